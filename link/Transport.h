@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+
+namespace qr {
+
+// One way of reaching a unit: bytes out, bytes in. The session owns the
+// decisions (flags, retries, messages); a transport only reports what
+// happened, always on the thread of the window.
+class Transport : public QObject {
+    Q_OBJECT
+public:
+    enum class Kind { Serial, Tcp };
+
+    using QObject::QObject;
+    ~Transport() override = default;
+
+    virtual Kind kind() const = 0;
+    virtual bool isOpen() const = 0;
+    // Opens the device; a socket opens by connecting instead.
+    virtual bool open() = 0;
+    virtual void close() = 0;
+    // Hands the bytes over as one write; false when the transport fails.
+    virtual bool write(const QByteArray& bytes) = 0;
+
+signals:
+    void bytesReceived(const QByteArray& bytes);
+};
+
+} // namespace qr

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "link/Transport.h"
+
+#include <QList>
+
+namespace qr::test {
+
+// In-memory transport that records what it is given and fails on demand.
+class FakeTransport : public Transport {
+    Q_OBJECT
+public:
+    explicit FakeTransport(Kind kind, QObject* parent = nullptr) : Transport(parent), kind_(kind) {}
+
+    Kind kind() const override { return kind_; }
+    bool isOpen() const override { return open_; }
+    bool open() override {
+        ++opens;
+        if (failOpen)
+            return false;
+        open_ = true;
+        return true;
+    }
+    void close() override { open_ = false; }
+    bool write(const QByteArray& bytes) override {
+        if (failWrite || (kind_ == Kind::Serial && !open_))
+            return false;
+        written.append(bytes);
+        return true;
+    }
+
+    // Delivers bytes as if the unit had sent them.
+    void receive(const QByteArray& bytes) { emit bytesReceived(bytes); }
+    void setOpen(bool open) { open_ = open; }
+
+    bool failOpen = false;
+    bool failWrite = false;
+    int opens = 0;
+    QList<QByteArray> written;
+
+private:
+    Kind kind_;
+    bool open_ = false;
+};
+
+} // namespace qr::test

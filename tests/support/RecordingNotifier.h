@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ui/app/Notifier.h"
+
+#include <QList>
+#include <QString>
+
+namespace qr::test {
+
+// Records every message box and answers questions from a script.
+class RecordingNotifier : public Notifier {
+public:
+    struct Shown {
+        QString text;
+        Icon icon;
+        QString title;
+        bool question;
+    };
+
+    void message(const QString& text, Icon icon, const QString& title) override {
+        shown.append({text, icon, title, false});
+    }
+    bool question(const QString& text, const QString& title) override {
+        shown.append({text, Icon::None, title, true});
+        return answers.isEmpty() ? true : answers.takeFirst();
+    }
+
+    QStringList texts() const {
+        QStringList out;
+        for (const auto& s : shown)
+            out << s.text;
+        return out;
+    }
+
+    QList<Shown> shown;
+    QList<bool> answers; // answers to the next questions; OK when empty
+};
+
+} // namespace qr::test

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QMenu;
+class QAction;
+class QTimer;
+class QWidget;
+
+namespace qr {
+
+class LinkSession;
+class Notifier;
+class OverviewPanel;
+class ParameterImage;
+class PictureButton;
+
+// Serial port numbers found at start-up; 0 means no port.
+using PortTable = std::array<std::uint16_t, 6>;
+
+// The main window: shell, tab row, caption, menu and the whole-window
+// operations. Panels hold their own logic; this class wires them together.
+class FrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    struct Options {
+        PortTable ports{};
+        // What "Exit" does; the process ends by default.
+        std::function<void()> exit;
+    };
+
+    FrmMain(ParameterImage& image, LinkSession& session, Notifier& notifier, Options options,
+            QWidget* parent = nullptr);
+    ~FrmMain() override;
+
+    // Whole-window operations.
+    void ResetButtonImages();
+    void RefreshAllEditors(bool afterReceive);
+    void CloseModeFrame();
+    void HideAllPanels();
+    void ResetTabImages();
+
+    // Event handlers, callable directly by tests.
+    void Timer5_Timer();
+    void ImgExit_Click();
+    void MenuExit_Click();
+    void ImgOver_Click();
+
+    // Controls.
+    QTimer* Timer5() const { return timer5_; }
+    QComboBox* Combo1() const { return combo1_; }
+    QLabel* Text2() const { return text2_; }
+    QMenu* frmmenu() const { return frmmenu_; }
+    QWidget* PicNote() const { return picNote_; }
+    PictureButton* ImgOver() const { return imgOver_; }
+    PictureButton* ImgExit() const { return imgExit_; }
+    OverviewPanel* PicConfigure() const { return picConfigure_; }
+    QLabel* Label1() const;
+
+    static QString demoCaption();
+    static QString linkedCaption();
+
+private:
+    void FrmMain_Load();
+    void buildUi();
+
+    ParameterImage& image_;
+    LinkSession& session_;
+    Notifier& notifier_;
+    Options options_;
+
+    QTimer* timer5_ = nullptr;
+    QComboBox* combo1_ = nullptr;
+    QLabel* text2_ = nullptr;
+    QMenu* frmmenu_ = nullptr;
+    QAction* menuExit_ = nullptr;
+    QWidget* picNote_ = nullptr;
+    PictureButton* imgOver_ = nullptr;
+    PictureButton* imgExit_ = nullptr;
+    OverviewPanel* picConfigure_ = nullptr;
+};
+
+} // namespace qr

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace qr {
+
+inline const QString kTitle = QStringLiteral("QR5530");
+
+// Every message box of the program goes through here, so tests record the
+// texts and give the answers instead of blocking on a modal window.
+class Notifier {
+public:
+    enum class Icon { None, Information };
+
+    virtual ~Notifier() = default;
+    // A message with an OK button. An empty title means the box has no title
+    // of its own (the application's name is shown).
+    virtual void message(const QString& text, Icon icon = Icon::None, const QString& title = {}) = 0;
+    // A question with OK and Cancel; true for OK.
+    virtual bool question(const QString& text, const QString& title = kTitle) = 0;
+};
+
+// The real message boxes, modal to the main window.
+class MessageBoxNotifier : public Notifier {
+public:
+    explicit MessageBoxNotifier(QWidget* parent = nullptr) : parent_(parent) {}
+    void setParent(QWidget* parent) { parent_ = parent; }
+
+    void message(const QString& text, Icon icon, const QString& title) override;
+    bool question(const QString& text, const QString& title) override;
+
+private:
+    QWidget* parent_;
+};
+
+} // namespace qr

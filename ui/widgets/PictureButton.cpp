@@ -1,0 +1,49 @@
+#include "ui/widgets/PictureButton.h"
+
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+
+namespace qr {
+
+PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void PictureButton::setPictureOf(const PictureHolder& holder) {
+    holder_ = &holder;
+    setText(holder.text);
+    setAccessibleName(holder.text);
+    update();
+}
+
+QSize PictureButton::sizeHint() const {
+    const QFontMetrics fm(font());
+    return {fm.horizontalAdvance(text()) + 28, fm.height() + 14};
+}
+
+void PictureButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const PictureHolder fallback{text(), palette().button().color(), palette().buttonText().color(),
+                                 palette().mid().color()};
+    const PictureHolder& look = holder_ ? *holder_ : fallback;
+    QColor face = look.face;
+    if (isDown())
+        face = face.darker(120);
+    if (!isEnabled())
+        face = face.darker(150);
+    p.setPen(QPen(look.edge, 1.2));
+    p.setBrush(face);
+    p.drawRoundedRect(r, 4, 4);
+    p.setPen(isEnabled() ? look.ink : look.ink.darker(150));
+    p.drawText(r, Qt::AlignCenter, look.text);
+    if (hasFocus()) {
+        p.setPen(QPen(palette().highlight().color(), 1.5, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r.adjusted(2.5, 2.5, -2.5, -2.5), 3, 3);
+    }
+}
+
+} // namespace qr

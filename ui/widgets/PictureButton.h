@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QString>
+
+namespace qr {
+
+// A hidden "holder" picture: one look a two-state button can show. Buttons
+// are switched by giving them a holder's picture and tested by asking which
+// holder's picture they show, never by comparing looks.
+struct PictureHolder {
+    QString text;
+    QColor face;
+    QColor ink;
+    QColor edge;
+};
+
+// Image button that shows the picture of one holder, drawn by code so it is
+// crisp at any scale.
+class PictureButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit PictureButton(QWidget* parent = nullptr);
+
+    void setPictureOf(const PictureHolder& holder);
+    bool showsPictureOf(const PictureHolder& holder) const { return holder_ == &holder; }
+    const PictureHolder* holder() const { return holder_; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const PictureHolder* holder_ = nullptr;
+};
+
+} // namespace qr
