@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Configures and builds one build directory: build.sh DIR [cmake options...]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+dir="$1"; shift
+cmake -S "$root" -B "$root/$dir" -G Ninja "$@" >/dev/null
+ninja -C "$root/$dir"
