@@ -1,0 +1,442 @@
+#include "ui/widgets/DialPainter.h"
+#include "ui/widgets/msDial.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHelpEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolTip>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace qr {
+namespace {
+
+constexpr float kCentre = msDial::kFaceSize / 2.0F;
+
+// The knob plus a recorder of its change events.
+class Knob : public ::testing::Test {
+protected:
+    // Leaves the drag reference at `from` and the knob at `start`, with no
+    // change event recorded yet.
+    void placeAt(QPointF from, int start) {
+        knob.dragStep(from, Qt::LeftButton);
+        knob.setValue(start);
+        changes.clear();
+    }
+
+    QList<int> changeArgs() const {
+        QList<int> args;
+        for (const auto& call : changes)
+            args.append(call.at(0).toInt());
+        return args;
+    }
+
+    msDial knob;
+    QSignalSpy changes{&knob, &msDial::DialChange};
+};
+
+// --- positions written by the program ---------------------------------------
+
+struct Written {
+    int written;
+    int value;
+    int cell;
+};
+
+class WrittenValue : public Knob, public ::testing::WithParamInterface<Written> {};
+
+TEST_P(WrittenValue, ClampsAndShowsTheNearestCellWithoutChangeEvent) {
+    knob.setValue(GetParam().written);
+    EXPECT_EQ(knob.Value(), GetParam().value);
+    EXPECT_EQ(knob.cell(), GetParam().cell);
+    EXPECT_EQ(knob.property("Value").toInt(), GetParam().value);
+    EXPECT_TRUE(changes.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Knob, WrittenValue,
+                         ::testing::Values(Written{150, 100, 71}, Written{-5, 0, 0},
+                                           Written{50, 50, 36},  // 35.5, the even neighbour
+                                           Written{1, 1, 1},     // 0.71 rounds up
+                                           Written{99, 99, 70}, Written{100, 100, 71}, Written{0, 0, 0},
+                                           Written{51, 51, 36},  // 36.21 rounds down
+                                           Written{INT_MAX, 100, 71}, Written{INT_MIN, 0, 0}));
+
+TEST_F(Knob, StartsAtZeroShowingTheFirstCell) {
+    EXPECT_EQ(knob.Value(), 0);
+    EXPECT_EQ(knob.cell(), 0);
+}
+
+TEST_F(Knob, SameValueShowsRoundedCellWhenWrittenAndFlooredCellWhenTurned) {
+    knob.setValue(49);
+    EXPECT_EQ(knob.cell(), 35);  // 34.79
+    knob.turn(1);
+    EXPECT_EQ(knob.Value(), 50);
+    EXPECT_EQ(knob.cell(), 35);
+    knob.setValue(50);
+    EXPECT_EQ(knob.cell(), 36);
+
+    knob.setValue(2);
+    knob.turn(-1);
+    EXPECT_EQ(knob.cell(), 0);  // 0.71 rounded down
+    knob.setValue(99);
+    knob.turn(1);
+    EXPECT_EQ(knob.cell(), 71);
+}
+
+// --- drag steps -----------------------------------------------------------------
+
+struct Move {
+    const char* name;
+    QPointF from;
+    QPointF to;
+    int start;
+    int expected;
+};
+
+class DragStep : public Knob, public ::testing::WithParamInterface<Move> {};
+
+TEST_P(DragStep, StepsByTheHalvesThePointerIsIn) {
+    const Move& m = GetParam();
+    placeAt(m.from, m.start);
+    knob.dragStep(m.to, Qt::LeftButton);
+    EXPECT_EQ(knob.Value(), m.expected);
+    EXPECT_EQ(changeArgs(), QList<int>{m.expected});
+    EXPECT_EQ(knob.cell(), m.expected * 71 / 100);
+}
+
+// The face is 42 square, centre (21, 21).
+INSTANTIATE_TEST_SUITE_P(
+    Knob, DragStep,
+    ::testing::Values(
+        Move{"UpperRightTowardsLowerRightAddsTwo", {30, 10}, {33, 14}, 50, 52},
+        Move{"UpperLeftTowardsUpperRightAddsTwo", {10, 10}, {8, 6}, 50, 52},
+        Move{"LowerLeftUpAndLeftIsClockwise", {10, 30}, {8, 28}, 50, 52},
+        Move{"LowerRightDownAndLeftIsClockwise", {30, 30}, {28, 33}, 50, 52},
+        Move{"UpperRightUpAndLeftIsAnticlockwise", {30, 10}, {28, 7}, 50, 48},
+        Move{"LowerLeftDownAndRightIsAnticlockwise", {10, 30}, {12, 33}, 50, 48},
+        Move{"RightAboveCentre", {10, 10}, {15, 10}, 50, 51},
+        Move{"LeftAboveCentre", {10, 10}, {5, 10}, 50, 49},
+        Move{"RightBelowCentre", {10, 30}, {15, 30}, 50, 49},
+        Move{"LeftBelowCentre", {10, 30}, {5, 30}, 50, 51},
+        Move{"DownLeftOfCentre", {10, 10}, {10, 15}, 50, 49},
+        Move{"UpLeftOfCentre", {10, 10}, {10, 5}, 50, 51},
+        Move{"DownRightOfCentre", {30, 10}, {30, 15}, 50, 51},
+        Move{"UpRightOfCentre", {30, 10}, {30, 5}, 50, 49},
+        Move{"FarMoveStillStepsOnePerAxis", {22, 22}, {41, 41}, 50, 49},  // right below: -1, down right: +1
+        Move{"CentreRowCountsAsBelow", {10, 21}, {15, 21}, 50, 49},
+        Move{"CentreColumnCountsAsRight", {21, 10}, {21, 15}, 50, 51},
+        Move{"NoMoveKeepsValueAndStillRaises", {10, 10}, {10, 10}, 50, 50},
+        Move{"ClockwiseAtTopKeepsTopAndStillRaises", {30, 10}, {33, 14}, 100, 100},
+        Move{"AnticlockwiseAtBottomKeepsBottomAndStillRaises", {30, 10}, {28, 7}, 0, 0},
+        Move{"OneBelowTopClampsAfterBothAxes", {30, 10}, {33, 14}, 99, 100},
+        // +1 right above the centre and -1 down left of it: clamping only
+        // after both axes leaves the top position where it was.
+        Move{"OpposingAxesAtTopCancelBeforeTheClamp", {10, 10}, {12, 12}, 100, 100},
+        Move{"OpposingAxesAtBottomCancelBeforeTheClamp", {10, 30}, {12, 28}, 0, 0}),
+    [](const ::testing::TestParamInfo<Move>& info) { return std::string(info.param.name); });
+
+TEST_F(Knob, FirstDragStepComparesWithTheCreationPoint) {
+    // The reference starts at (0, 0): down and right, in the upper-left quarter.
+    knob.setValue(50);
+    knob.dragStep({5, 5}, Qt::LeftButton);
+    EXPECT_EQ(knob.Value(), 50);  // +1 right above, -1 down left
+    EXPECT_EQ(changeArgs(), QList<int>{50});
+}
+
+TEST_F(Knob, NewDragComparesWithWhereThePreviousDragEnded) {
+    placeAt({30, 10}, 50);
+    // the button is released and pressed again elsewhere, to the left
+    knob.dragStep({25, 10}, Qt::LeftButton);
+    EXPECT_EQ(knob.Value(), 49);
+}
+
+class IgnoredButtons : public Knob, public ::testing::WithParamInterface<Qt::MouseButtons> {};
+
+TEST_P(IgnoredButtons, NeitherStepNorMoveTheReference) {
+    placeAt({10, 10}, 50);
+    knob.dragStep({30, 30}, GetParam());
+    EXPECT_EQ(knob.Value(), 50);
+    EXPECT_EQ(knob.cell(), 36);
+    EXPECT_TRUE(changes.isEmpty());
+    // Still compared with (10, 10): right above the centre only.
+    knob.dragStep({12, 10}, Qt::LeftButton);
+    EXPECT_EQ(knob.Value(), 51);
+}
+
+INSTANTIATE_TEST_SUITE_P(Knob, IgnoredButtons,
+                         ::testing::Values(Qt::MouseButtons(Qt::NoButton), Qt::MouseButtons(Qt::RightButton),
+                                           Qt::MouseButtons(Qt::MiddleButton),
+                                           Qt::MouseButtons(Qt::LeftButton | Qt::RightButton),
+                                           Qt::MouseButtons(Qt::LeftButton | Qt::MiddleButton)));
+
+TEST_F(Knob, HandlerThatWritesThePositionDecidesTheCellShown) {
+    knob.setValue(10);
+    QObject::connect(&knob, &msDial::DialChange, &knob, [this](int) { knob.setValue(50); });
+    knob.turn(1);
+    EXPECT_EQ(knob.Value(), 50);
+    EXPECT_EQ(knob.cell(), 35);  // shown after the handler, rounded down
+}
+
+TEST_F(Knob, HandlerMayDeleteTheKnob) {
+    auto* owned = new msDial;
+    int seen = -1;
+    QObject::connect(owned, &msDial::DialChange, owned, [&](int v) {
+        seen = v;
+        delete owned;
+    });
+    owned->setValue(20);
+    owned->turn(1);
+    EXPECT_EQ(seen, 21);
+}
+
+// --- disabled knob ----------------------------------------------------------
+
+TEST_F(Knob, DisabledKnobIgnoresUserInputButTakesProgramWrites) {
+    placeAt({10, 10}, 40);
+    knob.setEnabled(false);
+
+    knob.dragStep({12, 10}, Qt::LeftButton);
+    EXPECT_FALSE(knob.turn(1));
+    QTest::keyClick(&knob, Qt::Key_Up);
+    EXPECT_EQ(knob.Value(), 40);
+    EXPECT_TRUE(changes.isEmpty());
+
+    knob.setValue(60);
+    EXPECT_EQ(knob.Value(), 60);
+    EXPECT_EQ(knob.nudge(1), 61);
+    EXPECT_TRUE(changes.isEmpty());
+
+    // The ignored move did not become the reference either.
+    knob.setEnabled(true);
+    knob.dragStep({11, 10}, Qt::LeftButton);
+    EXPECT_EQ(knob.Value(), 62);
+}
+
+// --- keyboard and owner steps ---------------------------------------------------
+
+struct KeyCase {
+    Qt::Key key;
+    int expected;  // from 49
+};
+
+class KeyStep : public Knob, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyStep, MovesOnePositionAsADragStep) {
+    knob.setValue(49);
+    QTest::keyClick(&knob, GetParam().key);
+    EXPECT_EQ(knob.Value(), GetParam().expected);
+    EXPECT_EQ(changeArgs(), QList<int>{GetParam().expected});
+    EXPECT_EQ(knob.cell(), GetParam().expected * 71 / 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Knob, KeyStep,
+                         ::testing::Values(KeyCase{Qt::Key_Up, 50}, KeyCase{Qt::Key_Right, 50},
+                                           KeyCase{Qt::Key_PageUp, 50}, KeyCase{Qt::Key_Down, 48},
+                                           KeyCase{Qt::Key_Left, 48}, KeyCase{Qt::Key_PageDown, 48}));
+
+TEST_F(Knob, KeysAtTheLimitsStillRaiseTheChange) {
+    knob.setValue(100);
+    QTest::keyClick(&knob, Qt::Key_PageUp);
+    knob.setValue(0);
+    QTest::keyClick(&knob, Qt::Key_Left);
+    EXPECT_EQ(knob.Value(), 0);
+    EXPECT_EQ(changeArgs(), (QList<int>{100, 0}));
+}
+
+TEST_F(Knob, KeypadArrowsStepOtherKeysAndModifiedArrowsPassOn) {
+    knob.setValue(50);
+    QTest::keyClick(&knob, Qt::Key_Up, Qt::KeypadModifier);
+    EXPECT_EQ(knob.Value(), 51);
+
+    changes.clear();
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QApplication::sendEvent(&knob, &space);
+    EXPECT_FALSE(space.isAccepted());
+    QKeyEvent ctrlUp(QEvent::KeyPress, Qt::Key_Up, Qt::ControlModifier);
+    QApplication::sendEvent(&knob, &ctrlUp);
+    EXPECT_FALSE(ctrlUp.isAccepted());
+    EXPECT_EQ(knob.Value(), 51);
+    EXPECT_TRUE(changes.isEmpty());
+}
+
+TEST_F(Knob, TurnIsAUserStepAndNudgeAProgramStep) {
+    knob.setValue(49);
+    EXPECT_TRUE(knob.turn(1));
+    EXPECT_EQ(knob.cell(), 35);
+    EXPECT_EQ(changeArgs(), QList<int>{50});
+
+    changes.clear();
+    knob.setValue(49);
+    EXPECT_EQ(knob.nudge(1), 50);
+    EXPECT_EQ(knob.cell(), 36);
+    EXPECT_EQ(knob.nudge(-1), 49);
+    knob.setValue(100);
+    EXPECT_EQ(knob.nudge(1), 100);
+    knob.setValue(0);
+    EXPECT_EQ(knob.nudge(-1), 0);
+    EXPECT_TRUE(changes.isEmpty());
+
+    knob.setValue(5);
+    knob.turn(INT_MIN);
+    knob.turn(INT_MAX);
+    EXPECT_EQ(changeArgs(), (QList<int>{0, 100}));
+}
+
+// --- real events ------------------------------------------------------------
+
+void sendMove(QWidget& w, QPointF pos, Qt::MouseButtons buttons) {
+    QMouseEvent move(QEvent::MouseMove, pos, w.mapToGlobal(pos), Qt::NoButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&w, &move);
+}
+
+TEST_F(Knob, RealMouseEventsDriveTheDrag) {
+    knob.setValue(50);
+    QTest::mousePress(&knob, Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
+    sendMove(knob, {30, 10}, Qt::LeftButton);  // from (0, 0): +1 right above, +1 down right
+    sendMove(knob, {33, 14}, Qt::LeftButton);  // +2
+    sendMove(knob, {36, 20}, Qt::LeftButton | Qt::RightButton);
+    sendMove(knob, {36, 20}, Qt::NoButton);
+    QTest::mouseRelease(&knob, Qt::LeftButton, Qt::NoModifier, QPoint(33, 14));
+    EXPECT_EQ(knob.Value(), 54);
+    EXPECT_EQ(knob.cell(), 38);
+    EXPECT_EQ(changeArgs(), (QList<int>{52, 54}));
+}
+
+TEST_F(Knob, QTestDragWithTheLeftButtonTurns) {
+    knob.setValue(50);
+    QTest::mousePress(&knob, Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
+    QTest::mouseMove(&knob, QPoint(30, 10));
+    changes.clear();
+    QTest::mouseMove(&knob, QPoint(33, 14));
+    QTest::mouseRelease(&knob, Qt::LeftButton, Qt::NoModifier, QPoint(33, 14));
+    EXPECT_EQ(changeArgs(), QList<int>{knob.Value()});
+    EXPECT_EQ(changeArgs(), QList<int>{54});
+}
+
+TEST_F(Knob, FocusInRaisesGotFocus) {
+    QSignalSpy focus(&knob, &msDial::GotFocus);
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(&knob, &in);
+    EXPECT_EQ(focus.count(), 1);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&knob, &out);
+    EXPECT_EQ(focus.count(), 1);
+}
+
+TEST_F(Knob, TakesTheFocusFromTheKeyboardAndTheMouseButNotTheWheel) {
+    EXPECT_EQ(knob.focusPolicy(), Qt::StrongFocus);
+}
+
+TEST_F(Knob, WheelIsLeftToTheContainer) {
+    knob.setValue(50);
+    QWheelEvent wheel({21, 21}, knob.mapToGlobal(QPointF(21, 21)), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&knob, &wheel);
+    EXPECT_FALSE(wheel.isAccepted());
+    EXPECT_EQ(knob.Value(), 50);
+    EXPECT_TRUE(changes.isEmpty());
+}
+
+// --- tooltip and size ---------------------------------------------------------
+
+TEST_F(Knob, TooltipShowsTheOwnersLabelOfTheCurrentPosition) {
+    knob.setToolTip(QStringLiteral("GAIN"));
+    EXPECT_EQ(knob.toolTipText(), QStringLiteral("GAIN"));
+
+    knob.setLabelProvider([](int v) { return QString::number(v - 18) + QStringLiteral("dB"); });
+    knob.setValue(10);
+    EXPECT_EQ(knob.toolTipText(), QStringLiteral("-8dB"));
+    knob.turn(1);
+    EXPECT_EQ(knob.toolTipText(), QStringLiteral("-7dB"));
+
+    knob.show();
+    QHelpEvent help(QEvent::ToolTip, {21, 21}, knob.mapToGlobal(QPoint(21, 21)));
+    EXPECT_TRUE(QApplication::sendEvent(&knob, &help));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("-7dB"));
+    QToolTip::hideText();
+}
+
+TEST_F(Knob, KeepsItsSizeWhateverTheContainerAsks) {
+    knob.resize(200, 120);
+    EXPECT_EQ(knob.size(), QSize(msDial::kControlWidth, msDial::kControlHeight));
+    EXPECT_EQ(knob.sizeHint(), knob.size());
+}
+
+// --- drawing ----------------------------------------------------------------
+
+// Renders the face at a device scale, so the probes also check crispness
+// on high-density screens.
+QImage render(int cell, DialPainter::Look look, qreal scale = 1.0) {
+    const int side = msDial::kFaceSize;
+    QImage image(QSize(side, side) * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    DialPainter::paint(p, QRectF(0, 0, side, side), cell, look);
+    return image;
+}
+
+bool lit(const QImage& image, double degrees) {
+    const QRectF face(0, 0, msDial::kFaceSize, msDial::kFaceSize);
+    const QPointF at = DialPainter::ringPoint(face, degrees) * image.devicePixelRatio();
+    const QColor c = image.pixelColor(at.toPoint());
+    const QColor on = DialPainter::litColour(true);
+    return std::abs(c.red() - on.red()) < 40 && std::abs(c.green() - on.green()) < 40 &&
+           std::abs(c.blue() - on.blue()) < 40;
+}
+
+class Ring : public ::testing::TestWithParam<qreal> {};
+
+TEST_P(Ring, LightsClockwiseFromTheLowerLeftUpToTheCell) {
+    const qreal scale = GetParam();
+    constexpr double lowerLeft = 222.0, left = 180.0, top = 90.0, right = 0.0, lowerRight = -42.0;
+
+    const QImage first = render(0, {}, scale);
+    EXPECT_TRUE(lit(first, lowerLeft));
+    EXPECT_FALSE(lit(first, left));
+    EXPECT_FALSE(lit(first, top));
+
+    const QImage middle = render(36, {}, scale);
+    EXPECT_TRUE(lit(middle, lowerLeft));
+    EXPECT_TRUE(lit(middle, left));
+    EXPECT_TRUE(lit(middle, top + 5.0));
+    EXPECT_FALSE(lit(middle, top - 10.0));
+    EXPECT_FALSE(lit(middle, right));
+
+    const QImage full = render(71, {}, scale);
+    for (double a : {lowerLeft, left, top, right, lowerRight})
+        EXPECT_TRUE(lit(full, a)) << a;
+
+    EXPECT_FALSE(lit(render(71, {false, false, {}}, scale), top));  // a disabled knob shows no lit colour
+}
+
+INSTANTIATE_TEST_SUITE_P(Knob, Ring, ::testing::Values(1.0, 2.0, 3.0));
+
+TEST(KnobDrawing, PointerFollowsTheCellAndFocusShows) {
+    EXPECT_DOUBLE_EQ(DialPainter::pointerDegrees(0), 225.0);
+    EXPECT_DOUBLE_EQ(DialPainter::pointerDegrees(71), -45.0);
+    EXPECT_NE(render(10, {}), render(11, {}));
+    EXPECT_NE(render(10, {true, false, Qt::yellow}), render(10, {true, true, Qt::yellow}));
+    EXPECT_EQ(render(200, {}), render(71, {}));
+    EXPECT_EQ(render(-3, {}), render(0, {}));
+}
+
+TEST_F(Knob, PaintsTheCellItShows) {
+    knob.setValue(100);
+    const QImage shown = knob.grab().toImage();
+    EXPECT_EQ(shown.size(), QSize(msDial::kControlWidth, msDial::kControlHeight) * shown.devicePixelRatio());
+    const QPointF top = DialPainter::ringPoint(QRectF(0, 0, msDial::kFaceSize, msDial::kFaceSize), 90.0);
+    EXPECT_EQ(shown.pixelColor(top.toPoint()).rgb(), render(71, {}).pixelColor(top.toPoint()).rgb());
+    knob.setValue(0);
+    EXPECT_NE(knob.grab().toImage().pixelColor(top.toPoint()).rgb(), shown.pixelColor(top.toPoint()).rgb());
+}
+
+} // namespace
+} // namespace qr

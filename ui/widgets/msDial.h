@@ -1,0 +1,83 @@
+#pragma once
+
+#include "ui/widgets/DialDrag.h"
+#include "ui/widgets/DialValue.h"
+
+#include <QPointF>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace qr {
+
+// Rotary knob with a position 0..100, turned by dragging the left mouse
+// button round its centre, by the arrow and page keys while it has the
+// focus, or stepped by its owner. It knows nothing of the parameter behind
+// it: the owner converts positions in its DialChange handler, which is
+// raised for every user step (also when the position stays, at a limit)
+// and never for a position written by the program.
+class msDial : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int Value READ Value WRITE setValue)
+
+public:
+    using LabelProvider = std::function<QString(int position)>;
+
+    // The face, which takes the mouse, is square and taller than the
+    // control, which shows only its top: one cell of the knob art.
+    static constexpr int kFaceSize = 42;
+    static constexpr int kControlWidth = 42;
+    static constexpr int kControlHeight = 38;
+
+    explicit msDial(QWidget* parent = nullptr);
+
+    int Value() const { return value_.position(); }
+    // Clamps to 0..100 and shows the nearest cell; raises no DialChange.
+    void setValue(int position);
+
+    // Cell 0..71 of the ring the face shows.
+    int cell() const { return value_.cell(); }
+
+    // One user step of delta positions, as a drag step does it: clamp,
+    // DialChange (also at a limit), then the rounded-down cell. A disabled
+    // knob ignores it and returns false.
+    bool turn(int delta);
+    // Program step: Value() + delta written as by setValue, without
+    // DialChange; returns the new position for the owner's handler.
+    int nudge(int delta);
+
+    // One mouse move over the face at pos (face coordinates). Only a move
+    // with the left button alone steps; anything else changes nothing.
+    void dragStep(QPointF pos, Qt::MouseButtons buttons);
+
+    // Tooltip text: the owner's label of the current position, or the
+    // plain tooltip when no provider is set.
+    void setLabelProvider(LabelProvider provider);
+    QString toolTipText() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void DialChange(int position);
+    void GotFocus();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void step(int delta);
+
+    DialValue value_;
+    DialDrag drag_;
+    LabelProvider labels_;
+};
+
+} // namespace qr
