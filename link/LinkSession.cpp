@@ -1,10 +1,76 @@
 #include "link/LinkSession.h"
 
-#include "link/Transport.h"
+#include "core/protocol/BulkFrames.h"
+#include "core/protocol/Catalogue.h"
+#include "core/protocol/ReceiveParser.h"
+#include "link/SocketTransport.h"
+
+#include <QHostAddress>
+#include <QTimer>
 
 namespace qr {
 
-LinkSession::LinkSession(QObject* parent) : QObject(parent) {}
+namespace {
+QByteArray toBytes(std::span<const std::uint8_t> bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+} // namespace
+
+class LinkSession::ParserListener : public ReceiveParser::Listener {
+public:
+    explicit ParserListener(LinkSession& s) : s_(s) {}
+    void onLinkAnswer() override { s_.onLinkAnswer(); }
+    void onPartATaken() override { s_.onPartATaken(); }
+    void onStoreAck() override { s_.onStoreAck(); }
+    void onImage(RxImageView image) override { s_.onImage(image); }
+
+private:
+    LinkSession& s_;
+};
+
+LinkSession::LinkSession(QObject* parent)
+    : QObject(parent), parser_(std::make_unique<ReceiveParser>()),
+      listener_(std::make_unique<ParserListener>(*this)), timer1_(new QTimer(this)),
+      timer3_(new QTimer(this)) {
+    parser_->setListener(listener_.get());
+    timer1_->setObjectName(QStringLiteral("Timer1"));
+    timer1_->setInterval(500);
+    connect(timer1_, &QTimer::timeout, this, &LinkSession::Timer1_Timer);
+    timer3_->setObjectName(QStringLiteral("Timer3"));
+    timer3_->setInterval(1200);
+    connect(timer3_, &QTimer::timeout, this, &LinkSession::Timer3_Timer);
+}
+
+LinkSession::~LinkSession() = default;
+
+void LinkSession::attach(ParameterImage* image, EqBypass* bypass) {
+    image_ = image;
+    bypass_ = bypass;
+}
+
+void LinkSession::setSerialTransport(Transport* t) {
+    if (serial_)
+        disconnect(serial_, nullptr, this, nullptr);
+    serial_ = t;
+    port_ = qobject_cast<PortTransport*>(t);
+    if (t)
+        connect(t, &Transport::bytesReceived, this, &LinkSession::Serial_DataArrival);
+}
+
+void LinkSession::setTcpTransport(Transport* t) {
+    if (tcp_)
+        disconnect(tcp_, nullptr, this, nullptr);
+    tcp_ = t;
+    socket_ = qobject_cast<SocketTransport*>(t);
+    if (t)
+        connect(t, &Transport::bytesReceived, this, &LinkSession::Winsock1_DataArrival);
+    if (socket_) {
+        connect(socket_, &SocketTransport::connectEvent, this, &LinkSession::Winsock1_Connect);
+        socket_->setRemote(kDefaultUnitAddress, defaultTcpPort_);
+    }
+}
+
+// ---- send path -------------------------------------------------------------
 
 void LinkSession::SendOut(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, std::uint8_t b4,
                           std::uint8_t b5) {
@@ -24,8 +90,7 @@ void LinkSession::TransmitPacket() {
     text2_ = QString::fromStdString(diagnosticLine(txPacket_));
     emit text2Changed(text2_);
 
-    const QByteArray bytes(reinterpret_cast<const char*>(txPacket_.data()),
-                           static_cast<qsizetype>(txPacket_.size()));
+    const QByteArray bytes = toBytes(txPacket_);
     if (!UseSerial) {
         if (!Online)
             return;
@@ -45,6 +110,248 @@ void LinkSession::TransmitPacket() {
         }
     }
     emit packetHandedOver();
+}
+
+// ---- target selection and link ----------------------------------------------
+
+std::pair<QString, quint16> LinkSession::parseNetworkTarget(const QString& text, quint16 defaultPort) {
+    const QString trimmed = text.trimmed();
+    const int colon = trimmed.lastIndexOf(QLatin1Char(':'));
+    if (colon > 0) {
+        bool ok = false;
+        const uint port = trimmed.mid(colon + 1).toUInt(&ok);
+        const QString host = trimmed.left(colon);
+        if (ok && port > 0 && port <= 65535 &&
+            QHostAddress(host).protocol() == QAbstractSocket::IPv4Protocol)
+            return {host, static_cast<quint16>(port)};
+    }
+    return {trimmed, defaultPort};
+}
+
+LinkSession::Selection LinkSession::selectTarget(const QString& text) {
+    target_ = text;
+    if (serial_ && serial_->isOpen())
+        serial_->close();
+    if (socket_ && socket_->state() != SocketTransport::Closed)
+        socket_->close();
+    SerialBlocked = true;
+    UseSerial = true;
+    if (text == QStringLiteral("NONE"))
+        return Selection::None;
+
+    if (!isNetworkTarget(text)) {
+        SerialBlocked = false;
+        bool opened = false;
+        if (port_) {
+            port_->setPortName(text);
+            opened = port_->open();
+        } else if (serial_) {
+            opened = serial_->open();
+        }
+        if (!opened) {
+            SerialBlocked = true;
+            return Selection::SerialFailed;
+        }
+        emit label6Changed(QString::number(socket_ ? socket_->state() : 0));
+        return Selection::Serial;
+    }
+
+    SerialBlocked = true;
+    UseSerial = false;
+    if (socket_) {
+        const auto [host, port] = parseNetworkTarget(text, defaultTcpPort_);
+        socket_->setRemote(host, port);
+    }
+    return Selection::Tcp;
+}
+
+void LinkSession::sendProbe() {
+    SendOut(kLinkProbe);
+    Online = false;
+    timer1_->start();
+    parser_->clearText();
+}
+
+void LinkSession::link() {
+    Online = true;
+    if (isNetworkTarget(target_)) {
+        const int state = socket_ ? socket_->state() : SocketTransport::Closed;
+        if (state == SocketTransport::Connected) {
+            // A connected socket is probed twice: here and below.
+            sendProbe();
+        } else if (state != SocketTransport::Closed) {
+            socket_->close();
+            emit label6Changed(QString::number(socket_->state()));
+            return;
+        } else {
+            SerialBlocked = true;
+            UseSerial = false;
+            if (socket_) {
+                const auto [host, port] = parseNetworkTarget(target_, defaultTcpPort_);
+                socket_->setRemote(host, port);
+                socket_->connectToRemote();
+            }
+            // the probe follows the connect event
+            return;
+        }
+    }
+    sendProbe();
+}
+
+void LinkSession::Winsock1_Connect() {
+    const int state = socket_ ? socket_->state() : SocketTransport::Closed;
+    switch (state) {
+    case SocketTransport::Closed:
+        emit label6Changed(QStringLiteral("网络关闭，未连接到设备！"));
+        break;
+    case SocketTransport::Connected:
+        emit label6Changed(QStringLiteral("网络开启成功，已连接控制板！  "));
+        emit linkStarted();
+        Online = true;
+        sendProbe();
+        break;
+    case SocketTransport::Error:
+        emit label6Changed(QStringLiteral("sckError  9 错误 "));
+        break;
+    default:
+        socket_->close();
+        emit label6Changed(QStringLiteral("网络关闭，未连接到设备"));
+        break;
+    }
+}
+
+void LinkSession::Timer1_Timer() {
+    timer1_->stop();
+    emit probeTimedOut();
+    Online = false;
+}
+
+// ---- receive path -----------------------------------------------------------
+
+void LinkSession::clearRxText() { parser_->clearText(); }
+
+void LinkSession::Serial_DataArrival(const QByteArray& bytes) { feed(false, bytes); }
+
+void LinkSession::Winsock1_DataArrival(const QByteArray& bytes) {
+    // Data from a socket whose local and peer addresses agree is our own.
+    if (socket_ && socket_->localAddressText() == socket_->peerAddressText())
+        return;
+    feed(true, bytes);
+}
+
+void LinkSession::feed(bool tcp, const QByteArray& bytes) {
+    // A message box shown from a reply runs a nested event loop in which
+    // more data can arrive; it waits its turn so bytes stay in order.
+    if (feeding_) {
+        pending_.append({tcp, bytes});
+        return;
+    }
+    feeding_ = true;
+    pending_.append({tcp, bytes});
+    while (!pending_.isEmpty()) {
+        const auto [isTcp, chunk] = pending_.takeFirst();
+        parser_->feed(isTcp ? TransportKind::Tcp : TransportKind::Serial,
+                      std::span(reinterpret_cast<const std::uint8_t*>(chunk.constData()),
+                                static_cast<std::size_t>(chunk.size())));
+    }
+    feeding_ = false;
+}
+
+void LinkSession::onLinkAnswer() {
+    timer1_->stop();
+    const bool first = !Online;
+    if (first)
+        Online = true;
+    emit linkAnswered(first);
+    SendOut(imageRequest(kCurrentSettings));
+    emit linked();
+}
+
+void LinkSession::onPartATaken() { SendFrameB(); }
+
+void LinkSession::onStoreAck() { emit storeAcknowledged(); }
+
+void LinkSession::onImage(std::span<const std::uint8_t> frame) {
+    // ReceiveImageDone
+    const auto image = frame.first<kDeviceImageSize>();
+    const int computed = byteSum(image);
+    const int received = frame[kDeviceImageSize];
+    if (computed != received) {
+        emit checksumError(received, computed);
+    } else {
+        if (image_)
+            image_->setDeviceImage(image);
+        emit imageApplied();
+        if (bypass_)
+            bypass_->clear();
+        emit imageReceived();
+        timer3_->stop();
+        waitAction_ = WaitAction::None;
+        emit waitEnded();
+    }
+    emit imageFrameEnded();
+}
+
+// ---- bulk exchange ----------------------------------------------------------
+
+std::array<std::uint8_t, kDeviceImageSize> LinkSession::imageToWrite() const {
+    DeviceImageBytes bytes{};
+    if (!image_)
+        return bytes;
+    const BypassFlags none{};
+    return imageWithFlatGains(image_->deviceImage(), bypass_ ? bypass_->InEqBypass : none,
+                              bypass_ ? bypass_->OutEqBypass : none);
+}
+
+bool LinkSession::sendOnSocket(const QByteArray& bytes) { return tcp_ && tcp_->write(bytes); }
+
+void LinkSession::WriteImage(int m) {
+    const auto memory = static_cast<std::uint8_t>(m);
+    const DeviceImageBytes image = imageToWrite();
+    if (!UseSerial) {
+        frameB_ = toBytes(tcpFrameB(memory, image));
+        if (Online)
+            sendOnSocket(toBytes(tcpFrameA(memory, image)));
+        return;
+    }
+    const SerialFrame frame = serialBulkFrame(memory, image);
+    if (!SerialBlocked) {
+        if (!Online)
+            return;
+        if (serial_ && (serial_->isOpen() || serial_->open()))
+            serial_->write(toBytes(frame));
+    }
+    clearText2();
+}
+
+void LinkSession::SendFrameB() {
+    if (!frameB_.isEmpty())
+        sendOnSocket(frameB_);
+}
+
+void LinkSession::RequestImage(int r) {
+    parser_->prepareImageRequest();
+    SendOut(imageRequest(static_cast<std::uint8_t>(r)));
+}
+
+void LinkSession::startWait(WaitAction action, int count) {
+    waitAction_ = action;
+    countDown_ = count;
+    emit countDownChanged(countDown_);
+    timer3_->start();
+}
+
+void LinkSession::Timer3_Timer() {
+    if (countDown_ > 0) {
+        --countDown_;
+        emit countDownChanged(countDown_);
+        return;
+    }
+    timer3_->stop();
+    const WaitAction action = waitAction_;
+    waitAction_ = WaitAction::None;
+    emit waitEnded();
+    emit waitTimedOut(action);
 }
 
 } // namespace qr

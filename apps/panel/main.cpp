@@ -1,23 +1,59 @@
+#include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
+#include "link/PortEnumeration.h"
+#include "link/SerialTransport.h"
+#include "link/TcpTransport.h"
 #include "ui/app/FrmMain.h"
 #include "ui/app/Notifier.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qr5530-panel"));
     QApplication::setApplicationDisplayName(QStringLiteral("QR5530"));
 
+    QCommandLineParser cli;
+    cli.setApplicationDescription(QStringLiteral("Control panel for the QR5530 loudspeaker processor."));
+    cli.addHelpOption();
+    const QCommandLineOption target(
+        QStringLiteral("target"),
+        QStringLiteral("Select TARGET and link at start-up: HOST[:PORT] (a dotted address; port 8233 "
+                       "by default) or a serial DEVICE."),
+        QStringLiteral("TARGET"));
+    const QCommandLineOption serialDevice(
+        QStringLiteral("serial-device"),
+        QStringLiteral("Add a serial device (for example a pseudo-terminal) to the target list; "
+                       "may be given more than once."),
+        QStringLiteral("PATH"));
+    const QCommandLineOption noPortScan(QStringLiteral("no-port-scan"),
+                                        QStringLiteral("Do not list this computer's serial ports."));
+    cli.addOptions({target, serialDevice, noPortScan});
+    cli.process(app);
+
     // Start-up order: factory defaults, the serial ports, then the window.
     qr::ParameterImage image;
     image.loadFactoryDefaults();
-    qr::PortTable ports{};
+    qr::EqBypass bypass;
+    qr::PortTable ports;
+    if (!cli.isSet(noPortScan))
+        ports = qr::enumerateSerialPorts();
+    ports << cli.values(serialDevice);
 
+    qr::SerialTransport serial;
+    qr::TcpTransport tcp;
     qr::LinkSession session;
+    session.attach(&image, &bypass);
+    session.setSerialTransport(&serial);
+    session.setTcpTransport(&tcp);
+
     qr::MessageBoxNotifier notifier;
-    qr::FrmMain window(image, session, notifier, {ports, {}});
+    qr::FrmMain::Options options;
+    options.ports = ports;
+    options.target = cli.value(target);
+    qr::FrmMain window(image, session, notifier, options);
     notifier.setParent(&window);
     window.show();
     return QApplication::exec();

@@ -50,7 +50,7 @@ TEST_F(MainWindow, StartsInDemoModeWithoutSerialPorts) {
 }
 
 TEST_F(MainWindow, ListsEveryPortOfTheTableThenNone) {
-    auto w = open({PortTable{1, 0, 3, 0, 0, 0}, {}});
+    auto w = open({PortTable{QStringLiteral("COM1"), QStringLiteral("COM3")}, {}, {}});
     ASSERT_EQ(w->Combo1()->count(), 3);
     EXPECT_EQ(w->Combo1()->itemText(0), QStringLiteral("COM1"));
     EXPECT_EQ(w->Combo1()->itemText(1), QStringLiteral("COM3"));

@@ -63,8 +63,16 @@ void FrmMain::buildUi() {
     combo1_->setObjectName(QStringLiteral("Combo1"));
     combo1_->setEditable(true);
     combo1_->setMinimumContentsLength(14);
-    combo1_->setToolTip(tr("Link target: a serial port or a unit's network address"));
+    combo1_->setToolTip(tr("Link target: a serial port, or a unit's network address (optionally address:port)"));
+    connect(combo1_, &QComboBox::activated, this, [this](int) { Combo1_Click(); });
     tabRow->addWidget(combo1_);
+
+    imgLink_ = new PictureButton(central);
+    imgLink_->setObjectName(QStringLiteral("ImgLink"));
+    imgLink_->setPictureOf(ImgLinkN);
+    imgLink_->setToolTip(tr("Link to the unit selected in the list"));
+    connect(imgLink_, &PictureButton::clicked, this, &FrmMain::ImgLink_Click);
+    tabRow->addWidget(imgLink_);
 
     imgExit_ = new PictureButton(central);
     imgExit_->setObjectName(QStringLiteral("ImgExit"));
@@ -77,7 +85,13 @@ void FrmMain::buildUi() {
     auto* content = new QWidget(central);
     auto* grid = new QGridLayout(content);
     grid->setContentsMargins(0, 0, 0, 0);
-    picConfigure_ = new OverviewPanel(content);
+    OverviewPanel::Host host;
+    host.setWindowEnabled = [this](bool on) { setEnabled(on); };
+    host.hideNote = [this] {
+        picNote_->hide();
+        timer5_->stop();
+    };
+    picConfigure_ = new OverviewPanel(session_, notifier_, std::move(host), content);
     grid->addWidget(picConfigure_, 0, 0);
 
     picNote_ = new QLabel(tr("Click a mode number to store the loaded settings in the unit."),
@@ -98,6 +112,10 @@ void FrmMain::buildUi() {
     text2_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text2_->setToolTip(tr("Last command packet"));
     statusBar()->addWidget(text2_, 1);
+    // Label6: socket states and connection messages.
+    label6_ = new QLabel(this);
+    label6_->setObjectName(QStringLiteral("Label6"));
+    statusBar()->addPermanentWidget(label6_);
     connect(&session_, &LinkSession::text2Changed, this, [this](const QString& text) {
         text2_->setText(QString(text).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')));
     });
@@ -106,6 +124,8 @@ void FrmMain::buildUi() {
         if (Label1()->isEnabled())
             Label1()->setEnabled(false);
     });
+
+    wireSession();
 
     frmmenu_ = new QMenu(QStringLiteral("Menu"), this);
     frmmenu_->setObjectName(QStringLiteral("frmmenu"));
@@ -120,17 +140,91 @@ void FrmMain::buildUi() {
     resize(980, 560);
 }
 
+void FrmMain::wireSession() {
+    connect(&session_, &LinkSession::label6Changed, label6_, &QLabel::setText);
+    connect(&session_, &LinkSession::linkStarted, this, [this] {
+        CloseModeFrame();
+        imgLink_->setPictureOf(ImgLinkN);
+    });
+    connect(&session_, &LinkSession::linkAnswered, this, [this](bool first) {
+        if (first)
+            notifier_.message(QStringLiteral("success!"), Notifier::Icon::Information, kTitle);
+    });
+    connect(&session_, &LinkSession::linked, this, [this] {
+        imgLink_->setPictureOf(ImgLinkS);
+        setWindowTitle(linkedCaption());
+        CloseModeFrame();
+    });
+    connect(&session_, &LinkSession::probeTimedOut, this, [this] {
+        notifier_.message(QStringLiteral("未能联机!进入演示模式"), Notifier::Icon::Information, kTitle);
+        setWindowTitle(demoCaption());
+    });
+    connect(&session_, &LinkSession::checksumError, this, [this](int received, int computed) {
+        notifier_.message(QStringLiteral("Error：接收校验和为- ") +
+                              QString::number(received, 16).toUpper() +
+                              QStringLiteral(" ,计算校验和- ") + QString::number(computed),
+                          Notifier::Icon::Information, kTitle);
+    });
+    connect(&session_, &LinkSession::imageApplied, this, &FrmMain::applyReceivedImage);
+    connect(&session_, &LinkSession::imageReceived, this, [this] {
+        notifier_.message(QStringLiteral("接收正确数据!"), Notifier::Icon::Information, kTitle);
+    });
+}
+
+void FrmMain::applyReceivedImage() {
+    ResetButtonImages();
+    CloseModeFrame();
+    HideAllPanels();
+    ResetTabImages();
+    imgOver_->setPictureOf(ImgOverS);
+    picConfigure_->setVisible(true);
+    RefreshAllEditors(true);
+}
+
+void FrmMain::Combo1_Click() {
+    const QString text = combo1_->currentText();
+    if (session_.selectTarget(text) == LinkSession::Selection::SerialFailed) {
+        notifier_.message(QStringLiteral("Error Selection Comport"));
+        combo1_->setEditText(QStringLiteral("NONE"));
+    }
+}
+
+void FrmMain::ImgLink_Click() {
+    CloseModeFrame();
+    imgLink_->setPictureOf(ImgLinkN);
+    // A typed entry becomes the target when the user links to it.
+    if (combo1_->currentText() != session_.target())
+        Combo1_Click();
+    session_.link();
+}
+
 void FrmMain::FrmMain_Load() {
     session_.Online = false;
+    imgLink_->setPictureOf(ImgLinkN);
+    picConfigure_->ImgGetData()->setPictureOf(ImgUpdateOff);
     ResetButtonImages();
     RefreshAllEditors(false);
     picConfigure_->setVisible(true);
     setWindowTitle(demoCaption());
 
     combo1_->clear();
-    for (std::uint16_t port : options_.ports)
-        if (port != 0)
-            combo1_->addItem(QStringLiteral("COM") + QString::number(port));
+    for (const QString& port : options_.ports)
+        combo1_->addItem(port);
+    timer5_->start();
+
+    if (!options_.target.isEmpty()) {
+        // Linked at start-up to the target named on the command line.
+        combo1_->addItem(QStringLiteral("NONE"));
+        combo1_->setEditText(options_.target);
+        if (combo1_->findText(options_.target) < 0)
+            combo1_->insertItem(combo1_->count() - 1, options_.target);
+        combo1_->setCurrentIndex(combo1_->findText(options_.target));
+        Combo1_Click();
+        if (session_.target() == options_.target)
+            ImgLink_Click();
+        return;
+    }
+
     if (combo1_->count() == 0) {
         // No serial port: no transport and no link attempt; demo mode until
         // the user makes a link.
@@ -138,11 +232,17 @@ void FrmMain::FrmMain_Load() {
         combo1_->addItem(QStringLiteral("NONE"));
         session_.SerialBlocked = true;
         session_.UseSerial = true;
-    } else {
-        combo1_->setCurrentIndex(0);
-        combo1_->addItem(QStringLiteral("NONE"));
+        return;
     }
-    timer5_->start();
+    // The first port is selected and probed at once; any failure leaves
+    // the program in demonstration mode.
+    combo1_->setCurrentIndex(0);
+    Combo1_Click();
+    combo1_->addItem(QStringLiteral("NONE"));
+    ImgLink_Click();
+    session_.SerialBlocked = false;
+    session_.UseSerial = true;
+    session_.Online = true;
 }
 
 void FrmMain::ResetButtonImages() {
@@ -160,9 +260,7 @@ void FrmMain::RefreshAllEditors(bool afterReceive) {
     imgOver_->setPictureOf(ImgOverS);
 }
 
-void FrmMain::CloseModeFrame() {
-    // The memory-mode frame lives on the overview panel.
-}
+void FrmMain::CloseModeFrame() { picConfigure_->CloseModeFrame(); }
 
 void FrmMain::HideAllPanels() {
     picConfigure_->setVisible(false);

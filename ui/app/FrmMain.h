@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -21,8 +22,8 @@ class OverviewPanel;
 class ParameterImage;
 class PictureButton;
 
-// Serial port numbers found at start-up; 0 means no port.
-using PortTable = std::array<std::uint16_t, 6>;
+// The serial ports found at start-up, as the target list names them.
+using PortTable = QStringList;
 
 // The main window: shell, tab row, caption, menu and the whole-window
 // operations. Panels hold their own logic; this class wires them together.
@@ -33,6 +34,8 @@ public:
         PortTable ports{};
         // What "Exit" does; the process ends by default.
         std::function<void()> exit;
+        // A target to select and link at start-up instead of the first port.
+        QString target;
     };
 
     FrmMain(ParameterImage& image, LinkSession& session, Notifier& notifier, Options options,
@@ -51,6 +54,8 @@ public:
     void ImgExit_Click();
     void MenuExit_Click();
     void ImgOver_Click();
+    void Combo1_Click();
+    void ImgLink_Click();
 
     // Controls.
     QTimer* Timer5() const { return timer5_; }
@@ -62,6 +67,8 @@ public:
     PictureButton* ImgExit() const { return imgExit_; }
     OverviewPanel* PicConfigure() const { return picConfigure_; }
     QLabel* Label1() const;
+    QLabel* Label6() const { return label6_; }
+    PictureButton* ImgLink() const { return imgLink_; }
 
     static QString demoCaption();
     static QString linkedCaption();
@@ -69,6 +76,8 @@ public:
 private:
     void FrmMain_Load();
     void buildUi();
+    void wireSession();
+    void applyReceivedImage();
 
     ParameterImage& image_;
     LinkSession& session_;
@@ -78,6 +87,8 @@ private:
     QTimer* timer5_ = nullptr;
     QComboBox* combo1_ = nullptr;
     QLabel* text2_ = nullptr;
+    QLabel* label6_ = nullptr;
+    PictureButton* imgLink_ = nullptr;
     QMenu* frmmenu_ = nullptr;
     QAction* menuExit_ = nullptr;
     QWidget* picNote_ = nullptr;

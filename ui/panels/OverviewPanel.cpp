@@ -1,15 +1,66 @@
 #include "ui/panels/OverviewPanel.h"
 
+#include "core/protocol/Catalogue.h"
+#include "link/LinkSession.h"
+#include "ui/app/Notifier.h"
+#include "ui/app/Pictures.h"
+#include "ui/widgets/PictureButton.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include <array>
-
 namespace qr {
 
-OverviewPanel::OverviewPanel(QWidget* parent) : QWidget(parent) {
+using namespace pictures;
+
+OverviewPanel::OverviewPanel(LinkSession& session, Notifier& notifier, Host host, QWidget* parent)
+    : QWidget(parent), session_(session), notifier_(notifier), host_(std::move(host)) {
     setObjectName(QStringLiteral("PicConfigure"));
+
+    auto makeButton = [this](const char* name, const PictureHolder& look) {
+        auto* b = new PictureButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setPictureOf(look);
+        b->setMinimumSize(96, 40);
+        return b;
+    };
+    imgDnload_ = makeButton("ImgDnload", ImgStoreOff);
+    imgUpload_ = makeButton("ImgUpload", imgRecallOff);
+    imgGetData_ = makeButton("ImgGetData", ImgUpdateOff);
+    imgDnload_->setToolTip(tr("Store the settings in one of the unit's ten memory modes"));
+    imgUpload_->setToolTip(tr("Recall one of the unit's memory modes"));
+    imgGetData_->setToolTip(tr("Read the unit's current settings"));
+    connect(imgDnload_, &PictureButton::clicked, this, &OverviewPanel::ToggleStore);
+    connect(imgUpload_, &PictureButton::clicked, this, &OverviewPanel::ToggleRecall);
+    // Update acts on mouse down and up; the keyboard gives both at once.
+    imgGetData_->installEventFilter(this);
+
+    frmMode_ = new QFrame(this);
+    frmMode_->setObjectName(QStringLiteral("FrmMode"));
+    frmMode_->setFrameShape(QFrame::StyledPanel);
+    auto* modeRow = new QHBoxLayout(frmMode_);
+    modeRow->setContentsMargins(6, 6, 6, 6);
+    for (int k = 0; k < 11; ++k) {
+        auto* b = new PictureButton(k < 10 ? static_cast<QWidget*>(frmMode_) : this);
+        b->setObjectName(QStringLiteral("ImgNumber%1").arg(k));
+        b->setPictureOf(ImgNumberPictures[static_cast<std::size_t>(k)]);
+        b->setMinimumSize(40, 36);
+        connect(b, &PictureButton::clicked, this, [this, k] { ImgNumber_Click(k); });
+        if (k < 10)
+            modeRow->addWidget(b);
+        b->setVisible(k < 10);
+        imgNumber_[static_cast<std::size_t>(k)] = b;
+    }
+    // ImgNumber(10) exists outside the frame and is never shown.
+    imgNumber_[10]->hide();
+    frmMode_->hide();
+
     label1_ = new QLabel(QStringLiteral("MODE:  "), this);
     label1_->setObjectName(QStringLiteral("Label1"));
     label1_->setEnabled(false);
@@ -17,27 +68,225 @@ OverviewPanel::OverviewPanel(QWidget* parent) : QWidget(parent) {
     f.setPointSizeF(f.pointSizeF() * 1.4);
     f.setBold(true);
     label1_->setFont(f);
+
+    // Wait panel: the action running, the mode number and the count-down.
+    picDialog_ = new QFrame(this);
+    picDialog_->setObjectName(QStringLiteral("PicDialog"));
+    picDialog_->setFrameShape(QFrame::Box);
+    picDialog_->setAutoFillBackground(true);
+    auto* wait = new QGridLayout(picDialog_);
+    imgAction_ = new PictureButton(picDialog_);
+    imgAction_->setObjectName(QStringLiteral("ImgAction"));
+    imgAction_->setFocusPolicy(Qt::NoFocus);
+    imgAction_->setMinimumSize(96, 40);
+    imgNum_ = new PictureButton(picDialog_);
+    imgNum_->setObjectName(QStringLiteral("ImgNum"));
+    imgNum_->setFocusPolicy(Qt::NoFocus);
+    imgNum_->setMinimumSize(40, 36);
+    lblTimer_ = new QLabel(picDialog_);
+    lblTimer_->setObjectName(QStringLiteral("LblTimer"));
+    lblTimer_->setAlignment(Qt::AlignCenter);
+    wait->addWidget(imgAction_, 0, 0, Qt::AlignHCenter);
+    wait->addWidget(imgNum_, 1, 0, Qt::AlignHCenter);
+    wait->addWidget(lblTimer_, 2, 0, Qt::AlignHCenter);
+    picDialog_->hide();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(imgDnload_);
+    buttons->addWidget(imgUpload_);
+    buttons->addWidget(imgGetData_);
+    buttons->addSpacing(12);
+    buttons->addWidget(frmMode_);
+    buttons->addStretch();
     auto* lay = new QVBoxLayout(this);
-    lay->addStretch();
-    lay->addWidget(label1_, 0, Qt::AlignLeft | Qt::AlignBottom);
+    lay->addStretch(3);
+    lay->addWidget(picDialog_, 0, Qt::AlignCenter);
+    lay->addStretch(1);
+    lay->addLayout(buttons);
+    lay->addWidget(label1_, 0, Qt::AlignLeft);
+
+    connect(&session_, &LinkSession::countDownChanged, this,
+            [this](int n) { lblTimer_->setText(QString::number(n)); });
+    connect(&session_, &LinkSession::storeAcknowledged, this, &OverviewPanel::onStoreAcknowledged);
+    connect(&session_, &LinkSession::imageFrameEnded, picDialog_, &QWidget::hide);
+    connect(&session_, &LinkSession::waitEnded, this, &OverviewPanel::onWaitEnded);
+    connect(&session_, &LinkSession::waitTimedOut, this,
+            [this](LinkSession::WaitAction a) { onWaitTimedOut(static_cast<int>(a)); });
+}
+
+void OverviewPanel::ToggleStore() {
+    if (imgDnload_->showsPictureOf(ImgStoreOn)) {
+        CloseModeFrame();
+        storeMode_ = false;
+        return;
+    }
+    frmMode_->show();
+    imgDnload_->setPictureOf(ImgStoreOn);
+    imgUpload_->setPictureOf(imgRecallOff);
+    imgNumber_[10]->hide();
+    recallMode_ = false;
+    storeMode_ = true;
+}
+
+void OverviewPanel::ToggleRecall() {
+    if (imgUpload_->showsPictureOf(imgRecallOn)) {
+        CloseModeFrame();
+        recallMode_ = false;
+        return;
+    }
+    frmMode_->show();
+    imgDnload_->setPictureOf(ImgStoreOff);
+    imgUpload_->setPictureOf(imgRecallOn);
+    imgNumber_[10]->hide();
+    storeMode_ = false;
+    recallMode_ = true;
+}
+
+void OverviewPanel::CloseModeFrame() {
+    frmMode_->hide();
+    imgDnload_->setPictureOf(ImgStoreOff);
+    imgUpload_->setPictureOf(imgRecallOff);
+    imgNumber_[10]->hide();
+}
+
+void OverviewPanel::closeFrame() {
+    storeMode_ = false;
+    recallMode_ = false;
+    CloseModeFrame();
+}
+
+void OverviewPanel::showWait(PictureButton* action, int k) {
+    picDialog_->show();
+    picDialog_->raise();
+    if (action->holder())
+        imgAction_->setPictureOf(*action->holder());
+    imgNum_->setPictureOf(ImgNumberPictures[static_cast<std::size_t>(k)]);
+}
+
+void OverviewPanel::ImgNumber_Click(int k) {
+    if (k < 0 || k > 9)
+        return;
+    if (host_.hideNote)
+        host_.hideNote();
+    const QString number = QString::number(k + 1);
+    if (storeMode_) {
+        if (notifier_.question(QStringLiteral("你确定下载模式 ") + number + QStringLiteral("吗？"),
+                               kTitle)) {
+            storeSlot_ = k;
+            StoreMemory();
+            return;
+        }
+    } else if (recallMode_) {
+        if (notifier_.question(QStringLiteral("你确定上传模式 ") + number + QStringLiteral("吗？"),
+                               kTitle)) {
+            showWait(imgUpload_, k);
+            session_.startWait(LinkSession::WaitAction::Recall, 10);
+            if (host_.setWindowEnabled)
+                host_.setWindowEnabled(false);
+            session_.RequestImage(k);
+            label1_->setText(QStringLiteral("MODE:  ") + number);
+            label1_->setEnabled(true);
+        }
+    } else {
+        return;
+    }
+    closeFrame();
+}
+
+void OverviewPanel::StoreMemory() {
+    session_.WriteImage(storeSlot_);
+    showWait(imgDnload_, storeSlot_);
+    session_.startWait(LinkSession::WaitAction::Store, 5);
+    if (host_.setWindowEnabled)
+        host_.setWindowEnabled(false);
+    label1_->setText(QStringLiteral("MODE:  ") + QString::number(storeSlot_ + 1));
+    label1_->setEnabled(true);
+    closeFrame();
+}
+
+void OverviewPanel::ImgGetData_MouseDown() { imgGetData_->setPictureOf(ImgUpdateOn); }
+
+void OverviewPanel::ImgGetData_MouseUp() {
+    imgGetData_->setPictureOf(ImgUpdateOff);
+    CloseModeFrame();
+    session_.RequestImage(kCurrentSettings);
+    imgAction_->setPictureOf(ImgUpdateOff);
+    session_.startWait(LinkSession::WaitAction::Update, 2);
+    if (host_.setWindowEnabled)
+        host_.setWindowEnabled(false);
+}
+
+void OverviewPanel::onStoreAcknowledged() {
+    if (!picDialog_->isHidden()) {
+        picDialog_->hide();
+        if (host_.setWindowEnabled)
+            host_.setWindowEnabled(true);
+    }
+    notifier_.message(QStringLiteral("下载完毕"));
+}
+
+void OverviewPanel::onWaitEnded() {
+    picDialog_->hide();
+    if (host_.setWindowEnabled)
+        host_.setWindowEnabled(true);
+}
+
+void OverviewPanel::onWaitTimedOut(int action) {
+    switch (static_cast<LinkSession::WaitAction>(action)) {
+    case LinkSession::WaitAction::Recall:
+        notifier_.message(QStringLiteral("上传数据错误"));
+        imgUpload_->setPictureOf(imgRecallOff);
+        break;
+    case LinkSession::WaitAction::Update:
+        imgGetData_->setPictureOf(ImgUpdateOff);
+        notifier_.message(QStringLiteral("无法更新数据"));
+        break;
+    default: break;
+    }
+}
+
+bool OverviewPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == imgGetData_ && imgGetData_->isEnabled()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                ImgGetData_MouseDown();
+            break;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                ImgGetData_MouseUp();
+            break;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+                ImgGetData_MouseDown();
+                ImgGetData_MouseUp();
+                return true;
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void OverviewPanel::paintEvent(QPaintEvent*) {
     // The signal flow of one channel pair, left to right.
-    static const std::array<const char*, 11> blocks{"hpf/lpf", "PEQ",    "Comp",   "Gate",
-                                                    "Matrix",  "hpf/lpf", "PEQ",   "Limit",
-                                                    "Gate",    "Master", ""};
+    static const std::array<const char*, 10> blocks{"hpf/lpf", "PEQ",     "Comp", "Gate",
+                                                    "Matrix",  "hpf/lpf", "PEQ",  "Limit",
+                                                    "Gate",    "Master"};
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), QColor(0x10, 0x1c, 0x3c));
 
-    const int n = 10;
+    const int n = static_cast<int>(blocks.size());
     const qreal margin = 16;
     const qreal inW = 70;
     const qreal w = width() - 2 * margin - 2 * inW;
     const qreal cell = w / n;
-    const qreal top = height() * 0.18;
-    const qreal bh = height() * 0.5;
+    const qreal top = height() * 0.06;
+    const qreal bh = height() * 0.36;
 
     QFont f = font();
     f.setBold(true);
@@ -53,14 +302,11 @@ void OverviewPanel::paintEvent(QPaintEvent*) {
     };
 
     column(margin, inW, QStringLiteral("IN\n1..8"), QColor(0x23, 0x3a, 0x70));
-    for (int i = 0; i < n; ++i) {
-        const bool matrix = i == 4;
+    for (int i = 0; i < n; ++i)
         column(margin + inW + i * cell, cell, QString::fromLatin1(blocks[static_cast<std::size_t>(i)]),
-               matrix ? QColor(0x3a, 0x2a, 0x70) : QColor(0x1d, 0x4f, 0x7a));
-    }
+               i == 4 ? QColor(0x3a, 0x2a, 0x70) : QColor(0x1d, 0x4f, 0x7a));
     column(margin + inW + n * cell, inW, QStringLiteral("OUT\n1..8"), QColor(0x23, 0x3a, 0x70));
 
-    // arrows between the blocks
     p.setPen(QPen(QColor(0xf0, 0xc0, 0x40), 2));
     const qreal ay = top + bh / 2;
     for (int i = 0; i <= n; ++i) {

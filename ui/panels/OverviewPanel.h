@@ -2,27 +2,87 @@
 
 #include <QWidget>
 
+#include <array>
+#include <functional>
+
 class QLabel;
+class QFrame;
 
 namespace qr {
 
-// PicConfigure: the signal flow of the unit and the memory-mode controls.
+class LinkSession;
+class Notifier;
+class PictureButton;
+
+// PicConfigure: the signal flow of the unit and the memory modes: Store,
+// Recall and Update with the mode frame, the wait panel and the mode label.
 class OverviewPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit OverviewPanel(QWidget* parent = nullptr);
+    // What the panel needs of the window around it.
+    struct Host {
+        std::function<void(bool)> setWindowEnabled;
+        std::function<void()> hideNote; // PicNote hidden, Timer5 stopped
+    };
 
-    // Label1: the memory mode last stored or recalled; greyed once the
-    // parameters have changed since.
+    OverviewPanel(LinkSession& session, Notifier& notifier, Host host, QWidget* parent = nullptr);
+
+    // Handlers.
+    void ToggleStore();
+    void ToggleRecall();
+    void ImgNumber_Click(int k);
+    void StoreMemory();
+    void ImgGetData_MouseDown();
+    void ImgGetData_MouseUp();
+    void CloseModeFrame();
+
+    bool StoreMode() const { return storeMode_; }
+    bool RecallMode() const { return recallMode_; }
+    int StoreSlot() const { return storeSlot_; }
+
+    // Controls.
     QLabel* Label1() const { return label1_; }
+    PictureButton* ImgDnload() const { return imgDnload_; }
+    PictureButton* ImgUpload() const { return imgUpload_; }
+    PictureButton* ImgGetData() const { return imgGetData_; }
+    PictureButton* ImgNumber(int k) const { return imgNumber_[static_cast<std::size_t>(k)]; }
+    QFrame* FrmMode() const { return frmMode_; }
+    QFrame* PicDialog() const { return picDialog_; }
+    PictureButton* ImgAction() const { return imgAction_; }
+    PictureButton* ImgNum() const { return imgNum_; }
+    QLabel* LblTimer() const { return lblTimer_; }
 
-    QSize sizeHint() const override { return {900, 420}; }
+    QSize sizeHint() const override { return {900, 440}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void closeFrame();
+    void showWait(PictureButton* action, int k);
+    void onStoreAcknowledged();
+    void onWaitEnded();
+    void onWaitTimedOut(int action);
+
+    LinkSession& session_;
+    Notifier& notifier_;
+    Host host_;
+
+    bool storeMode_ = false;
+    bool recallMode_ = false;
+    int storeSlot_ = 0;
+
     QLabel* label1_;
+    PictureButton* imgDnload_;
+    PictureButton* imgUpload_;
+    PictureButton* imgGetData_;
+    QFrame* frmMode_;
+    std::array<PictureButton*, 11> imgNumber_{};
+    QFrame* picDialog_;
+    PictureButton* imgAction_;
+    PictureButton* imgNum_;
+    QLabel* lblTimer_;
 };
 
 } // namespace qr

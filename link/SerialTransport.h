@@ -1,0 +1,25 @@
+#pragma once
+
+#include "link/SocketTransport.h"
+
+class QSerialPort;
+
+namespace qr {
+
+class SerialTransport : public PortTransport {
+    Q_OBJECT
+public:
+    explicit SerialTransport(QObject* parent = nullptr);
+
+    bool isOpen() const override;
+    bool open() override;
+    void close() override;
+    bool write(const QByteArray& bytes) override;
+    void setPortName(const QString& name) override;
+    QString portName() const override;
+
+private:
+    QSerialPort* port_;
+};
+
+} // namespace qr
