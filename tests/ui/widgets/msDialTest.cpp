@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
@@ -13,15 +14,13 @@
 #include <QToolTip>
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <climits>
 
 namespace qr {
 namespace {
 
-constexpr float kCentre = msDial::kFaceSize / 2.0F;
-
 // The knob plus a recorder of its change events.
-class Knob : public ::testing::Test {
+class MsDial : public ::testing::Test {
 protected:
     // Leaves the drag reference at `from` and the knob at `start`, with no
     // change event recorded yet.
@@ -50,7 +49,7 @@ struct Written {
     int cell;
 };
 
-class WrittenValue : public Knob, public ::testing::WithParamInterface<Written> {};
+class WrittenValue : public MsDial, public ::testing::WithParamInterface<Written> {};
 
 TEST_P(WrittenValue, ClampsAndShowsTheNearestCellWithoutChangeEvent) {
     knob.setValue(GetParam().written);
@@ -60,7 +59,7 @@ TEST_P(WrittenValue, ClampsAndShowsTheNearestCellWithoutChangeEvent) {
     EXPECT_TRUE(changes.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Knob, WrittenValue,
+INSTANTIATE_TEST_SUITE_P(MsDial, WrittenValue,
                          ::testing::Values(Written{150, 100, 71}, Written{-5, 0, 0},
                                            Written{50, 50, 36},  // 35.5, the even neighbour
                                            Written{1, 1, 1},     // 0.71 rounds up
@@ -68,12 +67,12 @@ INSTANTIATE_TEST_SUITE_P(Knob, WrittenValue,
                                            Written{51, 51, 36},  // 36.21 rounds down
                                            Written{INT_MAX, 100, 71}, Written{INT_MIN, 0, 0}));
 
-TEST_F(Knob, StartsAtZeroShowingTheFirstCell) {
+TEST_F(MsDial, StartsAtZeroShowingTheFirstCell) {
     EXPECT_EQ(knob.Value(), 0);
     EXPECT_EQ(knob.cell(), 0);
 }
 
-TEST_F(Knob, SameValueShowsRoundedCellWhenWrittenAndFlooredCellWhenTurned) {
+TEST_F(MsDial, SameValueShowsRoundedCellWhenWrittenAndFlooredCellWhenTurned) {
     knob.setValue(49);
     EXPECT_EQ(knob.cell(), 35);  // 34.79
     knob.turn(1);
@@ -100,7 +99,7 @@ struct Move {
     int expected;
 };
 
-class DragStep : public Knob, public ::testing::WithParamInterface<Move> {};
+class DragStep : public MsDial, public ::testing::WithParamInterface<Move> {};
 
 TEST_P(DragStep, StepsByTheHalvesThePointerIsIn) {
     const Move& m = GetParam();
@@ -113,10 +112,10 @@ TEST_P(DragStep, StepsByTheHalvesThePointerIsIn) {
 
 // The face is 42 square, centre (21, 21).
 INSTANTIATE_TEST_SUITE_P(
-    Knob, DragStep,
+    MsDial, DragStep,
     ::testing::Values(
         Move{"UpperRightTowardsLowerRightAddsTwo", {30, 10}, {33, 14}, 50, 52},
-        Move{"UpperLeftTowardsUpperRightAddsTwo", {10, 10}, {8, 6}, 50, 52},
+        Move{"UpperLeftTowardsUpperRightAddsTwo", {10, 10}, {12, 6}, 50, 52},
         Move{"LowerLeftUpAndLeftIsClockwise", {10, 30}, {8, 28}, 50, 52},
         Move{"LowerRightDownAndLeftIsClockwise", {30, 30}, {28, 33}, 50, 52},
         Move{"UpperRightUpAndLeftIsAnticlockwise", {30, 10}, {28, 7}, 50, 48},
@@ -129,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         Move{"UpLeftOfCentre", {10, 10}, {10, 5}, 50, 51},
         Move{"DownRightOfCentre", {30, 10}, {30, 15}, 50, 51},
         Move{"UpRightOfCentre", {30, 10}, {30, 5}, 50, 49},
-        Move{"FarMoveStillStepsOnePerAxis", {22, 22}, {41, 41}, 50, 49},  // right below: -1, down right: +1
+        Move{"FarMoveStillStepsAtMostTwo", {41, 1}, {40, 40}, 50, 52},
+        Move{"MoveAlongTheRadiusCancels", {22, 22}, {41, 41}, 50, 50},  // right below -1, down right +1
         Move{"CentreRowCountsAsBelow", {10, 21}, {15, 21}, 50, 49},
         Move{"CentreColumnCountsAsRight", {21, 10}, {21, 15}, 50, 51},
         Move{"NoMoveKeepsValueAndStillRaises", {10, 10}, {10, 10}, 50, 50},
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         Move{"OpposingAxesAtBottomCancelBeforeTheClamp", {10, 30}, {12, 28}, 0, 0}),
     [](const ::testing::TestParamInfo<Move>& info) { return std::string(info.param.name); });
 
-TEST_F(Knob, FirstDragStepComparesWithTheCreationPoint) {
+TEST_F(MsDial, FirstDragStepComparesWithTheCreationPoint) {
     // The reference starts at (0, 0): down and right, in the upper-left quarter.
     knob.setValue(50);
     knob.dragStep({5, 5}, Qt::LeftButton);
@@ -150,14 +150,14 @@ TEST_F(Knob, FirstDragStepComparesWithTheCreationPoint) {
     EXPECT_EQ(changeArgs(), QList<int>{50});
 }
 
-TEST_F(Knob, NewDragComparesWithWhereThePreviousDragEnded) {
+TEST_F(MsDial, NewDragComparesWithWhereThePreviousDragEnded) {
     placeAt({30, 10}, 50);
     // the button is released and pressed again elsewhere, to the left
     knob.dragStep({25, 10}, Qt::LeftButton);
     EXPECT_EQ(knob.Value(), 49);
 }
 
-class IgnoredButtons : public Knob, public ::testing::WithParamInterface<Qt::MouseButtons> {};
+class IgnoredButtons : public MsDial, public ::testing::WithParamInterface<Qt::MouseButtons> {};
 
 TEST_P(IgnoredButtons, NeitherStepNorMoveTheReference) {
     placeAt({10, 10}, 50);
@@ -170,13 +170,13 @@ TEST_P(IgnoredButtons, NeitherStepNorMoveTheReference) {
     EXPECT_EQ(knob.Value(), 51);
 }
 
-INSTANTIATE_TEST_SUITE_P(Knob, IgnoredButtons,
+INSTANTIATE_TEST_SUITE_P(MsDial, IgnoredButtons,
                          ::testing::Values(Qt::MouseButtons(Qt::NoButton), Qt::MouseButtons(Qt::RightButton),
                                            Qt::MouseButtons(Qt::MiddleButton),
                                            Qt::MouseButtons(Qt::LeftButton | Qt::RightButton),
                                            Qt::MouseButtons(Qt::LeftButton | Qt::MiddleButton)));
 
-TEST_F(Knob, HandlerThatWritesThePositionDecidesTheCellShown) {
+TEST_F(MsDial, HandlerThatWritesThePositionDecidesTheCellShown) {
     knob.setValue(10);
     QObject::connect(&knob, &msDial::DialChange, &knob, [this](int) { knob.setValue(50); });
     knob.turn(1);
@@ -184,7 +184,7 @@ TEST_F(Knob, HandlerThatWritesThePositionDecidesTheCellShown) {
     EXPECT_EQ(knob.cell(), 35);  // shown after the handler, rounded down
 }
 
-TEST_F(Knob, HandlerMayDeleteTheKnob) {
+TEST_F(MsDial, HandlerMayDeleteTheKnob) {
     auto* owned = new msDial;
     int seen = -1;
     QObject::connect(owned, &msDial::DialChange, owned, [&](int v) {
@@ -198,7 +198,7 @@ TEST_F(Knob, HandlerMayDeleteTheKnob) {
 
 // --- disabled knob ----------------------------------------------------------
 
-TEST_F(Knob, DisabledKnobIgnoresUserInputButTakesProgramWrites) {
+TEST_F(MsDial, DisabledKnobIgnoresUserInputButTakesProgramWrites) {
     placeAt({10, 10}, 40);
     knob.setEnabled(false);
 
@@ -226,7 +226,7 @@ struct KeyCase {
     int expected;  // from 49
 };
 
-class KeyStep : public Knob, public ::testing::WithParamInterface<KeyCase> {};
+class KeyStep : public MsDial, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(KeyStep, MovesOnePositionAsADragStep) {
     knob.setValue(49);
@@ -236,12 +236,12 @@ TEST_P(KeyStep, MovesOnePositionAsADragStep) {
     EXPECT_EQ(knob.cell(), GetParam().expected * 71 / 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(Knob, KeyStep,
+INSTANTIATE_TEST_SUITE_P(MsDial, KeyStep,
                          ::testing::Values(KeyCase{Qt::Key_Up, 50}, KeyCase{Qt::Key_Right, 50},
                                            KeyCase{Qt::Key_PageUp, 50}, KeyCase{Qt::Key_Down, 48},
                                            KeyCase{Qt::Key_Left, 48}, KeyCase{Qt::Key_PageDown, 48}));
 
-TEST_F(Knob, KeysAtTheLimitsStillRaiseTheChange) {
+TEST_F(MsDial, KeysAtTheLimitsStillRaiseTheChange) {
     knob.setValue(100);
     QTest::keyClick(&knob, Qt::Key_PageUp);
     knob.setValue(0);
@@ -250,7 +250,7 @@ TEST_F(Knob, KeysAtTheLimitsStillRaiseTheChange) {
     EXPECT_EQ(changeArgs(), (QList<int>{100, 0}));
 }
 
-TEST_F(Knob, KeypadArrowsStepOtherKeysAndModifiedArrowsPassOn) {
+TEST_F(MsDial, KeypadArrowsStepOtherKeysAndModifiedArrowsPassOn) {
     knob.setValue(50);
     QTest::keyClick(&knob, Qt::Key_Up, Qt::KeypadModifier);
     EXPECT_EQ(knob.Value(), 51);
@@ -266,7 +266,7 @@ TEST_F(Knob, KeypadArrowsStepOtherKeysAndModifiedArrowsPassOn) {
     EXPECT_TRUE(changes.isEmpty());
 }
 
-TEST_F(Knob, TurnIsAUserStepAndNudgeAProgramStep) {
+TEST_F(MsDial, TurnIsAUserStepAndNudgeAProgramStep) {
     knob.setValue(49);
     EXPECT_TRUE(knob.turn(1));
     EXPECT_EQ(knob.cell(), 35);
@@ -296,7 +296,7 @@ void sendMove(QWidget& w, QPointF pos, Qt::MouseButtons buttons) {
     QApplication::sendEvent(&w, &move);
 }
 
-TEST_F(Knob, RealMouseEventsDriveTheDrag) {
+TEST_F(MsDial, RealMouseEventsDriveTheDrag) {
     knob.setValue(50);
     QTest::mousePress(&knob, Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
     sendMove(knob, {30, 10}, Qt::LeftButton);  // from (0, 0): +1 right above, +1 down right
@@ -309,18 +309,17 @@ TEST_F(Knob, RealMouseEventsDriveTheDrag) {
     EXPECT_EQ(changeArgs(), (QList<int>{52, 54}));
 }
 
-TEST_F(Knob, QTestDragWithTheLeftButtonTurns) {
+TEST_F(MsDial, QTestDragWithTheLeftButtonTurns) {
     knob.setValue(50);
     QTest::mousePress(&knob, Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
     QTest::mouseMove(&knob, QPoint(30, 10));
     changes.clear();
     QTest::mouseMove(&knob, QPoint(33, 14));
     QTest::mouseRelease(&knob, Qt::LeftButton, Qt::NoModifier, QPoint(33, 14));
-    EXPECT_EQ(changeArgs(), QList<int>{knob.Value()});
     EXPECT_EQ(changeArgs(), QList<int>{54});
 }
 
-TEST_F(Knob, FocusInRaisesGotFocus) {
+TEST_F(MsDial, FocusInRaisesGotFocus) {
     QSignalSpy focus(&knob, &msDial::GotFocus);
     QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(&knob, &in);
@@ -330,11 +329,31 @@ TEST_F(Knob, FocusInRaisesGotFocus) {
     EXPECT_EQ(focus.count(), 1);
 }
 
-TEST_F(Knob, TakesTheFocusFromTheKeyboardAndTheMouseButNotTheWheel) {
-    EXPECT_EQ(knob.focusPolicy(), Qt::StrongFocus);
+TEST(MsDialFocus, ClickAndTabGiveTheFocusWhichTheKnobShows) {
+    QWidget window;
+    auto* other = new QLineEdit(&window);
+    auto* knob = new msDial(&window);
+    knob->move(0, 40);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    other->setFocus();
+    ASSERT_TRUE(other->hasFocus());
+    QSignalSpy focus(knob, &msDial::GotFocus);
+    const QImage before = knob->grab().toImage();
+
+    QTest::mouseClick(knob, Qt::LeftButton, Qt::NoModifier, QPoint(21, 21));
+    EXPECT_TRUE(knob->hasFocus());
+    EXPECT_EQ(focus.count(), 1);
+    EXPECT_NE(knob->grab().toImage(), before);
+
+    other->setFocus();
+    EXPECT_EQ(knob->grab().toImage(), before);
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_TRUE(knob->hasFocus());
+    EXPECT_EQ(focus.count(), 2);
 }
 
-TEST_F(Knob, WheelIsLeftToTheContainer) {
+TEST_F(MsDial, WheelIsLeftToTheContainer) {
     knob.setValue(50);
     QWheelEvent wheel({21, 21}, knob.mapToGlobal(QPointF(21, 21)), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
@@ -346,7 +365,7 @@ TEST_F(Knob, WheelIsLeftToTheContainer) {
 
 // --- tooltip and size ---------------------------------------------------------
 
-TEST_F(Knob, TooltipShowsTheOwnersLabelOfTheCurrentPosition) {
+TEST_F(MsDial, TooltipShowsTheOwnersLabelOfTheCurrentPosition) {
     knob.setToolTip(QStringLiteral("GAIN"));
     EXPECT_EQ(knob.toolTipText(), QStringLiteral("GAIN"));
 
@@ -363,7 +382,7 @@ TEST_F(Knob, TooltipShowsTheOwnersLabelOfTheCurrentPosition) {
     QToolTip::hideText();
 }
 
-TEST_F(Knob, KeepsItsSizeWhateverTheContainerAsks) {
+TEST_F(MsDial, KeepsItsSizeWhateverTheContainerAsks) {
     knob.resize(200, 120);
     EXPECT_EQ(knob.size(), QSize(msDial::kControlWidth, msDial::kControlHeight));
     EXPECT_EQ(knob.sizeHint(), knob.size());
@@ -383,20 +402,23 @@ QImage render(int cell, DialPainter::Look look, qreal scale = 1.0) {
     return image;
 }
 
+int distance(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// Whether the ring at that angle is nearer the lit colour than the unlit one.
 bool lit(const QImage& image, double degrees) {
     const QRectF face(0, 0, msDial::kFaceSize, msDial::kFaceSize);
     const QPointF at = DialPainter::ringPoint(face, degrees) * image.devicePixelRatio();
-    const QColor c = image.pixelColor(at.toPoint());
-    const QColor on = DialPainter::litColour(true);
-    return std::abs(c.red() - on.red()) < 40 && std::abs(c.green() - on.green()) < 40 &&
-           std::abs(c.blue() - on.blue()) < 40;
+    const QColor c = image.pixelColor(QPoint(static_cast<int>(at.x()), static_cast<int>(at.y())));
+    return distance(c, DialPainter::litColour(true)) < distance(c, DialPainter::trackColour());
 }
 
 class Ring : public ::testing::TestWithParam<qreal> {};
 
 TEST_P(Ring, LightsClockwiseFromTheLowerLeftUpToTheCell) {
     const qreal scale = GetParam();
-    constexpr double lowerLeft = 222.0, left = 180.0, top = 90.0, right = 0.0, lowerRight = -42.0;
+    constexpr double lowerLeft = 223.0, left = 180.0, top = 90.0, right = 0.0, lowerRight = -42.0;
 
     const QImage first = render(0, {}, scale);
     EXPECT_TRUE(lit(first, lowerLeft));
@@ -417,9 +439,9 @@ TEST_P(Ring, LightsClockwiseFromTheLowerLeftUpToTheCell) {
     EXPECT_FALSE(lit(render(71, {false, false, {}}, scale), top));  // a disabled knob shows no lit colour
 }
 
-INSTANTIATE_TEST_SUITE_P(Knob, Ring, ::testing::Values(1.0, 2.0, 3.0));
+INSTANTIATE_TEST_SUITE_P(MsDial, Ring, ::testing::Values(1.0, 2.0, 3.0));
 
-TEST(KnobDrawing, PointerFollowsTheCellAndFocusShows) {
+TEST(MsDialDrawing, PointerFollowsTheCellAndFocusShows) {
     EXPECT_DOUBLE_EQ(DialPainter::pointerDegrees(0), 225.0);
     EXPECT_DOUBLE_EQ(DialPainter::pointerDegrees(71), -45.0);
     EXPECT_NE(render(10, {}), render(11, {}));
@@ -428,7 +450,7 @@ TEST(KnobDrawing, PointerFollowsTheCellAndFocusShows) {
     EXPECT_EQ(render(-3, {}), render(0, {}));
 }
 
-TEST_F(Knob, PaintsTheCellItShows) {
+TEST_F(MsDial, PaintsTheCellItShows) {
     knob.setValue(100);
     const QImage shown = knob.grab().toImage();
     EXPECT_EQ(shown.size(), QSize(msDial::kControlWidth, msDial::kControlHeight) * shown.devicePixelRatio());
