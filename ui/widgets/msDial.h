@@ -40,11 +40,12 @@ public:
     int cell() const { return value_.cell(); }
 
     // One user step of delta positions, as a drag step does it: clamp,
-    // DialChange (also at a limit), then the rounded-down cell. A disabled
-    // knob ignores it and returns false.
+    // DialChange (also at a limit), then the rounded-down cell. The arrow
+    // and page keys use it. A disabled knob ignores it and returns false.
     bool turn(int delta);
     // Program step: Value() + delta written as by setValue, without
-    // DialChange; returns the new position for the owner's handler.
+    // DialChange; returns the new position. A wheel notch nudges the
+    // focused knob and then calls the owner's change handler with it.
     int nudge(int delta);
 
     // One mouse move over the face at pos (face coordinates). Only a move
