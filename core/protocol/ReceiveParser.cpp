@@ -34,26 +34,14 @@ void ReceiveParser::append(std::uint8_t b) {
     recent_[sinceClear_ % kRecentBytes] = b;
     ++sinceClear_;
     window_ = (window_ << 8) | b;
-    // Only the last byte of a pattern can complete it.
-    switch (b) {
-    case kLinkAnswer[4]:
-        if ((window_ & kMask5) == kLinkAnswerWord)
-            seen_ |= SeenLinkAnswer;
-        break;
-    case kStoreAck[4]:
-        if ((window_ & kMask5) == kStoreAckWord)
-            seen_ |= SeenStoreAck;
-        break;
-    case kPartAAck[4]:
-        if ((window_ & kMask5) == kPartAAckWord)
-            seen_ |= SeenPartAAck;
-        break;
-    case kImageHeader[1]:
-        if ((window_ & kMask2) == kImageHeaderWord)
-            seen_ |= SeenImageHeader;
-        break;
-    default: break;
-    }
+    // Compared without branches: on ordinary data every test fails, and a
+    // data-dependent branch per byte would cost more than the tests.
+    const std::uint64_t last5 = window_ & kMask5;
+    const std::uint64_t last2 = window_ & kMask2;
+    seen_ |= static_cast<std::uint8_t>((last5 == kLinkAnswerWord ? SeenLinkAnswer : 0) |
+                                       (last5 == kStoreAckWord ? SeenStoreAck : 0) |
+                                       (last5 == kPartAAckWord ? SeenPartAAck : 0) |
+                                       (last2 == kImageHeaderWord ? SeenImageHeader : 0));
 }
 
 void ReceiveParser::clearText() {
@@ -73,7 +61,7 @@ std::size_t ReceiveParser::feed(TransportKind kind, std::span<const std::uint8_t
         const std::uint8_t b = oneRead[i];
         append(b);
         // Nothing found and nothing collected: the byte only joins the text.
-        if (seen_ == 0 && !bulkActive_)
+        if (seen_ == 0 && !bulkActive_) [[likely]]
             continue;
         if (!step(kind, b))
             return i + 1;
