@@ -1,0 +1,197 @@
+#include "apps/ctl/UnitClient.h"
+
+#include "core/protocol/BulkFrames.h"
+#include "core/protocol/Catalogue.h"
+#include "link/LinkSession.h"
+#include "link/SerialTransport.h"
+#include "link/TcpTransport.h"
+
+#include <QSaveFile>
+#include <QTimer>
+
+namespace qr {
+
+namespace {
+QByteArray toBytes(std::span<const std::uint8_t> bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+} // namespace
+
+UnitClient::UnitClient(const QString& target, int timeoutMs, QObject* parent)
+    : QObject(parent), target_(target), tcp_(LinkSession::isNetworkTarget(target)),
+      timeoutMs_(timeoutMs), timer_(new QTimer(this)) {
+    parser_.setListener(this);
+    timer_->setSingleShot(true);
+    connect(timer_, &QTimer::timeout, this, [this] { finish(Exit::UnitFailed, timeoutMessage_); });
+}
+
+UnitClient::~UnitClient() = default;
+
+void UnitClient::finish(Exit code, const QString& message) {
+    if (done_)
+        return;
+    done_ = true;
+    timer_->stop();
+    step_ = Step::Idle;
+    emit finished(static_cast<int>(code), message);
+}
+
+void UnitClient::arm(const QString& timeoutMessage) {
+    timeoutMessage_ = timeoutMessage;
+    timer_->start(timeoutMs_);
+}
+
+void UnitClient::write(const QByteArray& bytes) {
+    if (!transport_ || !transport_->write(bytes))
+        finish(Exit::UnitFailed, QStringLiteral("cannot write to %1").arg(target_));
+}
+
+void UnitClient::onBytes(const QByteArray& bytes) {
+    parser_.feed(tcp_ ? TransportKind::Tcp : TransportKind::Serial,
+                 std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                           static_cast<std::size_t>(bytes.size())));
+}
+
+void UnitClient::open(std::function<void()> then) {
+    if (tcp_) {
+        auto socket = std::make_unique<TcpTransport>();
+        socket_ = socket.get();
+        const auto [host, port] = LinkSession::parseNetworkTarget(target_, kDefaultTcpPort);
+        socket->setRemote(host, port);
+        connect(socket_, &SocketTransport::connectEvent, this, [this, then] {
+            if (socket_->state() != SocketTransport::Connected) {
+                finish(Exit::UnitFailed, QStringLiteral("cannot connect to %1").arg(target_));
+                return;
+            }
+            then();
+        });
+        transport_ = std::move(socket);
+        connect(transport_.get(), &Transport::bytesReceived, this, &UnitClient::onBytes);
+        step_ = Step::Connecting;
+        arm(QStringLiteral("no connection to %1 within %2 ms").arg(target_).arg(timeoutMs_));
+        socket_->connectToRemote();
+        return;
+    }
+    auto port = std::make_unique<SerialTransport>();
+    port->setPortName(target_);
+    if (!port->open()) {
+        finish(Exit::UnitFailed, QStringLiteral("cannot open serial device %1").arg(target_));
+        return;
+    }
+    transport_ = std::move(port);
+    connect(transport_.get(), &Transport::bytesReceived, this, &UnitClient::onBytes);
+    then();
+}
+
+void UnitClient::linkThen(std::function<void()> then) {
+    open([this, then] {
+        afterLink_ = then;
+        step_ = Step::Probing;
+        parser_.clearText();
+        arm(QStringLiteral("the unit did not answer the link probe within %1 ms").arg(timeoutMs_));
+        write(toBytes(framePacket(kLinkProbe)));
+    });
+}
+
+void UnitClient::onLinkAnswer() {
+    if (step_ != Step::Probing)
+        return;
+    timer_->stop();
+    if (afterLink_) {
+        auto then = std::move(afterLink_);
+        afterLink_ = nullptr;
+        then();
+    }
+}
+
+void UnitClient::request(int r) {
+    step_ = Step::Requesting;
+    parser_.prepareImageRequest();
+    arm(QStringLiteral("the unit did not send its image within %1 ms").arg(timeoutMs_));
+    write(toBytes(framePacket(imageRequest(static_cast<std::uint8_t>(r)))));
+}
+
+void UnitClient::onImage(RxImageView image) {
+    if (step_ != Step::Requesting || !onImage_)
+        return;
+    const auto bytes = image.first<kDeviceImageSize>();
+    const int computed = byteSum(bytes);
+    const int received = image[kDeviceImageSize];
+    if (computed != received) {
+        finish(Exit::UnitFailed,
+               QStringLiteral("image checksum error: received %1, computed %2").arg(received).arg(computed));
+        return;
+    }
+    onImage_(image);
+}
+
+void UnitClient::onPartATaken() {
+    if (step_ != Step::StoringA)
+        return;
+    step_ = Step::StoringB;
+    write(frameB_);
+}
+
+void UnitClient::onStoreAck() {
+    if (step_ == Step::StoringA || step_ == Step::StoringB)
+        finish(Exit::Ok, QStringLiteral("stored"));
+}
+
+void UnitClient::probe() {
+    linkThen([this] { finish(Exit::Ok, QStringLiteral("unit answered")); });
+}
+
+void UnitClient::fetch(int memory, const QString& outFile) {
+    onImage_ = [this, outFile](RxImageView image) {
+        QSaveFile file(outFile);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(toBytes(image.first<kDeviceImageSize>())) != qint64(kDeviceImageSize) ||
+            !file.commit()) {
+            finish(Exit::Usage, QStringLiteral("cannot write %1: %2").arg(outFile, file.errorString()));
+            return;
+        }
+        finish(Exit::Ok, QStringLiteral("saved %1 bytes to %2").arg(kDeviceImageSize).arg(outFile));
+    };
+    linkThen([this, memory] { request(memory < 0 ? kCurrentSettings : memory); });
+}
+
+void UnitClient::recall(int memory) {
+    onImage_ = [this, memory](RxImageView) {
+        finish(Exit::Ok, QStringLiteral("recalled mode %1").arg(memory + 1));
+    };
+    linkThen([this, memory] { request(memory); });
+}
+
+void UnitClient::store(int memory, const QByteArray& image) {
+    DeviceImageBytes bytes{};
+    std::copy(image.begin(), image.end(), bytes.begin());
+    const auto m = static_cast<std::uint8_t>(memory);
+    linkThen([this, m, bytes] {
+        parser_.clearText();
+        step_ = Step::StoringA;
+        arm(QStringLiteral("the unit did not acknowledge the store within %1 ms").arg(timeoutMs_));
+        if (tcp_) {
+            frameB_ = toBytes(tcpFrameB(m, bytes));
+            write(toBytes(tcpFrameA(m, bytes)));
+        } else {
+            write(toBytes(serialBulkFrame(m, bytes)));
+        }
+    });
+}
+
+void UnitClient::send(const QByteArray& packet) {
+    // A second probe after the packet: its answer shows the unit has read
+    // everything before it.
+    linkThen([this, packet] {
+        write(packet);
+        if (done_)
+            return;
+        afterLink_ = [this] { finish(Exit::Ok, QStringLiteral("sent")); };
+        step_ = Step::Probing;
+        parser_.clearText();
+        arm(QStringLiteral("the unit did not answer after the packet within %1 ms").arg(timeoutMs_));
+        write(toBytes(framePacket(kLinkProbe)));
+    });
+}
+
+} // namespace qr

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/protocol/ReceiveParser.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QTimer;
+
+namespace qr {
+
+class Transport;
+class SocketTransport;
+
+// One short conversation with a unit for the command-line tool: open the
+// target, run the steps of one command, report how it ended. Driven by
+// events and a time-out, never by blocking waits.
+class UnitClient : public QObject, private ReceiveParser::Listener {
+    Q_OBJECT
+public:
+    enum class Exit { Ok = 0, UnitFailed = 1, Usage = 2 };
+
+    UnitClient(const QString& target, int timeoutMs, QObject* parent = nullptr);
+    ~UnitClient() override;
+
+    // Each starts the conversation; finished() reports the end.
+    void probe();
+    void fetch(int memory, const QString& outFile); // memory -1: current settings
+    void store(int memory, const QByteArray& image);
+    void recall(int memory);
+    void send(const QByteArray& packet);
+
+signals:
+    void finished(int exitCode, const QString& message);
+
+private:
+    enum class Step { Idle, Connecting, Probing, Requesting, StoringA, StoringB, Sending };
+
+    void open(std::function<void()> then);
+    void linkThen(std::function<void()> then);
+    void request(int r);
+    void finish(Exit code, const QString& message);
+    void write(const QByteArray& bytes);
+    void onBytes(const QByteArray& bytes);
+    void arm(const QString& timeoutMessage);
+
+    void onLinkAnswer() override;
+    void onPartATaken() override;
+    void onStoreAck() override;
+    void onImage(RxImageView image) override;
+
+    QString target_;
+    bool tcp_ = false;
+    int timeoutMs_;
+    std::unique_ptr<Transport> transport_;
+    SocketTransport* socket_ = nullptr;
+    ReceiveParser parser_;
+    QTimer* timer_;
+    QString timeoutMessage_;
+    Step step_ = Step::Idle;
+    bool done_ = false;
+
+    std::function<void()> afterLink_;
+    std::function<void(RxImageView)> onImage_;
+    QByteArray frameB_;
+};
+
+} // namespace qr
