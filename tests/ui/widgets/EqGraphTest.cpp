@@ -1,0 +1,199 @@
+#include "core/curves/EqCurve.h"
+#include "core/model/ParameterImage.h"
+#include "ui/widgets/EqGraph.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace qr {
+namespace {
+
+using curves::EqCurve;
+using Band = EqCurve::Band;
+
+constexpr QColor kYellow(255, 255, 0);
+constexpr QColor kNavy(0, 0, 64);
+
+bool isYellow(const QImage& img, int x, int y) { return img.pixelColor(x, y) == kYellow; }
+
+bool anyYellow(const QImage& img) {
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (isYellow(img, x, y))
+                return true;
+    return false;
+}
+
+bool anyYellowInColumn(const QImage& img, int x) {
+    for (int y = 0; y < img.height(); ++y)
+        if (isYellow(img, x, y))
+            return true;
+    return false;
+}
+
+std::vector<Band> flatBands(int n) {
+    std::vector<Band> bands;
+    for (int b = 0; b < n; ++b)
+        bands.push_back({kOutEqFreqDefaults[static_cast<std::size_t>(b)], kFlatEqGain, 2});
+    return bands;
+}
+
+class EqGraphTest : public ::testing::Test {
+protected:
+    EqGraphTest() { graph.resize(graph.sizeHint()); }
+
+    QImage render() { return graph.grab().toImage(); }
+
+    // column of plot point m, in widget pixels
+    int column(int m) const {
+        return static_cast<int>(graph.twipsToWidget({double(curves::plotPointX(m)), 0}).x());
+    }
+
+    // the row of the 0 dB grid line at a column: the brightest pixel near
+    // where the mapping puts 0 dB
+    int zeroDbRow(const QImage& grid, int x) const {
+        const double y = graph.twipsToWidget({0, curves::twipsYForDb(0)}).y();
+        int best = -1;
+        int bestLight = -1;
+        for (int r = int(y) - 2; r <= int(y) + 2; ++r) {
+            const QColor c = grid.pixelColor(x, r);
+            const int light = c.red() + c.green() + c.blue();
+            if (light > bestLight) {
+                bestLight = light;
+                best = r;
+            }
+        }
+        return best;
+    }
+
+    EqGraph graph;
+};
+
+TEST_F(EqGraphTest, SizeHintIsThePictureAtStandardDpi) {
+    EXPECT_EQ(graph.sizeHint(), QSize(465, 265));
+}
+
+TEST_F(EqGraphTest, BeforeAnyCurveOnlyTheGridOnNavy) {
+    const QImage img = render();
+    EXPECT_FALSE(anyYellow(img));
+    // right of 20 kHz, and between the lines around 1.5 kHz / -0.5 dB
+    for (const QPointF twips : {QPointF(6750, 1350), QPointF(4100, 1350), QPointF(3000, 3800)}) {
+        const QPoint p = graph.twipsToWidget(twips).toPoint();
+        EXPECT_EQ(img.pixelColor(p), kNavy) << p.x() << "," << p.y();
+    }
+    // the brightest line is at 0 dB
+    const int x = column(120);
+    const int row = zeroDbRow(img, x);
+    EXPECT_NE(img.pixelColor(x, row), kNavy);
+}
+
+TEST_F(EqGraphTest, FlatCurveLiesOnTheZeroDecibelLine) {
+    const QImage grid = render();
+    EqCurve curve(kOutEqBands);
+    curve.recompute(flatBands(kOutEqBands));
+    graph.setCurve(curve);
+    EXPECT_TRUE(graph.hasCurve());
+    const QImage img = render();
+    for (const int m : {2, 50, 170, 299}) {
+        const int x = column(m);
+        const int row = zeroDbRow(grid, x);
+        EXPECT_TRUE(isYellow(img, x, row)) << "m " << m;
+        EXPECT_FALSE(isYellow(img, x, row - 3)) << "m " << m;
+        EXPECT_FALSE(isYellow(img, x, row + 3)) << "m " << m;
+    }
+    // the curve spans the plot points only: nothing left of 20 Hz or right of 20 kHz
+    EXPECT_FALSE(anyYellowInColumn(img, column(1) - 3));
+    EXPECT_FALSE(anyYellowInColumn(img, column(300) + 3));
+}
+
+TEST_F(EqGraphTest, ClearingOrAnUncomputedCurveShowsTheBareGrid) {
+    const QImage grid = render();
+    EqCurve fresh(kInEqBands);
+    graph.setCurve(fresh);
+    EXPECT_FALSE(graph.hasCurve());
+    EXPECT_EQ(render(), grid);
+
+    EqCurve curve(kInEqBands);
+    curve.recompute(flatBands(kInEqBands));
+    graph.setCurve(curve);
+    ASSERT_TRUE(anyYellow(render()));
+    graph.clearCurve();
+    EXPECT_FALSE(graph.hasCurve());
+    EXPECT_EQ(render(), grid);
+}
+
+TEST_F(EqGraphTest, BoostPeaksAtTheTopLine) {
+    std::vector<Band> bands = flatBands(kOutEqBands);
+    bands[7] = {36, kFlatEqGain + 12, 0};
+    EqCurve curve(kOutEqBands);
+    curve.recompute(bands);
+    graph.setCurve(curve);
+    const QImage img = render();
+    const int x = column(170);
+    const double top = graph.twipsToWidget({0, curves::twipsYForDb(12)}).y();
+    int first = -1;
+    for (int y = 0; y < img.height() && first < 0; ++y)
+        if (isYellow(img, x, y))
+            first = y;
+    EXPECT_NEAR(first, top, 1.5);
+}
+
+TEST_F(EqGraphTest, CurveBelowTheBottomLineLeavesAGap) {
+    std::vector<Band> bands = flatBands(kInEqBands);
+    bands[1] = {35, 0, 0};
+    bands[2] = {36, 0, 0};
+    bands[3] = {37, 0, 0};
+    EqCurve curve(kInEqBands);
+    curve.recompute(bands);
+    ASSERT_LT(curve.sums()[170], -18.0f);
+    graph.setCurve(curve);
+    const QImage img = render();
+    EXPECT_FALSE(anyYellowInColumn(img, column(170)));
+    EXPECT_TRUE(anyYellowInColumn(img, column(60)));
+    EXPECT_TRUE(anyYellowInColumn(img, column(280)));
+}
+
+TEST_F(EqGraphTest, CurveFarAboveThePictureIsCutAtItsTopEdge) {
+    // +82 dB at 1 kHz between deep cuts at both ends: the curve climbs out
+    // of the picture and comes back
+    const std::vector<Band> bands{{36, 100, 4}, {0, 0, 0}, {1, 0, 0}, {69, 0, 0}, {68, 0, 0}};
+    EqCurve curve(kInEqBands);
+    curve.recompute(bands);
+    graph.setCurve(curve);
+    const QImage img = render();
+    EXPECT_FALSE(anyYellowInColumn(img, column(170)));
+    bool leavesAtTop = false;
+    for (int x = 0; x < img.width(); ++x)
+        leavesAtTop = leavesAtTop || isYellow(img, x, 0);
+    EXPECT_TRUE(leavesAtTop);
+    EXPECT_TRUE(anyYellowInColumn(img, column(5)));
+}
+
+TEST_F(EqGraphTest, LargestStoredGainsRenderWithoutACurve) {
+    std::vector<Band> bands(kOutEqBands, Band{36, 255, 0});
+    EqCurve curve(kOutEqBands);
+    curve.recompute(bands);
+    graph.setCurve(curve);
+    EXPECT_FALSE(anyYellow(render()));
+}
+
+TEST_F(EqGraphTest, CurveFollowsTheWidgetSize) {
+    EqCurve curve(kOutEqBands);
+    curve.recompute(flatBands(kOutEqBands));
+    graph.setCurve(curve);
+    graph.resize(930, 530);
+    const QImage img = render();
+    ASSERT_EQ(img.size(), QSize(930, 530));
+    const int x = column(170);
+    const double zero = graph.twipsToWidget({0, curves::twipsYForDb(0)}).y();
+    EXPECT_NEAR(zero, 173.3, 0.1);
+    EXPECT_TRUE(isYellow(img, x, int(zero)) || isYellow(img, x, int(zero) + 1) ||
+                isYellow(img, x, int(zero) - 1));
+    EXPECT_FALSE(isYellow(img, x, int(zero) + 5));
+}
+
+} // namespace
+} // namespace qr

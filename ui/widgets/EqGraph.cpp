@@ -1,0 +1,298 @@
+#include "ui/widgets/EqGraph.h"
+
+#include "core/curves/PlotTables.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace qr {
+namespace {
+
+using curves::kGraphHeightTwips;
+using curves::kGraphWidthTwips;
+using curves::twipsXForFreq;
+using curves::twipsYForDb;
+
+constexpr QColor kBackground(0, 0, 64);
+constexpr QColor kLine(0, 36, 112);
+constexpr QColor kBrightLine(40, 88, 176);
+constexpr QColor kBrightestLine(120, 168, 255);
+constexpr QColor kLabel(190, 200, 240);
+constexpr QColor kCurve(255, 255, 0);
+
+// the picture at the standard 96 dpi, 15 twips per pixel
+constexpr int kTwipsPerPixel = 15;
+constexpr int kLabelHeightTwips = 150;
+constexpr double kLeftLabelRight = 360;
+constexpr double kHzLabelTop = 3160;
+constexpr double kHzTitleTop = 3480;
+// a curve far above or below the picture is cut here before it is scaled,
+// so huge sums never reach the rasteriser
+constexpr double kClipMarginTwips = 400;
+
+constexpr double kLeftTwips = 400;   // 20 Hz
+constexpr double kRightTwips = 6400; // 20 kHz
+
+enum class Weight { Normal, Bright, Brightest };
+
+constexpr std::array kFreqLines{20,   30,   40,   50,   60,   70,    80,    90,   100,
+                                200,  300,  400,  500,  600,  700,   800,   900,  1000,
+                                2000, 3000, 4000, 5000, 6000, 7000,  8000,  9000, 10000,
+                                15000, 20000};
+
+Weight freqWeight(int hz) {
+    switch (hz) {
+    case 50: case 100: case 200: case 500: case 1000: case 2000: case 5000: case 10000:
+    case 20000: return Weight::Bright;
+    default: return Weight::Normal;
+    }
+}
+
+Weight dbWeight(int db) {
+    if (db == 0)
+        return Weight::Brightest;
+    if (db == 5 || db == -5 || db == -10)
+        return Weight::Bright;
+    return Weight::Normal;
+}
+
+QColor colourOf(Weight w) {
+    switch (w) {
+    case Weight::Normal: return kLine;
+    case Weight::Bright: return kBrightLine;
+    case Weight::Brightest: return kBrightestLine;
+    }
+    return kLine;
+}
+
+struct Label {
+    std::string_view text;
+    double at; // twips: dB labels give y, Hz labels give x
+};
+
+constexpr std::array kDbLabels{Label{"+10", twipsYForDb(10)}, Label{"+5", twipsYForDb(5)},
+                               Label{"0", twipsYForDb(0)},    Label{"-5", twipsYForDb(-5)},
+                               Label{"-10", twipsYForDb(-10)}, Label{"(dB)", twipsYForDb(-15)}};
+
+constexpr std::array<std::pair<std::string_view, int>, 10> kHzLabels{{{"20", 20},
+                                                                      {"50", 50},
+                                                                      {"100", 100},
+                                                                      {"200", 200},
+                                                                      {"500", 500},
+                                                                      {"1K", 1000},
+                                                                      {"2K", 2000},
+                                                                      {"5K", 5000},
+                                                                      {"10K", 10000},
+                                                                      {"20K", 20000}}};
+
+QString latin1(std::string_view s) {
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// Twips to device pixels for a picture of the given device size. Lines of
+// width w are centred so that they cover whole pixels: the grid and the
+// curve land on exactly the same rows.
+class DeviceMap {
+public:
+    DeviceMap(QSize devicePixels, int lineWidth)
+        : sx_(static_cast<double>(devicePixels.width()) / kGraphWidthTwips),
+          sy_(static_cast<double>(devicePixels.height()) / kGraphHeightTwips), w_(lineWidth) {}
+
+    double x(double twips) const { return snap(twips * sx_); }
+    double y(double twips) const { return snap(twips * sy_); }
+    QPointF point(double xt, double yt) const { return {x(xt), y(yt)}; }
+    double rawX(double twips) const { return twips * sx_; }
+    double rawY(double twips) const { return twips * sy_; }
+
+private:
+    double snap(double v) const { return std::round(v - w_ / 2.0) + w_ / 2.0; }
+    double sx_;
+    double sy_;
+    int w_;
+};
+
+// The part of a segment that lies between two heights, or nothing.
+std::optional<std::pair<QPointF, QPointF>> clipToBand(QPointF a, QPointF b, double top,
+                                                      double bottom) {
+    if (!std::isfinite(a.y()) || !std::isfinite(b.y()))
+        return std::nullopt;
+    if ((a.y() < top && b.y() < top) || (a.y() > bottom && b.y() > bottom))
+        return std::nullopt;
+    const auto at = [](QPointF p, QPointF q, double y) {
+        const double t = (y - p.y()) / (q.y() - p.y());
+        return QPointF(p.x() + t * (q.x() - p.x()), y);
+    };
+    const QPointF a0 = a;
+    if (a.y() < top)
+        a = at(a0, b, top);
+    else if (a.y() > bottom)
+        a = at(a0, b, bottom);
+    if (b.y() < top)
+        b = at(a0, b, top);
+    else if (b.y() > bottom)
+        b = at(a0, b, bottom);
+    return std::pair{a, b};
+}
+
+} // namespace
+
+EqGraph::EqGraph(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+QSize EqGraph::sizeHint() const {
+    return {kGraphWidthTwips / kTwipsPerPixel, kGraphHeightTwips / kTwipsPerPixel};
+}
+
+QPointF EqGraph::twipsToWidget(QPointF twips) const {
+    return {twips.x() * width() / kGraphWidthTwips, twips.y() * height() / kGraphHeightTwips};
+}
+
+void EqGraph::setCurve(const curves::EqCurve& curve) {
+    if (curve.computed())
+        segments_ = curve.segments();
+    else
+        segments_.clear();
+    rebuildCurvePath();
+    update();
+}
+
+void EqGraph::clearCurve() {
+    segments_.clear();
+    rebuildCurvePath();
+    update();
+}
+
+void EqGraph::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    rebuildAll();
+}
+
+void EqGraph::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::FontChange)
+        rebuildAll();
+}
+
+void EqGraph::rebuildAll() {
+    cachedRatio_ = devicePixelRatioF();
+    cachedSize_ = size();
+    lineWidth_ = std::max(1, static_cast<int>(std::lround(cachedRatio_)));
+    rebuildGrid();
+    rebuildCurvePath();
+}
+
+void EqGraph::rebuildGrid() {
+    const QSize device(static_cast<int>(std::lround(width() * cachedRatio_)),
+                       static_cast<int>(std::lround(height() * cachedRatio_)));
+    if (device.isEmpty()) {
+        grid_ = QPixmap();
+        return;
+    }
+    QImage image(device, QImage::Format_RGB32);
+    image.fill(kBackground);
+    const DeviceMap map(device, lineWidth_);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        // dim lines first so the brighter ones win where lines cross
+        for (const Weight w : {Weight::Normal, Weight::Bright, Weight::Brightest}) {
+            p.setPen(QPen(colourOf(w), lineWidth_, Qt::SolidLine, Qt::FlatCap));
+            for (int db = curves::kTopDb; db >= curves::kBottomDb; --db) {
+                if (dbWeight(db) != w)
+                    continue;
+                const double y = map.y(twipsYForDb(db));
+                p.drawLine(QPointF(map.x(kLeftTwips), y), QPointF(map.x(kRightTwips), y));
+            }
+            for (const int hz : kFreqLines) {
+                if (freqWeight(hz) != w)
+                    continue;
+                const double x = map.x(twipsXForFreq(hz));
+                p.drawLine(QPointF(x, map.y(twipsYForDb(curves::kTopDb))),
+                           QPointF(x, map.y(twipsYForDb(curves::kBottomDb))));
+            }
+        }
+
+        QFont font = this->font();
+        font.setPixelSize(std::max(6, static_cast<int>(std::lround(map.rawY(kLabelHeightTwips)))));
+        p.setFont(font);
+        p.setPen(kLabel);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        const double labelHeight = map.rawY(2 * kLabelHeightTwips);
+        for (const Label& l : kDbLabels) {
+            const QRectF box(0, map.rawY(l.at) - labelHeight / 2, map.rawX(kLeftLabelRight),
+                             labelHeight);
+            p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, latin1(l.text));
+        }
+        const double labelWidth = map.rawX(800);
+        for (const auto& [text, hz] : kHzLabels) {
+            const QRectF box(map.rawX(twipsXForFreq(hz)) - labelWidth / 2, map.rawY(kHzLabelTop),
+                             labelWidth, labelHeight);
+            p.drawText(box, Qt::AlignHCenter | Qt::AlignTop, latin1(text));
+        }
+        const QRectF title(map.rawX(twipsXForFreq(1000)) - labelWidth / 2, map.rawY(kHzTitleTop),
+                           labelWidth, labelHeight);
+        p.drawText(title, Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("(Hz)"));
+    }
+    grid_ = QPixmap::fromImage(image);
+    grid_.setDevicePixelRatio(cachedRatio_);
+}
+
+void EqGraph::rebuildCurvePath() {
+    curvePath_ = QPainterPath();
+    if (segments_.empty() || cachedRatio_ <= 0.0)
+        return;
+    const QSize device(static_cast<int>(std::lround(width() * cachedRatio_)),
+                       static_cast<int>(std::lround(height() * cachedRatio_)));
+    if (device.isEmpty())
+        return;
+    const DeviceMap map(device, lineWidth_);
+    int lastM = -1;
+    for (const auto& s : segments_) {
+        const QPointF from(s.from.x, s.from.y);
+        const QPointF to(s.to.x, s.to.y);
+        const auto part =
+            clipToBand(from, to, -kClipMarginTwips, kGraphHeightTwips + kClipMarginTwips);
+        if (!part) {
+            lastM = -1;
+            continue;
+        }
+        const bool joined = s.m == lastM + 1 && part->first == from;
+        if (!joined)
+            curvePath_.moveTo(map.point(part->first.x(), part->first.y()));
+        curvePath_.lineTo(map.point(part->second.x(), part->second.y()));
+        lastM = part->second == to ? s.m : -1;
+    }
+}
+
+void EqGraph::paintEvent(QPaintEvent*) {
+    // a move to a screen of another pixel ratio that came without an event
+    if (devicePixelRatioF() != cachedRatio_ || size() != cachedSize_)
+        rebuildAll();
+
+    QPainter p(this);
+    if (grid_.isNull())
+        p.fillRect(rect(), kBackground);
+    else
+        p.drawPixmap(0, 0, grid_);
+    if (curvePath_.isEmpty())
+        return;
+    // the path is in device pixels already
+    p.setWorldTransform(QTransform::fromScale(1.0 / cachedRatio_, 1.0 / cachedRatio_));
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(kCurve, lineWidth_, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(curvePath_);
+}
+
+} // namespace qr
