@@ -1,0 +1,37 @@
+#include "apps/sim/ChunkPacer.h"
+
+namespace qr {
+
+namespace {
+// Long enough for each chunk to arrive as a read of its own.
+constexpr int kPaceMs = 1;
+} // namespace
+
+ChunkPacer::ChunkPacer(Writer writer, bool paced) : writer_(std::move(writer)), paced_(paced) {
+    timer_.setInterval(kPaceMs);
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { tick(); });
+}
+
+void ChunkPacer::send(UnitSimulator::Replies replies) {
+    if (!paced_) {
+        for (const auto& chunk : replies)
+            writer_(chunk);
+        return;
+    }
+    for (auto& chunk : replies)
+        queue_.push_back(std::move(chunk));
+    if (!queue_.empty() && !timer_.isActive())
+        timer_.start();
+}
+
+void ChunkPacer::tick() {
+    if (queue_.empty()) {
+        timer_.stop();
+        return;
+    }
+    const UnitSimulator::Chunk chunk = std::move(queue_.front());
+    queue_.pop_front();
+    writer_(chunk);
+}
+
+} // namespace qr

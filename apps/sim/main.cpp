@@ -1,0 +1,197 @@
+// qr5530-sim: a stand-in for the processor unit. It listens on TCP and on a
+// pseudo-terminal, answers the link probe, keeps a current image and ten
+// memories, and can misbehave on request.
+//
+// On start it prints, one per line and flushed:
+//   tcp ADDRESS:PORT
+//   pty /dev/pts/N        (unless --no-pty)
+//   ready
+
+#include "apps/sim/ChunkPacer.h"
+#include "apps/sim/PtyPort.h"
+#include "core/sim/UnitSimulator.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QSocketNotifier>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+namespace {
+
+// Not 127.0.0.1: a panel on 127.0.0.1 talking to 127.0.0.1 sees equal local
+// and peer addresses and rightly ignores what arrives.
+constexpr auto kDefaultAddress = "127.0.0.2";
+constexpr quint16 kDefaultPort = 8233;
+
+void say(const QString& line) {
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+void complain(const QString& line) {
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stderr);
+    std::fflush(stderr);
+}
+
+QString hex(std::span<const std::uint8_t> bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()))
+        .toHex(' ')
+        .toUpper();
+}
+
+std::span<const std::uint8_t> asBytes(const QByteArray& a) {
+    return {reinterpret_cast<const std::uint8_t*>(a.constData()), static_cast<std::size_t>(a.size())};
+}
+
+// One TCP client: its own input state, its own pacing.
+struct Peer {
+    qr::UnitSimulator::Connection input;
+    std::unique_ptr<qr::ChunkPacer> pacer;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Termination signals arrive as readable data on a descriptor, so the
+    // event loop ends normally and every destructor runs. Blocked before any
+    // thread starts, so that every thread inherits the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("qr5530-sim"));
+
+    QCommandLineParser cli;
+    cli.setApplicationDescription(QStringLiteral(
+        "Simulates a QR5530 unit on TCP and on a pseudo-terminal.\n"
+        "Prints 'tcp ADDRESS:PORT', 'pty PATH' and 'ready' on standard output."));
+    cli.addHelpOption();
+    const QCommandLineOption addressOpt(QStringLiteral("address"),
+                                        QStringLiteral("TCP address to listen on (default %1).").arg(QLatin1String(kDefaultAddress)),
+                                        QStringLiteral("address"), QLatin1String(kDefaultAddress));
+    const QCommandLineOption portOpt(QStringLiteral("port"),
+                                     QStringLiteral("TCP port (default %1; 0 picks a free one).").arg(kDefaultPort),
+                                     QStringLiteral("port"), QString::number(kDefaultPort));
+    const QCommandLineOption noAnswerOpt(QStringLiteral("no-answer"), QStringLiteral("Act on commands but send nothing back."));
+    const QCommandLineOption badChecksumOpt(QStringLiteral("bad-checksum"), QStringLiteral("Send images with a wrong checksum."));
+    const QCommandLineOption trickleOpt(QStringLiteral("trickle"), QStringLiteral("Send every reply byte as a write of its own."));
+    const QCommandLineOption noStoreAckOpt(QStringLiteral("no-store-ack"), QStringLiteral("Store bulk writes without acknowledging them."));
+    const QCommandLineOption noPtyOpt(QStringLiteral("no-pty"), QStringLiteral("Do not open a pseudo-terminal."));
+    const QCommandLineOption verboseOpt(QStringLiteral("verbose"), QStringLiteral("Log every read and reply on standard error."));
+    cli.addOptions({addressOpt, portOpt, noAnswerOpt, badChecksumOpt, trickleOpt, noStoreAckOpt, noPtyOpt, verboseOpt});
+    cli.process(app);
+
+    const QHostAddress address(cli.value(addressOpt));
+    if (address.isNull()) {
+        complain(QStringLiteral("qr5530-sim: not an address: %1").arg(cli.value(addressOpt)));
+        return 2;
+    }
+    bool portOk = false;
+    const uint port = cli.value(portOpt).toUInt(&portOk);
+    if (!portOk || port > 65535) {
+        complain(QStringLiteral("qr5530-sim: not a port: %1").arg(cli.value(portOpt)));
+        return 2;
+    }
+    const bool verbose = cli.isSet(verboseOpt);
+
+    qr::UnitSimulator::Faults faults;
+    faults.noAnswer = cli.isSet(noAnswerOpt);
+    faults.badChecksum = cli.isSet(badChecksumOpt);
+    faults.trickle = cli.isSet(trickleOpt);
+    faults.noStoreAck = cli.isSet(noStoreAckOpt);
+    qr::UnitSimulator unit(faults);
+
+    const int signalFd = signalfd(-1, &stopSignals, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (signalFd < 0) {
+        complain(QStringLiteral("qr5530-sim: signalfd failed"));
+        return 1;
+    }
+    QSocketNotifier signalNotifier(signalFd, QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, [signalFd] {
+        signalfd_siginfo info{};
+        while (::read(signalFd, &info, sizeof info) > 0) {
+        }
+        QCoreApplication::quit();
+    });
+
+    auto logRead = [verbose](const char* where, std::span<const std::uint8_t> bytes) {
+        if (verbose)
+            complain(QStringLiteral("%1 in  %2").arg(QLatin1String(where), hex(bytes)));
+    };
+
+    // TCP: each connection has its own input state; the unit is shared.
+    QTcpServer server;
+    if (!server.listen(address, static_cast<quint16>(port))) {
+        complain(QStringLiteral("qr5530-sim: cannot listen on %1:%2: %3")
+                     .arg(address.toString())
+                     .arg(port)
+                     .arg(server.errorString()));
+        return 1;
+    }
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
+        while (QTcpSocket* socket = server.nextPendingConnection()) {
+            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            auto peer = std::make_shared<Peer>();
+            peer->pacer = std::make_unique<qr::ChunkPacer>(
+                [socket, verbose](const qr::UnitSimulator::Chunk& chunk) {
+                    if (verbose)
+                        complain(QStringLiteral("tcp out %1").arg(hex(chunk)));
+                    socket->write(reinterpret_cast<const char*>(chunk.data()), static_cast<qint64>(chunk.size()));
+                    socket->flush();
+                },
+                faults.trickle);
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&unit, socket, peer, logRead] {
+                const QByteArray data = socket->readAll();
+                logRead("tcp", asBytes(data));
+                peer->pacer->send(unit.feed(peer->input, qr::TransportKind::Tcp, asBytes(data)));
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+    say(QStringLiteral("tcp %1:%2").arg(server.serverAddress().toString()).arg(server.serverPort()));
+
+    // Serial: one line, one input state.
+    qr::PtyPort pty;
+    qr::UnitSimulator::Connection ptyInput;
+    std::unique_ptr<qr::ChunkPacer> ptyPacer;
+    if (!cli.isSet(noPtyOpt)) {
+        ptyPacer = std::make_unique<qr::ChunkPacer>(
+            [&pty, verbose](const qr::UnitSimulator::Chunk& chunk) {
+                if (verbose)
+                    complain(QStringLiteral("pty out %1").arg(hex(chunk)));
+                if (!pty.write(chunk))
+                    complain(QStringLiteral("qr5530-sim: pty write failed, reply dropped"));
+            },
+            faults.trickle);
+        QString error;
+        const bool opened = pty.open(
+            [&](std::span<const std::uint8_t> bytes) {
+                logRead("pty", bytes);
+                ptyPacer->send(unit.feed(ptyInput, qr::TransportKind::Serial, bytes));
+            },
+            error);
+        if (!opened) {
+            complain(QStringLiteral("qr5530-sim: cannot open a pseudo-terminal: %1").arg(error));
+            return 1;
+        }
+        say(QStringLiteral("pty %1").arg(pty.slavePath()));
+    }
+
+    say(QStringLiteral("ready"));
+    const int rc = app.exec();
+    ::close(signalFd);
+    return rc;
+}
