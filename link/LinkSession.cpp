@@ -3,6 +3,7 @@
 #include "core/protocol/BulkFrames.h"
 #include "core/protocol/Catalogue.h"
 #include "core/protocol/ReceiveParser.h"
+#include "link/PacedJob.h"
 #include "link/SocketTransport.h"
 
 #include <QHostAddress>
@@ -31,7 +32,7 @@ private:
 LinkSession::LinkSession(QObject* parent)
     : QObject(parent), parser_(std::make_unique<ReceiveParser>()),
       listener_(std::make_unique<ParserListener>(*this)), timer1_(new QTimer(this)),
-      timer3_(new QTimer(this)) {
+      timer3_(new QTimer(this)), job_(new PacedJob(this)) {
     parser_->setListener(listener_.get());
     timer1_->setObjectName(QStringLiteral("Timer1"));
     timer1_->setInterval(500);
@@ -177,8 +178,11 @@ void LinkSession::link() {
     if (isNetworkTarget(target_)) {
         const int state = socket_ ? socket_->state() : SocketTransport::Closed;
         if (state == SocketTransport::Connected) {
-            // A connected socket is probed twice: here and below.
+            // A connected socket is probed twice, back to back: here and
+            // below. The first probe drops Online, so raise it again for the
+            // second one to leave the computer too.
             sendProbe();
+            Online = true;
         } else if (state != SocketTransport::Closed) {
             socket_->close();
             emit label6Changed(QString::number(socket_->state()));

@@ -1,0 +1,295 @@
+#include "core/model/EqBypass.h"
+#include "core/model/ParameterImage.h"
+#include "core/protocol/BulkFrames.h"
+#include "core/protocol/Catalogue.h"
+#include "link/LinkSession.h"
+#include "tests/support/FakeSocket.h"
+#include "tests/support/FakeTransport.h"
+
+#include <QSignalSpy>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace qr {
+namespace {
+
+using test::FakeSocket;
+using test::FakeTransport;
+
+QByteArray bytes(std::initializer_list<int> list) {
+    QByteArray out;
+    for (int b : list)
+        out.append(static_cast<char>(b));
+    return out;
+}
+
+QByteArray packet(Payload p) {
+    const Packet pk = framePacket(p);
+    return QByteArray(reinterpret_cast<const char*>(pk.data()), qsizetype(pk.size()));
+}
+
+QByteArray frameOf(const ParameterImage& image, int checksumDelta = 0) {
+    ImageFrame f = imageFrame(image.deviceImage());
+    f.back() = static_cast<std::uint8_t>(f.back() + checksumDelta);
+    return QByteArray(reinterpret_cast<const char*>(f.data()), qsizetype(f.size()));
+}
+
+const QByteArray kAnswer = bytes({0xEE, 0x03, 0x5A, 0x00, 0x5A});
+const QByteArray kStored = bytes({0xEE, 0x03, 0x5B, 0x00, 0x5B});
+const QByteArray kTakeB = bytes({0xEE, 0x03, 0x5E, 0x00, 0x5E});
+
+class Session : public ::testing::Test {
+protected:
+    Session() {
+        image.loadFactoryDefaults();
+        session.attach(&image, &bypass);
+        session.setSerialTransport(&serial);
+        session.setTcpTransport(&socket);
+        session.SendEnabled = true;
+    }
+    void linkSerial() {
+        ASSERT_EQ(session.selectTarget(QStringLiteral("ttyUSB0")), LinkSession::Selection::Serial);
+        session.link();
+    }
+
+    ParameterImage image;
+    EqBypass bypass;
+    FakeTransport serial{Transport::Kind::Serial};
+    FakeSocket socket;
+    LinkSession session;
+};
+
+TEST_F(Session, SerialLinkProbesAndWaitsForTheAnswer) {
+    linkSerial();
+    ASSERT_EQ(serial.written.size(), 1);
+    EXPECT_EQ(serial.written[0], packet(kLinkProbe));
+    EXPECT_FALSE(session.Online);
+    EXPECT_TRUE(session.Timer1()->isActive());
+}
+
+TEST_F(Session, AnswerSplitOverTwoReadsLinksAndRequestsTheImage) {
+    linkSerial();
+    QSignalSpy answered(&session, &LinkSession::linkAnswered);
+    serial.receive(kAnswer.left(2));
+    EXPECT_EQ(answered.count(), 0);
+    serial.receive(kAnswer.mid(2));
+    ASSERT_EQ(answered.count(), 1);
+    EXPECT_TRUE(answered[0][0].toBool()); // first answer: "success!"
+    EXPECT_TRUE(session.Online);
+    EXPECT_FALSE(session.Timer1()->isActive());
+    ASSERT_EQ(serial.written.size(), 2);
+    EXPECT_EQ(serial.written[1], packet(imageRequest(20)));
+}
+
+TEST_F(Session, AnswerWhileOnlineStillRequestsTheImage) {
+    linkSerial();
+    session.Online = true; // as after start-up on the first port
+    QSignalSpy answered(&session, &LinkSession::linkAnswered);
+    serial.receive(kAnswer);
+    ASSERT_EQ(answered.count(), 1);
+    EXPECT_FALSE(answered[0][0].toBool());
+    EXPECT_EQ(serial.written.last(), packet(imageRequest(20)));
+}
+
+TEST_F(Session, ProbeTimeOutEntersDemoMode) {
+    linkSerial();
+    QSignalSpy timedOut(&session, &LinkSession::probeTimedOut);
+    session.Timer1_Timer();
+    EXPECT_EQ(timedOut.count(), 1);
+    EXPECT_FALSE(session.Online);
+    EXPECT_FALSE(session.Timer1()->isActive());
+}
+
+TEST_F(Session, CorrectImageReplacesTheImageAndClearsBypasses) {
+    linkSerial();
+    serial.receive(kAnswer);
+    ParameterImage unit;
+    unit.loadFactoryDefaults();
+    unit.set(field::outEqGain(3, 4), 27);
+    unit.set(field::masterLevel(), 44);
+    bypass.InEqBypass[1] = bypass.OutEqBypass[6] = true;
+    bool bypassDuringRefresh = false;
+    QObject::connect(&session, &LinkSession::imageApplied, [&] { bypassDuringRefresh = bypass.OutEqBypass[6]; });
+    QSignalSpy received(&session, &LinkSession::imageReceived);
+    serial.receive(frameOf(unit));
+    EXPECT_EQ(received.count(), 1);
+    EXPECT_EQ(image, unit);
+    EXPECT_TRUE(bypassDuringRefresh); // cleared after the refresh
+    EXPECT_FALSE(bypass.InEqBypass[1]);
+    EXPECT_FALSE(bypass.OutEqBypass[6]);
+}
+
+TEST_F(Session, WrongChecksumLeavesTheImageAndReportsBothSums) {
+    linkSerial();
+    serial.receive(kAnswer);
+    ParameterImage unit;
+    unit.loadFactoryDefaults();
+    unit.set(field::masterLevel(), 44);
+    const ParameterImage before = image;
+    QSignalSpy bad(&session, &LinkSession::checksumError);
+    QSignalSpy applied(&session, &LinkSession::imageApplied);
+    const QByteArray frame = frameOf(unit, 3);
+    serial.receive(frame);
+    ASSERT_EQ(bad.count(), 1);
+    const int computed = static_cast<std::uint8_t>(frame.back()) - 3;
+    EXPECT_EQ(bad[0][0].toInt(), static_cast<std::uint8_t>(frame.back()));
+    EXPECT_EQ(bad[0][1].toInt(), (computed + 256) % 256);
+    EXPECT_EQ(applied.count(), 0);
+    EXPECT_EQ(image, before);
+}
+
+TEST_F(Session, SerialStoreIsOneFrameWithFlatGainsOfBypassedEqualisers) {
+    linkSerial();
+    session.Online = true;
+    serial.written.clear();
+    image.set(field::inEqGain(2, 3), 25);
+    bypass.InEqBypass[2] = true;
+    session.WriteImage(2);
+    ASSERT_EQ(serial.written.size(), 1);
+    const QByteArray frame = serial.written[0];
+    ASSERT_EQ(frame.size(), 831);
+    EXPECT_EQ(frame.left(3), bytes({0xEE, 0x11, 0x02}));
+    EXPECT_EQ(frame[829], 0);
+    int sum = 0;
+    for (int i = 3; i < 830; ++i)
+        sum += static_cast<std::uint8_t>(frame[i]);
+    EXPECT_EQ(static_cast<std::uint8_t>(frame[830]), sum % 256);
+    for (int b = 0; b < 5; ++b)
+        EXPECT_EQ(frame[3 + int(field::inEqGain(2, b).offset())], 18) << b;
+    EXPECT_EQ(image.get(field::inEqGain(2, 3)), 25); // the program keeps the real gain
+    EXPECT_TRUE(session.Text2().isEmpty());
+}
+
+TEST_F(Session, TcpStoreSendsPartBOnlyAfterTheUnitTookPartA) {
+    session.selectTarget(QStringLiteral("127.0.0.2:9000"));
+    EXPECT_EQ(socket.remoteHost(), QStringLiteral("127.0.0.2"));
+    EXPECT_EQ(socket.remotePort(), 9000);
+    session.link();
+    EXPECT_EQ(socket.connects, 1);
+    socket.finishConnect(true);
+    ASSERT_EQ(socket.written.size(), 1); // the probe from the connect event
+    socket.receive(kAnswer);
+    socket.written.clear();
+
+    session.WriteImage(0);
+    ASSERT_EQ(socket.written.size(), 1);
+    EXPECT_EQ(socket.written[0].size(), 517);
+    EXPECT_EQ(socket.written[0].left(3), bytes({0xEE, 0x11, 0x00}));
+    socket.receive(kTakeB);
+    ASSERT_EQ(socket.written.size(), 2);
+    EXPECT_EQ(socket.written[1].size(), 319);
+    EXPECT_EQ(socket.written[1].left(3), bytes({0xEE, 0x12, 0x00}));
+}
+
+TEST_F(Session, TcpDropsTheRestOfAReadAfterTheStoreAckSerialDoesNot) {
+    session.selectTarget(QStringLiteral("127.0.0.2"));
+    EXPECT_EQ(socket.remotePort(), kDefaultTcpPort);
+    session.link();
+    socket.finishConnect(true);
+    QSignalSpy stored(&session, &LinkSession::storeAcknowledged);
+    QSignalSpy answered(&session, &LinkSession::linkAnswered);
+    socket.receive(kStored + kAnswer);
+    EXPECT_EQ(stored.count(), 1);
+    EXPECT_EQ(answered.count(), 0);
+
+    linkSerial();
+    serial.receive(kStored + kAnswer);
+    EXPECT_EQ(stored.count(), 2);
+    EXPECT_EQ(answered.count(), 1);
+}
+
+TEST_F(Session, DataFromOurOwnAddressIsIgnored) {
+    session.selectTarget(QStringLiteral("127.0.0.1"));
+    session.link();
+    socket.peer = socket.local;
+    socket.finishConnect(true);
+    QSignalSpy answered(&session, &LinkSession::linkAnswered);
+    socket.receive(kAnswer);
+    EXPECT_EQ(answered.count(), 0);
+}
+
+TEST_F(Session, LinkOnAConnectedSocketProbesTwice) {
+    session.selectTarget(QStringLiteral("127.0.0.2"));
+    session.link();
+    socket.finishConnect(true);
+    socket.written.clear();
+    session.link();
+    ASSERT_EQ(socket.written.size(), 2);
+    EXPECT_EQ(socket.written[0], packet(kLinkProbe));
+    EXPECT_EQ(socket.written[1], packet(kLinkProbe));
+}
+
+TEST_F(Session, LinkOnASocketInAnotherStateClosesItOnly) {
+    session.selectTarget(QStringLiteral("127.0.0.2"));
+    session.link(); // connecting
+    QSignalSpy label6(&session, &LinkSession::label6Changed);
+    session.link();
+    EXPECT_EQ(socket.state(), SocketTransport::Closed);
+    ASSERT_EQ(label6.count(), 1);
+    EXPECT_EQ(label6[0][0].toString(), QStringLiteral("0"));
+    EXPECT_FALSE(session.Timer1()->isActive());
+}
+
+TEST_F(Session, ConnectEventMessages) {
+    session.selectTarget(QStringLiteral("127.0.0.2"));
+    session.link();
+    QSignalSpy label6(&session, &LinkSession::label6Changed);
+    socket.finishConnect(false);
+    ASSERT_EQ(label6.count(), 1);
+    EXPECT_EQ(label6[0][0].toString(), QStringLiteral("sckError  9 错误 "));
+    EXPECT_TRUE(socket.written.isEmpty());
+}
+
+TEST_F(Session, RecallRequestsTheMemoryAndCountsDown) {
+    linkSerial();
+    serial.receive(kAnswer);
+    serial.written.clear();
+    session.startWait(LinkSession::WaitAction::Recall, 10);
+    session.RequestImage(9);
+    EXPECT_EQ(serial.written.last(), packet({16, 1, 9, 0, 0}));
+    QSignalSpy timedOut(&session, &LinkSession::waitTimedOut);
+    QSignalSpy ended(&session, &LinkSession::waitEnded);
+    for (int tick = 0; tick < 10; ++tick)
+        session.Timer3_Timer();
+    EXPECT_EQ(session.CountDown(), 0);
+    EXPECT_EQ(timedOut.count(), 0);
+    session.Timer3_Timer(); // the eleventh tick ends the wait
+    ASSERT_EQ(timedOut.count(), 1);
+    EXPECT_EQ(timedOut[0][0].value<LinkSession::WaitAction>(), LinkSession::WaitAction::Recall);
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(session.Timer3()->isActive());
+}
+
+TEST_F(Session, MessageBoxDuringAReplyKeepsLaterBytesInOrder) {
+    linkSerial();
+    // A handler that runs a nested event loop (as a message box does) and
+    // receives more data meanwhile must not re-enter the parser.
+    bool nested = false;
+    QObject::connect(&session, &LinkSession::linkAnswered, [&] {
+        if (!nested) {
+            nested = true;
+            serial.receive(kStored);
+        }
+    });
+    QSignalSpy stored(&session, &LinkSession::storeAcknowledged);
+    QSignalSpy linked(&session, &LinkSession::linked);
+    serial.receive(kAnswer);
+    EXPECT_EQ(linked.count(), 1);
+    EXPECT_EQ(stored.count(), 1);
+}
+
+TEST(NetworkTarget, AddressWithOptionalPort) {
+    using P = std::pair<QString, quint16>;
+    EXPECT_EQ(LinkSession::parseNetworkTarget(QStringLiteral("192.168.1.7"), 8233),
+              P(QStringLiteral("192.168.1.7"), 8233));
+    EXPECT_EQ(LinkSession::parseNetworkTarget(QStringLiteral("127.0.0.2:9100"), 8233),
+              P(QStringLiteral("127.0.0.2"), 9100));
+    EXPECT_EQ(LinkSession::parseNetworkTarget(QStringLiteral("127.0.0.2:99999"), 8233),
+              P(QStringLiteral("127.0.0.2:99999"), 8233));
+    EXPECT_TRUE(LinkSession::isNetworkTarget(QStringLiteral("10.0.0.1")));
+    EXPECT_FALSE(LinkSession::isNetworkTarget(QStringLiteral("/dev/pts/3")));
+    EXPECT_FALSE(LinkSession::isNetworkTarget(QStringLiteral("COM3")));
+}
+
+} // namespace
+} // namespace qr

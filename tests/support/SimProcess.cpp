@@ -1,0 +1,65 @@
+#include "tests/support/SimProcess.h"
+
+#include <QDeadlineTimer>
+
+namespace qr::test {
+
+QString SimProcess::simPath() { return QStringLiteral(QR_SIM_PATH); }
+QString SimProcess::ctlPath() { return QStringLiteral(QR_CTL_PATH); }
+
+SimProcess::SimProcess(const QStringList& options) {
+    process_.setProgram(simPath());
+    process_.setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0")} + options);
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    process_.start();
+    if (!process_.waitForStarted(5000)) {
+        error_ = process_.errorString();
+        return;
+    }
+    // The simulator prints "tcp ADDRESS:PORT", "pty PATH" and then "ready".
+    QDeadlineTimer deadline(10000);
+    QByteArray pending;
+    while (!ready_ && !deadline.hasExpired()) {
+        if (!process_.canReadLine() && !process_.waitForReadyRead(200)) {
+            if (process_.state() != QProcess::Running)
+                break;
+            continue;
+        }
+        while (process_.canReadLine()) {
+            const QString line = QString::fromUtf8(process_.readLine()).trimmed();
+            if (line.startsWith(QLatin1String("tcp ")))
+                tcp_ = line.mid(4);
+            else if (line.startsWith(QLatin1String("pty ")))
+                pty_ = line.mid(4);
+            else if (line == QLatin1String("ready"))
+                ready_ = true;
+        }
+    }
+    if (!ready_)
+        error_ = QStringLiteral("simulator did not start: ") + QString::fromUtf8(process_.readAllStandardError());
+}
+
+SimProcess::~SimProcess() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.terminate();
+        if (!process_.waitForFinished(3000)) {
+            process_.kill();
+            process_.waitForFinished(3000);
+        }
+    }
+}
+
+int runCtl(const QStringList& args, QString* stdErr) {
+    QProcess ctl;
+    ctl.start(SimProcess::ctlPath(), args);
+    if (!ctl.waitForFinished(20000)) {
+        ctl.kill();
+        ctl.waitForFinished(3000);
+        return -1;
+    }
+    if (stdErr)
+        *stdErr = QString::fromUtf8(ctl.readAllStandardError());
+    return ctl.exitStatus() == QProcess::NormalExit ? ctl.exitCode() : -1;
+}
+
+} // namespace qr::test

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace qr::test {
+
+// The unit simulator as a child process: started with the given options on
+// a free loopback port, stopped when this object goes away.
+class SimProcess {
+public:
+    explicit SimProcess(const QStringList& options = {});
+    ~SimProcess();
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
+
+    bool ready() const { return ready_; }
+    // "127.0.0.2:PORT"
+    QString tcpTarget() const { return tcp_; }
+    QString ptyPath() const { return pty_; }
+    QString errorText() const { return error_; }
+
+    static QString simPath();
+    static QString ctlPath();
+
+private:
+    QProcess process_;
+    bool ready_ = false;
+    QString tcp_;
+    QString pty_;
+    QString error_;
+};
+
+// Runs qr5530ctl to its end; returns its exit code (-1 when it did not end).
+int runCtl(const QStringList& args, QString* stdErr = nullptr);
+
+// Processes events until pred() holds or the deadline passes: for socket
+// and pty traffic, which arrives when the other process sends it.
+template <typename Pred>
+bool waitFor(Pred pred, int ms = 5000);
+
+} // namespace qr::test
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+template <typename Pred>
+bool qr::test::waitFor(Pred pred, int ms) {
+    QDeadlineTimer deadline(ms);
+    while (!pred()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
