@@ -17,6 +17,7 @@ class QTimer;
 
 namespace qr {
 
+class PacedJob;
 class PortTransport;
 class ReceiveParser;
 class SocketTransport;
@@ -104,6 +105,9 @@ public:
     int CountDown() const { return countDown_; }
     WaitAction waitAction() const { return waitAction_; }
 
+    // Timer2's paced job: the equaliser bypass sweeps.
+    PacedJob& job() { return *job_; }
+
     // Called back by the receive parser.
     void onLinkAnswer();
     void onPartATaken();
@@ -168,6 +172,7 @@ private:
     QByteArray frameB_;
     QTimer* timer1_;
     QTimer* timer3_;
+    PacedJob* job_;
     int countDown_ = 0;
     WaitAction waitAction_ = WaitAction::None;
 };
