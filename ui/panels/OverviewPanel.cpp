@@ -157,7 +157,6 @@ void OverviewPanel::closeFrame() {
 
 void OverviewPanel::showWait(PictureButton* action, int k) {
     picDialog_->show();
-    picDialog_->raise();
     if (action->holder())
         imgAction_->setPictureOf(*action->holder());
     imgNum_->setPictureOf(ImgNumberPictures[static_cast<std::size_t>(k)]);

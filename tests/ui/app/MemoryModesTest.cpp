@@ -1,0 +1,210 @@
+#include "core/model/EqBypass.h"
+#include "core/model/ParameterImage.h"
+#include "core/protocol/BulkFrames.h"
+#include "core/protocol/Catalogue.h"
+#include "link/LinkSession.h"
+#include "tests/support/FakeTransport.h"
+#include "tests/support/RecordingNotifier.h"
+#include "ui/app/FrmMain.h"
+#include "ui/app/Pictures.h"
+#include "ui/panels/OverviewPanel.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace qr {
+namespace {
+
+using namespace pictures;
+
+QByteArray bytes(std::initializer_list<int> list) {
+    QByteArray out;
+    for (int b : list)
+        out.append(static_cast<char>(b));
+    return out;
+}
+
+QByteArray packet(Payload p) {
+    const Packet pk = framePacket(p);
+    return QByteArray(reinterpret_cast<const char*>(pk.data()), qsizetype(pk.size()));
+}
+
+// The window linked over a fake serial port to a unit that has answered.
+class MemoryModes : public ::testing::Test {
+protected:
+    MemoryModes() {
+        image.loadFactoryDefaults();
+        session.attach(&image, &bypass);
+        session.setSerialTransport(&serial);
+        FrmMain::Options options;
+        options.ports = QStringList{QStringLiteral("ttyUSB0")};
+        options.exit = [] {};
+        w = std::make_unique<FrmMain>(image, session, notifier, options);
+        serial.receive(bytes({0xEE, 0x03, 0x5A, 0x00, 0x5A}));
+        serial.written.clear();
+        notifier.shown.clear();
+    }
+    OverviewPanel& overview() { return *w->PicConfigure(); }
+
+    ParameterImage image;
+    EqBypass bypass;
+    test::FakeTransport serial{Transport::Kind::Serial};
+    LinkSession session;
+    test::RecordingNotifier notifier;
+    std::unique_ptr<FrmMain> w;
+};
+
+TEST_F(MemoryModes, StartUpOnTheFirstPortIsLinkedWithoutSuccessMessage) {
+    // the fixture's answer arrived while Online was already true
+    EXPECT_TRUE(session.Online);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("QR5530管理软件 V1.0--联机调试"));
+    EXPECT_TRUE(w->ImgLink()->showsPictureOf(ImgLinkS));
+    EXPECT_EQ(w->Combo1()->itemText(1), QStringLiteral("NONE"));
+}
+
+TEST_F(MemoryModes, StoreModeThreeOverSerial) {
+    overview().ToggleStore();
+    EXPECT_FALSE(overview().FrmMode()->isHidden());
+    EXPECT_TRUE(overview().ImgDnload()->showsPictureOf(ImgStoreOn));
+    overview().ImgNumber_Click(2);
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(notifier.shown[0].text, QStringLiteral("你确定下载模式 3吗？"));
+    EXPECT_EQ(notifier.shown[0].title, QStringLiteral("QR5530"));
+    ASSERT_EQ(serial.written.size(), 1);
+    EXPECT_EQ(serial.written[0].size(), 831);
+    EXPECT_EQ(serial.written[0].left(3), bytes({0xEE, 0x11, 0x02}));
+    EXPECT_EQ(w->Label1()->text(), QStringLiteral("MODE:  3"));
+    EXPECT_TRUE(w->Label1()->isEnabledTo(w.get()));
+    EXPECT_FALSE(w->isEnabled());
+    EXPECT_FALSE(overview().PicDialog()->isHidden());
+    EXPECT_EQ(overview().LblTimer()->text(), QStringLiteral("5"));
+    EXPECT_TRUE(overview().FrmMode()->isHidden());
+    EXPECT_TRUE(overview().ImgDnload()->showsPictureOf(ImgStoreOff));
+
+    // the unit acknowledges: the wait panel goes, the count-down runs on silently
+    serial.receive(bytes({0xEE, 0x03, 0x5B, 0x00, 0x5B}));
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_TRUE(overview().PicDialog()->isHidden());
+    EXPECT_EQ(notifier.texts().last(), QStringLiteral("下载完毕"));
+    EXPECT_TRUE(session.Timer3()->isActive());
+    for (int i = 0; i < 6; ++i)
+        session.Timer3_Timer();
+    EXPECT_FALSE(session.Timer3()->isActive());
+    EXPECT_EQ(notifier.shown.size(), 2);
+
+    // the first packet handed over afterwards greys the mode label
+    session.SendOut(13, 1, 0, 70, 0);
+    EXPECT_FALSE(w->Label1()->isEnabled());
+}
+
+TEST_F(MemoryModes, CancelClosesTheFrameAndLeavesLabel1) {
+    overview().ToggleRecall();
+    notifier.answers = {false};
+    overview().ImgNumber_Click(4);
+    EXPECT_EQ(notifier.shown[0].text, QStringLiteral("你确定上传模式 5吗？"));
+    EXPECT_TRUE(overview().FrmMode()->isHidden());
+    EXPECT_FALSE(overview().RecallMode());
+    EXPECT_TRUE(serial.written.isEmpty());
+    EXPECT_EQ(w->Label1()->text(), QStringLiteral("MODE:  "));
+    EXPECT_TRUE(w->isEnabled());
+}
+
+TEST_F(MemoryModes, RecallOfModeTenTimesOutWithTheWindowEnabledAgain) {
+    overview().ToggleRecall();
+    overview().ImgNumber_Click(9);
+    EXPECT_EQ(notifier.shown[0].text, QStringLiteral("你确定上传模式 10吗？"));
+    ASSERT_EQ(serial.written.size(), 1);
+    EXPECT_EQ(serial.written[0], packet({16, 1, 9, 0, 0}));
+    EXPECT_FALSE(w->isEnabled());
+    EXPECT_EQ(w->Label1()->text(), QStringLiteral("MODE:  10"));
+    for (int i = 0; i < 11; ++i)
+        session.Timer3_Timer();
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_TRUE(overview().PicDialog()->isHidden());
+    EXPECT_EQ(notifier.texts().last(), QStringLiteral("上传数据错误"));
+    EXPECT_EQ(notifier.shown.last().title, QString());
+}
+
+TEST_F(MemoryModes, RecalledImageIsAppliedAndEndsTheWait) {
+    overview().ToggleRecall();
+    overview().ImgNumber_Click(0);
+    ParameterImage unit;
+    unit.loadFactoryDefaults();
+    unit.set(field::outLevel(2), 50);
+    bypass.OutEqBypass[0] = true;
+    const ImageFrame frame = imageFrame(unit.deviceImage());
+    serial.receive(QByteArray(reinterpret_cast<const char*>(frame.data()), qsizetype(frame.size())));
+    EXPECT_EQ(image, unit);
+    EXPECT_FALSE(bypass.OutEqBypass[0]);
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_FALSE(session.Timer3()->isActive());
+    EXPECT_TRUE(overview().PicDialog()->isHidden());
+    EXPECT_FALSE(w->PicConfigure()->isHidden());
+    EXPECT_EQ(notifier.texts().last(), QStringLiteral("接收正确数据!"));
+    EXPECT_EQ(notifier.shown.last().icon, Notifier::Icon::Information);
+}
+
+TEST_F(MemoryModes, WrongChecksumKeepsTheImageAndTheWindowWaiting) {
+    overview().ImgGetData_MouseDown();
+    EXPECT_TRUE(overview().ImgGetData()->showsPictureOf(ImgUpdateOn));
+    overview().ImgGetData_MouseUp();
+    EXPECT_EQ(serial.written.last(), packet(imageRequest(20)));
+    EXPECT_TRUE(overview().PicDialog()->isHidden()); // no wait panel for an update
+    ParameterImage unit;
+    unit.loadFactoryDefaults();
+    unit.set(field::outLevel(2), 50);
+    ImageFrame frame = imageFrame(unit.deviceImage());
+    const int computed = frame.back();
+    frame.back() = 3;
+    const ParameterImage before = image;
+    serial.receive(QByteArray(reinterpret_cast<const char*>(frame.data()), qsizetype(frame.size())));
+    EXPECT_EQ(image, before);
+    ASSERT_FALSE(notifier.shown.isEmpty());
+    EXPECT_EQ(notifier.shown.last().text,
+              QStringLiteral("Error：接收校验和为- 3 ,计算校验和- ") + QString::number(computed));
+    EXPECT_FALSE(w->isEnabled());
+    for (int i = 0; i < 3; ++i)
+        session.Timer3_Timer();
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(notifier.texts().last(), QStringLiteral("无法更新数据"));
+    EXPECT_TRUE(overview().ImgGetData()->showsPictureOf(ImgUpdateOff));
+}
+
+TEST_F(MemoryModes, SelectingNoneStopsAllSendingSilently) {
+    w->Combo1()->setCurrentIndex(w->Combo1()->findText(QStringLiteral("NONE")));
+    w->Combo1_Click();
+    EXPECT_FALSE(serial.isOpen());
+    session.SendOut(13, 1, 0, 70, 0);
+    EXPECT_TRUE(serial.written.isEmpty());
+    EXPECT_TRUE(notifier.shown.isEmpty());
+}
+
+TEST_F(MemoryModes, PortThatDoesNotOpenIsReported) {
+    serial.failOpen = true;
+    w->Combo1()->setCurrentIndex(0);
+    w->Combo1_Click();
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(notifier.shown[0].text, QStringLiteral("Error Selection Comport"));
+    EXPECT_EQ(w->Combo1()->currentText(), QStringLiteral("NONE"));
+    EXPECT_TRUE(session.SerialBlocked);
+}
+
+TEST_F(MemoryModes, SilentUnitGivesTheDemoMessage) {
+    w->ImgLink_Click();
+    EXPECT_EQ(serial.written.last(), packet(kLinkProbe));
+    EXPECT_TRUE(w->ImgLink()->showsPictureOf(ImgLinkN));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("QR5530管理软件 V1.0--联机调试")); // the button alone changes nothing
+    session.Timer1_Timer();
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(notifier.shown[0].text, QStringLiteral("未能联机!进入演示模式"));
+    EXPECT_EQ(notifier.shown[0].icon, Notifier::Icon::Information);
+    EXPECT_EQ(notifier.shown[0].title, QStringLiteral("QR5530"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("QR5530管理软件 V2.1--演示模式"));
+    EXPECT_FALSE(session.Online);
+}
+
+} // namespace
+} // namespace qr
