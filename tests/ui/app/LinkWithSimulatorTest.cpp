@@ -1,0 +1,141 @@
+#include "core/model/EqBypass.h"
+#include "core/model/ParameterImage.h"
+#include "link/LinkSession.h"
+#include "link/SerialTransport.h"
+#include "link/TcpTransport.h"
+#include "tests/support/RecordingNotifier.h"
+#include "tests/support/SimProcess.h"
+#include "ui/app/FrmMain.h"
+#include "ui/app/Pictures.h"
+#include "ui/panels/OverviewPanel.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace qr {
+namespace {
+
+using test::SimProcess;
+using test::waitFor;
+
+enum class Via { Tcp, Pty };
+
+// The real panel (window, session, socket and serial transports) linked to
+// the unit simulator over loopback TCP or its pseudo-terminal.
+class WithSimulator : public ::testing::TestWithParam<Via> {
+protected:
+    void start(const QStringList& simOptions = {}) {
+        sim = std::make_unique<SimProcess>(simOptions);
+        ASSERT_TRUE(sim->ready()) << sim->errorText().toStdString();
+        image.loadFactoryDefaults();
+        session.attach(&image, &bypass);
+        session.setSerialTransport(&serial);
+        session.setTcpTransport(&tcp);
+        FrmMain::Options options;
+        options.exit = [] {};
+        options.target = GetParam() == Via::Tcp ? sim->tcpTarget() : sim->ptyPath();
+        // what the unit will send differs from what the panel holds
+        image.set(field::outEqGain(0, 0), 25);
+        image.set(field::masterLevel(), 12);
+        bypass.InEqBypass[3] = bypass.OutEqBypass[5] = true;
+        w = std::make_unique<FrmMain>(image, session, notifier, options);
+    }
+    bool imageReceived() { return notifier.texts().contains(QStringLiteral("接收正确数据!")); }
+
+    std::unique_ptr<SimProcess> sim;
+    ParameterImage image;
+    EqBypass bypass;
+    SerialTransport serial;
+    TcpTransport tcp;
+    LinkSession session;
+    test::RecordingNotifier notifier;
+    std::unique_ptr<FrmMain> w;
+};
+
+TEST_P(WithSimulator, LinkFetchesAndShowsTheUnitsImage) {
+    start();
+    ASSERT_TRUE(waitFor([&] { return imageReceived(); }));
+    EXPECT_EQ(notifier.texts(),
+              (QStringList{QStringLiteral("success!"), QStringLiteral("接收正确数据!")}));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("QR5530管理软件 V1.0--联机调试"));
+    EXPECT_TRUE(w->ImgLink()->showsPictureOf(pictures::ImgLinkS));
+    ParameterImage factory;
+    factory.loadFactoryDefaults();
+    EXPECT_EQ(image, factory);
+    EXPECT_FALSE(bypass.InEqBypass[3]);
+    EXPECT_FALSE(bypass.OutEqBypass[5]);
+    EXPECT_EQ(session.Text2(), QStringLiteral("EE 10 1 14 0 0 25  1\r\n"));
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_FALSE(w->PicConfigure()->isHidden());
+}
+
+TEST_P(WithSimulator, StoreThenRecallBringsBackWhatWasStored) {
+    start();
+    ASSERT_TRUE(waitFor([&] { return imageReceived(); }));
+    image.set(field::outLevel(4), 33);
+    image.set(field::inEqGain(1, 2), 27);
+    bypass.InEqBypass[1] = true; // stored flat, kept real here
+    const ParameterImage edited = image;
+
+    OverviewPanel& overview = *w->PicConfigure();
+    overview.ToggleStore();
+    overview.ImgNumber_Click(2);
+    ASSERT_TRUE(waitFor([&] { return notifier.texts().contains(QStringLiteral("下载完毕")); }));
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(image, edited);
+    session.Timer3()->stop();
+
+    image.set(field::outLevel(4), 80);
+    overview.ToggleRecall();
+    notifier.shown.clear();
+    overview.ImgNumber_Click(2);
+    ASSERT_TRUE(waitFor([&] { return imageReceived(); }));
+    EXPECT_EQ(image.get(field::outLevel(4)), 33);
+    EXPECT_EQ(image.get(field::inEqGain(1, 2)), 18); // the unit got the flat gain
+    EXPECT_EQ(w->Label1()->text(), QStringLiteral("MODE:  3"));
+    EXPECT_TRUE(w->isEnabled());
+}
+
+TEST_P(WithSimulator, WrongChecksumLeavesTheImage) {
+    start({QStringLiteral("--bad-checksum")});
+    ASSERT_TRUE(waitFor([&] {
+        return !notifier.shown.isEmpty() && notifier.shown.last().text.startsWith(QStringLiteral("Error："));
+    }));
+    EXPECT_TRUE(notifier.shown.last().text.startsWith(QStringLiteral("Error：接收校验和为- ")));
+    EXPECT_TRUE(notifier.shown.last().text.contains(QStringLiteral(" ,计算校验和- ")));
+    EXPECT_EQ(image.get(field::masterLevel()), 12);
+    EXPECT_TRUE(bypass.OutEqBypass[5]);
+}
+
+TEST_P(WithSimulator, TrickledRepliesStillLink) {
+    start({QStringLiteral("--trickle")});
+    ASSERT_TRUE(waitFor([&] { return imageReceived(); }, 15000));
+    EXPECT_EQ(image.get(field::masterLevel()), 80);
+}
+
+TEST_P(WithSimulator, SilentUnitGivesDemoModeThenRecallTimesOut) {
+    start({QStringLiteral("--no-answer")});
+    // Give the probe time to arrive; then run out the probe timer.
+    ASSERT_TRUE(waitFor([&] { return session.Timer1()->isActive(); }));
+    session.Timer1_Timer();
+    EXPECT_EQ(notifier.texts(), QStringList{QStringLiteral("未能联机!进入演示模式")});
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("QR5530管理软件 V2.1--演示模式"));
+
+    OverviewPanel& overview = *w->PicConfigure();
+    overview.ToggleRecall();
+    overview.ImgNumber_Click(9);
+    EXPECT_FALSE(w->isEnabled());
+    for (int i = 0; i < 11; ++i)
+        session.Timer3_Timer();
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(notifier.texts().last(), QStringLiteral("上传数据错误"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, WithSimulator, ::testing::Values(Via::Tcp, Via::Pty),
+                         [](const auto& info) { return info.param == Via::Tcp ? "Tcp" : "Pty"; });
+
+} // namespace
+} // namespace qr
