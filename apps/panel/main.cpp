@@ -53,6 +53,7 @@ int main(int argc, char* argv[]) {
     qr::FrmMain::Options options;
     options.ports = ports;
     options.target = cli.value(target);
+    options.bypass = &bypass;
     qr::FrmMain window(image, session, notifier, options);
     notifier.setParent(&window);
     window.show();

@@ -1,9 +1,12 @@
 #include "ui/app/FrmMain.h"
 
+#include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
 #include "ui/app/Notifier.h"
 #include "ui/app/Pictures.h"
+#include "ui/editors/OutputStripPanel.h"
+#include "ui/editors/SelectButtonRow.h"
 #include "ui/panels/OverviewPanel.h"
 #include "ui/widgets/PictureButton.h"
 
@@ -33,7 +36,9 @@ QString FrmMain::linkedCaption() {
 FrmMain::FrmMain(ParameterImage& image, LinkSession& session, Notifier& notifier, Options options,
                  QWidget* parent)
     : QMainWindow(parent), image_(image), session_(session), notifier_(notifier),
-      options_(std::move(options)) {
+      options_(std::move(options)),
+      ownBypass_(options_.bypass ? nullptr : std::make_unique<EqBypass>()),
+      bypass_(options_.bypass ? *options_.bypass : *ownBypass_) {
     buildUi();
     FrmMain_Load();
 }
@@ -57,6 +62,11 @@ void FrmMain::buildUi() {
     imgOver_->setPictureOf(ImgOverN);
     connect(imgOver_, &PictureButton::clicked, this, &FrmMain::ImgOver_Click);
     tabRow->addWidget(imgOver_);
+    imgPEQ_ = new PictureButton(central);
+    imgPEQ_->setObjectName(QStringLiteral("ImgPEQ"));
+    imgPEQ_->setPictureOf(ImgPEQN);
+    connect(imgPEQ_, &PictureButton::clicked, this, &FrmMain::ImgPEQ_Click);
+    tabRow->addWidget(imgPEQ_);
     tabRow->addStretch();
 
     combo1_ = new QComboBox(central);
@@ -93,6 +103,9 @@ void FrmMain::buildUi() {
     };
     picConfigure_ = new OverviewPanel(session_, notifier_, std::move(host), content);
     grid->addWidget(picConfigure_, 0, 0);
+    picPEQ_ = new OutputStripPanel(image_, bypass_, session_, content);
+    picPEQ_->hide();
+    grid->addWidget(picPEQ_, 0, 0);
 
     picNote_ = new QLabel(tr("Click a mode number to store the loaded settings in the unit."),
                           content);
@@ -246,7 +259,13 @@ void FrmMain::FrmMain_Load() {
 }
 
 void FrmMain::ResetButtonImages() {
+    picPEQ_->outputButtons()->select(0);
+    picPEQ_->ImgLimitByPass()->setPictureOf(Imglpoff);
+    picPEQ_->ImgPEQbyPass()->setPictureOf(ImgEQON);
     imgOver_->setPictureOf(ImgOverS);
+    imgPEQ_->setPictureOf(ImgPEQN);
+    picPEQ_->ImgHPO()->setPictureOf(Imghpoff);
+    picPEQ_->ImgLPO()->setPictureOf(Imglpoff);
 }
 
 void FrmMain::RefreshAllEditors(bool afterReceive) {
@@ -255,6 +274,8 @@ void FrmMain::RefreshAllEditors(bool afterReceive) {
     session_.SendEnabled = false;
     // The editors refresh here from the image, in the order the unit's
     // panels expect; none of them sends while SendEnabled is false.
+    picPEQ_->RefreshOutputStrip(0);
+    picPEQ_->RefreshLimiterKnobs();
     session_.SendEnabled = true;
     picConfigure_->setVisible(true);
     imgOver_->setPictureOf(ImgOverS);
@@ -264,10 +285,12 @@ void FrmMain::CloseModeFrame() { picConfigure_->CloseModeFrame(); }
 
 void FrmMain::HideAllPanels() {
     picConfigure_->setVisible(false);
+    picPEQ_->setVisible(false);
 }
 
 void FrmMain::ResetTabImages() {
     imgOver_->setPictureOf(ImgOverN);
+    imgPEQ_->setPictureOf(ImgPEQN);
 }
 
 void FrmMain::ImgOver_Click() {
@@ -276,6 +299,16 @@ void FrmMain::ImgOver_Click() {
     ResetTabImages();
     imgOver_->setPictureOf(ImgOverS);
     picConfigure_->setVisible(true);
+}
+
+void FrmMain::ImgPEQ_Click() {
+    CloseModeFrame();
+    HideAllPanels();
+    ResetTabImages();
+    imgPEQ_->setPictureOf(ImgPEQS);
+    picPEQ_->setVisible(true);
+    picPEQ_->ResetOutHighlight();
+    picPEQ_->ImgPEQNum_Click(picPEQ_->CurOutput());
 }
 
 void FrmMain::Timer5_Timer() {

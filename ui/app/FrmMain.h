@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -18,9 +19,11 @@ namespace qr {
 
 class LinkSession;
 class Notifier;
+class OutputStripPanel;
 class OverviewPanel;
 class ParameterImage;
 class PictureButton;
+struct EqBypass;
 
 // The serial ports found at start-up, as the target list names them.
 using PortTable = QStringList;
@@ -36,6 +39,9 @@ public:
         std::function<void()> exit;
         // A target to select and link at start-up instead of the first port.
         QString target;
+        // The equaliser bypass flags the application shares with the
+        // session; without them the window keeps flags of its own.
+        EqBypass* bypass = nullptr;
     };
 
     FrmMain(ParameterImage& image, LinkSession& session, Notifier& notifier, Options options,
@@ -54,6 +60,7 @@ public:
     void ImgExit_Click();
     void MenuExit_Click();
     void ImgOver_Click();
+    void ImgPEQ_Click();
     void Combo1_Click();
     void ImgLink_Click();
 
@@ -66,6 +73,8 @@ public:
     PictureButton* ImgOver() const { return imgOver_; }
     PictureButton* ImgExit() const { return imgExit_; }
     OverviewPanel* PicConfigure() const { return picConfigure_; }
+    PictureButton* ImgPEQ() const { return imgPEQ_; }
+    OutputStripPanel* PicPEQ() const { return picPEQ_; }
     QLabel* Label1() const;
     QLabel* Label6() const { return label6_; }
     PictureButton* ImgLink() const { return imgLink_; }
@@ -95,6 +104,10 @@ private:
     PictureButton* imgOver_ = nullptr;
     PictureButton* imgExit_ = nullptr;
     OverviewPanel* picConfigure_ = nullptr;
+    std::unique_ptr<EqBypass> ownBypass_;
+    EqBypass& bypass_;
+    PictureButton* imgPEQ_ = nullptr;
+    OutputStripPanel* picPEQ_ = nullptr;
 };
 
 } // namespace qr

@@ -48,4 +48,45 @@ inline const std::array<PictureHolder, 11> ImgNumberPictures{{
     {QStringLiteral("11"), kDarkFace, kTabLight, kEdge},
 }};
 
+// Filter Out tab.
+inline const PictureHolder ImgPEQN{QStringLiteral("Filter Out"), kTabDark, kTabLight, kEdge};
+inline const PictureHolder ImgPEQS{QStringLiteral("Filter Out"), kTabLight, kTabDark, kEdge};
+
+inline const QColor kSelectFace{0x3a, 0xa8, 0xd8};
+inline const QColor kSelectInk{0x08, 0x14, 0x24};
+inline const QColor kIdleFace{0x26, 0x2c, 0x3a};
+inline const QColor kIdleInk{0xb8, 0xc4, 0xdc};
+inline const QColor kIdleEdge{0x44, 0x50, 0x68};
+
+template <std::size_t N>
+std::array<PictureHolder, N> numberedPictures(const QColor& face, const QColor& ink,
+                                              const QColor& edge) {
+    std::array<PictureHolder, N> out;
+    for (std::size_t i = 0; i < N; ++i)
+        out[i] = {QString::number(i + 1), face, ink, edge};
+    return out;
+}
+
+// Channel select buttons (outputs and inputs 1..8): lit when selected.
+inline const std::array<PictureHolder, 8> ImgNumon = numberedPictures<8>(kSelectFace, kSelectInk, kEdge);
+inline const std::array<PictureHolder, 8> ImgNumoff = numberedPictures<8>(kIdleFace, kIdleInk, kIdleEdge);
+
+// Equaliser band select buttons 1..15.
+inline const std::array<PictureHolder, 15> ImgBon = numberedPictures<15>(kSelectFace, kSelectInk, kEdge);
+inline const std::array<PictureHolder, 15> ImgBoff = numberedPictures<15>(kIdleFace, kIdleInk, kIdleEdge);
+
+// Equaliser switch: both read EQUALIZER IN, lit while the equaliser is
+// active and dark while it is bypassed.
+inline const PictureHolder ImgEQON{QStringLiteral("EQUALIZER IN"), QColor(0x3c, 0xc8, 0x6e),
+                                   QColor(0x06, 0x20, 0x10), QColor(0x8c, 0xe8, 0xa8)};
+inline const PictureHolder ImgEqOFF{QStringLiteral("EQUALIZER IN"), kIdleFace,
+                                    QColor(0x70, 0x7a, 0x8c), kIdleEdge};
+
+// Bypass switches of the filters, compressor and limiter: lit when the
+// stored switch is 1 (bypassed).
+inline const PictureHolder Imghpon{QStringLiteral("BYPASS"), kLit, QColor(0x20, 0x20, 0x20), kEdge};
+inline const PictureHolder Imghpoff{QStringLiteral("BYPASS"), kIdleFace, kIdleInk, kIdleEdge};
+inline const PictureHolder Imglpon{QStringLiteral("BYPASS"), kLit, QColor(0x20, 0x20, 0x20), kEdge};
+inline const PictureHolder Imglpoff{QStringLiteral("BYPASS"), kIdleFace, kIdleInk, kIdleEdge};
+
 } // namespace qr::pictures

@@ -1,3 +1,4 @@
+#include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
 #include "tests/support/FakeTransport.h"
@@ -23,10 +24,12 @@ protected:
     std::unique_ptr<FrmMain> open(FrmMain::Options options = {}) {
         if (!options.exit)
             options.exit = [this] { ++exits; };
+        options.bypass = &bypass;
         return std::make_unique<FrmMain>(image, session, notifier, std::move(options));
     }
 
     ParameterImage image;
+    EqBypass bypass;
     LinkSession session;
     test::RecordingNotifier notifier;
     int exits = 0;

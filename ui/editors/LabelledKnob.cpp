@@ -1,0 +1,68 @@
+#include "ui/editors/LabelledKnob.h"
+
+#include "ui/widgets/msDial.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace qr {
+
+LabelledKnob::LabelledKnob(const QString& caption, Names names, QWidget* parent)
+    : QWidget(parent), dial_(nullptr), value_(nullptr), caption_(nullptr) {
+    // Created top to bottom so that the tab order follows the layout.
+    caption_ = new QLabel(caption, this);
+    caption_->setObjectName(QString::fromLatin1(names.caption));
+    caption_->setAlignment(Qt::AlignCenter);
+    QFont small = caption_->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    small.setBold(true);
+    caption_->setFont(small);
+
+    dial_ = new msDial(this);
+    dial_->setObjectName(QString::fromLatin1(names.dial));
+    dial_->setAccessibleName(caption);
+
+    value_ = new QLabel(this);
+    value_->setObjectName(QString::fromLatin1(names.value));
+    value_->setAlignment(Qt::AlignCenter);
+    value_->setMinimumWidth(58);
+    QFont mono = value_->font();
+    mono.setStyleHint(QFont::Monospace);
+    mono.setFamily(QStringLiteral("monospace"));
+    value_->setFont(mono);
+
+    // The tooltip shows what the value label shows.
+    dial_->setLabelProvider([this](int) {
+        return caption_->text() + QStringLiteral(": ") + value_->text().trimmed();
+    });
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(2, 0, 2, 0);
+    column->setSpacing(2);
+    column->addWidget(caption_);
+    column->addWidget(dial_, 0, Qt::AlignHCenter);
+    column->addWidget(value_);
+    setHighlighted(false);
+}
+
+void LabelledKnob::setValueText(const QString& text) { value_->setText(text); }
+
+void LabelledKnob::setValueText(const std::string& text) {
+    value_->setText(QString::fromStdString(text));
+}
+
+QString LabelledKnob::valueText() const { return value_->text(); }
+
+void LabelledKnob::setHighlighted(bool on) {
+    highlighted_ = on;
+    colour(value_, on ? kFocusValueColour : kValueColour);
+    colour(caption_, on ? kFocusCaptionColour : kCaptionColour);
+}
+
+void LabelledKnob::colour(QLabel* label, const QColor& colour) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+}
+
+} // namespace qr

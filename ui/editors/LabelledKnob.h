@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+
+namespace qr {
+
+class msDial;
+
+// A knob of a channel editor with its caption above and its value label
+// below. The panel's focus highlight colours the two labels: teal and
+// olive normally, light cyan and yellow on the knob that holds the focus.
+class LabelledKnob : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QColor kValueColour{0, 128, 128};
+    static constexpr QColor kCaptionColour{128, 128, 0};
+    static constexpr QColor kFocusValueColour{192, 255, 255};
+    static constexpr QColor kFocusCaptionColour{255, 255, 0};
+
+    // The object names of the three controls, as the panel's code names them.
+    struct Names {
+        const char* dial;
+        const char* value;
+        const char* caption;
+    };
+
+    LabelledKnob(const QString& caption, Names names, QWidget* parent = nullptr);
+
+    msDial* dial() const { return dial_; }
+    QLabel* valueLabel() const { return value_; }
+    QLabel* captionLabel() const { return caption_; }
+
+    void setValueText(const QString& text);
+    void setValueText(const std::string& text);
+    QString valueText() const;
+
+    void setHighlighted(bool on);
+    bool highlighted() const { return highlighted_; }
+
+private:
+    static void colour(QLabel* label, const QColor& colour);
+
+    msDial* dial_;
+    QLabel* value_;
+    QLabel* caption_;
+    bool highlighted_ = false;
+};
+
+} // namespace qr

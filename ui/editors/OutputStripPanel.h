@@ -1,0 +1,170 @@
+#pragma once
+
+#include "core/curves/EqCurve.h"
+#include "ui/editors/ParamCommand.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+
+namespace qr {
+
+class CrossoverFilter;
+class EqGraph;
+class LabelledKnob;
+class LimiterEditor;
+class LinkSession;
+class PacedJob;
+class ParameterImage;
+class PictureButton;
+class SelectButtonRow;
+class msDial;
+struct EqBypass;
+
+// PicPEQ, the output channel panel: one output at a time, its 15-band
+// equaliser with the response graph, its high-pass and low-pass filters and
+// its limiter. Every edit takes effect at once: one packet (none when the
+// step did not change, or for an equaliser edit while the equaliser is
+// bypassed), the label, the store into the image and, for an equaliser
+// band, the redrawn curve. A refresh from the image sends nothing.
+class OutputStripPanel : public QWidget {
+    Q_OBJECT
+public:
+    // OutFocusCode: the knob holding the focus highlight, which wheel
+    // editing moves; kNoFocus when none does.
+    static constexpr int kFocusGain = 0;
+    static constexpr int kFocusFreq = 1;
+    static constexpr int kFocusQ = 2;
+    static constexpr int kFocusHpfFreq = 3;
+    static constexpr int kFocusHpfGain = 4;
+    static constexpr int kFocusLpfFreq = 5;
+    static constexpr int kFocusLpfGain = 6;
+    static constexpr int kFocusLimit = 9; // + knob 0..3
+    static constexpr int kNoFocus = 25;
+
+    static constexpr ParamCommand kEqFreq{Cmd::OutEqFreq};
+    static constexpr ParamCommand kEqGain{Cmd::OutEqGain};
+    static constexpr ParamCommand kEqQ{Cmd::OutEqQ};
+
+    OutputStripPanel(ParameterImage& image, EqBypass& bypass, LinkSession& session,
+                     QWidget* parent = nullptr);
+    ~OutputStripPanel() override;
+
+    // Selection.
+    int CurOutput() const { return curOutput_; }
+    int CurOutBand() const { return curOutBand_; }
+    int OutFocusCode() const { return outFocusCode_; }
+    void ImgPEQNum_Click(int index);
+    // Shows output o with its band 0 and makes them the selection; the
+    // output buttons are left as they are.
+    void RefreshOutputStrip(int o);
+    void ImgBandO_Click(int index);
+
+    // Equaliser band knobs.
+    void msDialPEQFreq_DialChange(int nValue);
+    void msDialPEQGain_DialChange(int nValue);
+    void msDialPEQQ_DialChange(int nValue);
+
+    // Crossover filters of the current output.
+    void ImgHPO_Click();
+    void ImgLPO_Click();
+    void msDialHPFFreqO_DialChange(int nValue);
+    void msDialHPFGainO_DialChange(int nValue);
+    void msDialLPFFreqO_DialChange(int nValue);
+    void msDialLPFGainO_DialChange(int nValue);
+
+    // Limiter of the current output.
+    void ImgLimitByPass_Click();
+    void msDial_Limit_DialChange(int index, int nValue);
+    void RefreshLimiterKnobs();
+
+    // Focus highlight.
+    void ResetOutHighlight();
+    void msDialPEQGain_GotFocus();
+    void msDialPEQFreq_GotFocus();
+    void msDialPEQQ_GotFocus();
+    void msDialHPFFreqO_GotFocus();
+    void msDialHPFGainO_GotFocus();
+    void msDialLPFFreqO_GotFocus();
+    void msDialLPFGainO_GotFocus();
+    void msDial_Limit_GotFocus(int index);
+
+    // Equaliser bypass: the unit has no such switch, so bypassing sends the
+    // flat gain for every band that is not flat, paced by Timer2, and
+    // releasing sends the stored gains again. The image never changes.
+    void ImgPEQbyPass_Click();
+    // The sweep step of the paced job: sends the first non-flat band from
+    // start on, with its stored gain when restore, else the flat gain.
+    void OutEqBypassStep(int start, bool restore);
+
+    // Response graph of the current output.
+    void RecomputeOutEq();
+    void RecomputeOutEqFlat();
+    // Designs one band (0-based) again from the image and redraws.
+    void StoreOutSection(int band);
+    const curves::EqCurve& curve() const { return curve_; }
+
+    // Controls.
+    SelectButtonRow* outputButtons() const { return imgPEQNum_; }
+    SelectButtonRow* bandButtons() const { return imgBandO_; }
+    PictureButton* ImgPEQNum(int i) const;
+    PictureButton* ImgBandO(int i) const;
+    LabelledKnob* gainKnob() const { return gain_; }
+    LabelledKnob* freqKnob() const { return freq_; }
+    LabelledKnob* qKnob() const { return q_; }
+    msDial* msDialPEQGain() const;
+    msDial* msDialPEQFreq() const;
+    msDial* msDialPEQQ() const;
+    PictureButton* ImgPEQbyPass() const { return imgPEQbyPass_; }
+    EqGraph* Picture10() const { return picture10_; }
+    CrossoverFilter* hpf() const { return hpf_; }
+    CrossoverFilter* lpf() const { return lpf_; }
+    PictureButton* ImgHPO() const;
+    PictureButton* ImgLPO() const;
+    LimiterEditor* limiter() const { return limiter_; }
+    PictureButton* ImgLimitByPass() const;
+
+    QSize sizeHint() const override { return {960, 480}; }
+
+private:
+    void buildUi();
+    QWidget* buildOutputRow();
+    QWidget* buildBandRow();
+    QWidget* buildEditorRow();
+    void connectFocus();
+
+    bool validOutput(int o) const { return o >= 0 && o < kOutputs; }
+    curves::EqCurve::Band storedBand(int band) const;
+    // Labels and knobs show band b of the current output ("dB" spelling).
+    void showBand(int b);
+    void bandKnobChange(const ParamCommand& param, LabelledKnob* knob, int nValue);
+    void focusKnob(LabelledKnob* knob, int code);
+    std::array<LabelledKnob*, 11> allKnobs() const;
+    void DrawOutEqCurve();
+
+    ParameterImage& image_;
+    EqBypass& bypass_;
+    LinkSession& session_;
+    QPointer<PacedJob> job_;
+
+    int curOutput_ = 0;
+    int curOutBand_ = 0;
+    int outFocusCode_ = kNoFocus;
+    curves::EqCurve curve_{kOutEqBands};
+
+    SelectButtonRow* imgPEQNum_ = nullptr;
+    SelectButtonRow* imgBandO_ = nullptr;
+    PictureButton* imgPEQbyPass_ = nullptr;
+    EqGraph* picture10_ = nullptr;
+    LabelledKnob* gain_ = nullptr;
+    LabelledKnob* freq_ = nullptr;
+    LabelledKnob* q_ = nullptr;
+    CrossoverFilter* hpf_ = nullptr;
+    CrossoverFilter* lpf_ = nullptr;
+    LimiterEditor* limiter_ = nullptr;
+};
+
+} // namespace qr

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/model/ParameterImage.h"
+#include "core/protocol/Catalogue.h"
+#include "core/scales/Scales.h"
+
+namespace qr {
+
+// A parameter of a channel editor, named by the command that sets it on the
+// unit: the catalogue gives its image element, its scale and its packet, so
+// an editor never repeats a position or a command byte.
+struct ParamCommand {
+    Cmd cmd;
+
+    // Image element for a channel (and band, for an equaliser).
+    Field field(int channel, int band = 0) const { return commandInfo(cmd).target(channel, band); }
+    Scale scale() const { return commandInfo(cmd).scale; }
+    bool hasChannel(int channel) const {
+        return channel >= 0 && channel < commandInfo(cmd).channels;
+    }
+    // Knob steps above 0 (N).
+    int steps() const { return scales::stepCount(scale()); }
+    // Knob position 0..100 to a step, and a stored step to a knob position.
+    int stepFromKnob(int position) const { return scales::stepFromKnob(scale(), position); }
+    int knobFromStep(int step) const { return scales::knobFromStep(scale(), step); }
+    // The label a knob edit writes for a step.
+    std::string label(int step) const { return scales::label(scale(), step); }
+
+    Payload payload(int channel, int value) const { return makePayload(cmd, channel, value); }
+    Payload payload(int channel, int band, int value) const {
+        return makePayload(cmd, channel, band, value);
+    }
+};
+
+} // namespace qr
