@@ -4,7 +4,6 @@
 #include "core/protocol/Packet.h"
 #include "core/protocol/ReceiveParser.h"
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSerialPort>
@@ -18,13 +17,7 @@ namespace {
 
 constexpr int kWaitMs = 5000;
 
-QString simProgram() {
-#ifdef QR_SIM_PATH
-    return QStringLiteral(QR_SIM_PATH);
-#else
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../apps/qr5530-sim");
-#endif
-}
+QString simProgram() { return QStringLiteral(QR_SIM_PATH); }
 
 template <class C>
 QByteArray bytes(const C& c) {
