@@ -5,14 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace qr::curves {
 namespace {
 
-// A row with a larger gain leaves the shared product: 15 rows within
-// +-40 dB multiply to at most 10^60, far inside the range of a double.
-constexpr int kProductLimitDb = 40;
 constexpr int kGainOffset = 18;
 
 std::size_t idx(int i) { return static_cast<std::size_t>(i); }
@@ -20,8 +16,8 @@ std::size_t idx(int i) { return static_cast<std::size_t>(i); }
 } // namespace
 
 EqCurve::EqCurve(int bands) : count_(std::clamp(bands, 1, kMaxBands)) {
-    for (auto& row : values_)
-        row.fill(1.0);
+    for (int k = 0; k < kMaxBands; ++k)
+        clearRow(k);
 }
 
 Section EqCurve::design(Band steps, bool flat) {
@@ -35,10 +31,6 @@ void EqCurve::setRow(int band, Band steps, bool flat) {
     const Section s = design(steps, flat);
     rows_[idx(band)] = s;
 
-    const int gainDb = flat ? 0 : int{steps.gain} - kGainOffset;
-    const bool inLogs = std::abs(gainDb) > kProductLimitDb;
-    inLogs_[idx(band)] = inLogs;
-
     // the same association as SectionResponseDb, so every ratio here is
     // bit-identical to the one the plain evaluation takes the log of
     const double n0 = s.b0 * s.b0 + s.b1 * s.b1 + s.b2 * s.b2;
@@ -48,47 +40,53 @@ void EqCurve::setRow(int band, Band steps, bool flat) {
     const double d1 = 2.0 * (s.a1 + s.a1 * s.a2);
     const double d2 = 2.0 * s.a2;
 
+    // built in a local row: it cannot alias the cosines, so the loop
+    // vectorises without run-time checks
     const auto& cs = plotCosines();
-    Row& out = values_[idx(band)];
-    out[0] = inLogs ? 0.0 : 1.0;
-    for (std::size_t m = 1; m <= kPlotPoints; ++m) {
-        const double n = n0 + n1 * cs.c1[m] + n2 * cs.c2[m];
-        const double d = d0 + d1 * cs.c1[m] + d2 * cs.c2[m];
-        const double r = n / d;
-        // a zero ratio stands for an empty row: 0 dB, a factor of 1
-        out[m] = r == 0.0 ? 1.0 : r;
+    Row ratio;
+    for (std::size_t i = 0; i < kPlotPoints; ++i) {
+        const double n = n0 + n1 * cs.c1[i + 1] + n2 * cs.c2[i + 1];
+        const double d = d0 + d1 * cs.c1[i + 1] + d2 * cs.c2[i + 1];
+        ratio[i] = n / d;
     }
-    if (inLogs) {
-        const double ln10 = std::log(10.0);
-        for (std::size_t m = 1; m <= kPlotPoints; ++m)
-            out[m] = 10.0 * std::log(out[m]) / ln10;
-    }
+    ratios_[idx(band)] = ratio;
+}
+
+void EqCurve::clearRow(int band) {
+    rows_[idx(band)] = Section{};
+    // an empty row's ratio is 0, which counts 0 dB
+    ratios_[idx(band)].fill(0.0);
 }
 
 void EqCurve::updateSums() {
     Row product;
     product.fill(1.0);
-    Row extra;
-    extra.fill(0.0);
-    bool anyInLogs = false;
     for (int k = 0; k < count_; ++k) {
-        const Row& v = values_[idx(k)];
-        if (inLogs_[idx(k)]) {
-            anyInLogs = true;
-            for (std::size_t m = 0; m <= kPlotPoints; ++m)
-                extra[m] += v[m];
-        } else {
-            for (std::size_t m = 0; m <= kPlotPoints; ++m)
-                product[m] *= v[m];
-        }
+        // an empty row counts 0 dB everywhere: leave it out of the product
+        if (rows_[idx(k)] == Section{})
+            continue;
+        const Row& r = ratios_[idx(k)];
+        for (std::size_t i = 0; i < kPlotPoints; ++i)
+            product[i] *= r[i];
     }
     const double ln10 = std::log(10.0);
     sums_[0] = 0.0f;
-    for (std::size_t m = 1; m <= kPlotPoints; ++m) {
-        double db = 10.0 * std::log(product[m]) / ln10;
-        if (anyInLogs)
-            db += extra[m];
-        sums_[m] = static_cast<float>(db);
+    for (std::size_t i = 0; i < kPlotPoints; ++i) {
+        if (std::isnormal(product[i])) {
+            sums_[i + 1] = static_cast<float>(10.0 * std::log(product[i]) / ln10);
+            continue;
+        }
+        // The product left the range of a double (stored gains far beyond
+        // the knob's range: a received image can hold +237 dB per band) or
+        // a row has a zero ratio here: one logarithm per row, and a zero
+        // ratio counts 0 dB.
+        double db = 0.0;
+        for (int k = 0; k < count_; ++k) {
+            const double r = ratios_[idx(k)][i];
+            if (r != 0.0)
+                db += 10.0 * std::log(r) / ln10;
+        }
+        sums_[i + 1] = static_cast<float>(db);
     }
 }
 
@@ -97,9 +95,7 @@ void EqCurve::rebuild(std::span<const Band> bands, bool flat) {
         if (idx(k) < bands.size()) {
             setRow(k, bands[idx(k)], flat);
         } else {
-            rows_[idx(k)] = Section{};
-            values_[idx(k)].fill(1.0);
-            inLogs_[idx(k)] = false;
+            clearRow(k);
         }
     }
     updateSums();

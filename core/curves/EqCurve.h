@@ -15,11 +15,12 @@ namespace qr::curves {
 // segments that the graph draws, in twips.
 //
 // Every edit of a band redesigns one row and sums the curve again, so the
-// sums are kept cheap: each row holds its squared-magnitude ratio at every
-// plot point, and the sum of dB values is taken as one logarithm of the
-// product of the ratios. A row whose gain is so large that the product could
-// leave the range of a double (only a received image can hold such a step)
-// keeps its dB values instead and is added after the logarithm.
+// sums are kept cheap: the cosines of the plot points are computed once,
+// each row keeps its squared-magnitude ratio at every point, and the sum of
+// the rows' dB values is taken as one logarithm of the product of the
+// ratios. Where that product leaves the range of a double (only absurd
+// stored gains from a received image get there) the point falls back to one
+// logarithm per row.
 class EqCurve {
 public:
     static constexpr int kMaxBands = 15;
@@ -84,18 +85,19 @@ public:
     PointArray referenceSums() const { return referenceSums(rows()); }
 
 private:
-    using Row = std::array<double, kPlotPoints + 1>;
+    // one value per plot point, point m at index m - 1
+    using Row = std::array<double, kPlotPoints>;
 
     void rebuild(std::span<const Band> bands, bool flat);
     void setRow(int band, Band steps, bool flat);
+    void clearRow(int band);
     void updateSums();
 
     int count_;
     bool computed_ = false;
     std::array<Section, kMaxBands> rows_{};
-    // per band: the ratio at each point, or its dB value when inLogs_ is set
-    std::array<Row, kMaxBands> values_;
-    std::array<bool, kMaxBands> inLogs_{};
+    // per band: the squared-magnitude ratio at each point
+    std::array<Row, kMaxBands> ratios_;
     PointArray sums_{};
 };
 
