@@ -35,4 +35,16 @@ std::array<EqCurve::Band, kInEqBands> inEqBands(const ParameterImage& image, int
                                &field::inEqQ);
 }
 
+EqCurve::Band outEqBand(const ParameterImage& image, int ch, int band) {
+    if (band < 0 || band >= kOutEqBands)
+        return kNeutralBand;
+    return outEqBands(image, ch)[static_cast<std::size_t>(band)];
+}
+
+EqCurve::Band inEqBand(const ParameterImage& image, int ch, int band) {
+    if (band < 0 || band >= kInEqBands)
+        return kNeutralBand;
+    return inEqBands(image, ch)[static_cast<std::size_t>(band)];
+}
+
 } // namespace qr::curves

@@ -13,4 +13,9 @@ std::array<EqCurve::Band, kOutEqBands> outEqBands(const ParameterImage& image, i
 // The same for the 5 bands of input channel ch (0..7).
 std::array<EqCurve::Band, kInEqBands> inEqBands(const ParameterImage& image, int ch);
 
+// One band, for the store step after an edit; a band or channel outside the
+// image gives a band that adds nothing.
+EqCurve::Band outEqBand(const ParameterImage& image, int ch, int band);
+EqCurve::Band inEqBand(const ParameterImage& image, int ch, int band);
+
 } // namespace qr::curves

@@ -76,7 +76,7 @@ QColor colourOf(Weight w) {
 
 struct Label {
     std::string_view text;
-    double at; // twips: dB labels give y, Hz labels give x
+    double y; // twips
 };
 
 constexpr std::array kDbLabels{Label{"+10", twipsYForDb(10)}, Label{"+5", twipsYForDb(5)},
@@ -230,7 +230,7 @@ void EqGraph::rebuildGrid() {
         p.setRenderHint(QPainter::TextAntialiasing, true);
         const double labelHeight = map.rawY(2 * kLabelHeightTwips);
         for (const Label& l : kDbLabels) {
-            const QRectF box(0, map.rawY(l.at) - labelHeight / 2, map.rawX(kLeftLabelRight),
+            const QRectF box(0, map.rawY(l.y) - labelHeight / 2, map.rawX(kLeftLabelRight),
                              labelHeight);
             p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, latin1(l.text));
         }

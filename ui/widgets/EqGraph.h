@@ -26,6 +26,7 @@ public:
     void setCurve(const curves::EqCurve& curve);
     // Back to the bare grid.
     void clearCurve();
+    // Whether any segment of a curve is shown.
     bool hasCurve() const { return !segments_.empty(); }
 
     QSize sizeHint() const override;

@@ -1,3 +1,4 @@
+#include "core/curves/Biquad.h"
 #include "core/curves/ImageBands.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ TEST(ImageBands, OutputBandsComeFromTheirChannel) {
         }
     }
     EXPECT_EQ(outEqBands(image, 2)[7].gain, 0);
+    EXPECT_EQ(outEqBand(image, 3, 7), (EqCurve::Band{44, 25, 4}));
 }
 
 TEST(ImageBands, InputBandsComeFromTheirChannel) {
@@ -31,6 +33,7 @@ TEST(ImageBands, InputBandsComeFromTheirChannel) {
     image.set(field::inEqQ(7, 4), 1);
     EXPECT_EQ(inEqBands(image, 7)[4], (EqCurve::Band{69, 30, 1}));
     EXPECT_EQ(inEqBands(image, 6)[4], (EqCurve::Band{0, 0, 0}));
+    EXPECT_EQ(inEqBand(image, 7, 4), (EqCurve::Band{69, 30, 1}));
 }
 
 TEST(ImageBands, FactoryDefaultsGiveTheFlatLine) {
@@ -57,6 +60,18 @@ TEST(ImageBands, ChannelOutsideTheImageAddsNothing) {
             EXPECT_EQ(out.sums()[m], 0.0f) << ch;
             EXPECT_EQ(in.sums()[m], 0.0f) << ch;
         }
+    }
+}
+
+TEST(ImageBands, SingleBandOutsideTheImageAddsNothing) {
+    ParameterImage image;
+    image.loadFactoryDefaults();
+    for (const auto band : {outEqBand(image, 0, -1), outEqBand(image, 0, kOutEqBands),
+                            outEqBand(image, 8, 0), inEqBand(image, 0, kInEqBands),
+                            inEqBand(image, -1, 0)}) {
+        const Section s = EqCurve::design(band);
+        for (std::size_t m = 1; m <= kPlotPoints; ++m)
+            EXPECT_EQ(SectionResponseDb(PlotFreq()[m], s), 0.0) << m;
     }
 }
 
