@@ -149,7 +149,11 @@ QWidget* OutputStripPanel::buildEditorRow() {
     row->addWidget(hpf_);
     row->addWidget(lpf_);
     row->addWidget(limiter_);
-    row->addStretch();
+    // Wider windows give the space to the groups, in proportion to their knobs.
+    row->setStretch(0, 3);
+    row->setStretch(1, 2);
+    row->setStretch(2, 2);
+    row->setStretch(3, 4);
     return box;
 }
 

@@ -1,0 +1,94 @@
+// qr5530-shot: renders the main window offscreen on the Filter Out tab and
+// saves it as a PNG, for the documentation. No unit, no transport.
+#include "core/model/EqBypass.h"
+#include "core/model/ParameterImage.h"
+#include "link/LinkSession.h"
+#include "ui/app/FrmMain.h"
+#include "ui/app/Notifier.h"
+#include "ui/editors/LabelledKnob.h"
+#include "ui/editors/OutputStripPanel.h"
+#include "ui/widgets/msDial.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QPixmap>
+#include <QTextStream>
+
+#include <cstdint>
+
+namespace {
+
+// Nothing may wait for a click while the picture is taken.
+class SilentNotifier : public qr::Notifier {
+public:
+    void message(const QString&, Icon, const QString&) override {}
+    bool question(const QString&, const QString&) override { return true; }
+};
+
+struct BandSetting {
+    int band;
+    std::uint8_t gain; // step: dB + 18
+    std::uint8_t q;    // step: 0.707, 1.000, 1.414, 2.000, 2.828
+};
+
+// A few boosted and cut bands on output 1, the rest at the factory defaults.
+void shapeOutputOne(qr::ParameterImage& image) {
+    using namespace qr::field;
+    constexpr BandSetting kBands[]{
+        {1, 24, 1},  // 57 Hz +6 dB
+        {4, 11, 2},  // 460 Hz -7 dB
+        {8, 22, 3},  // 2 kHz +4 dB
+        {11, 14, 2}, // 6 kHz -4 dB
+        {13, 21, 1}, // 10 kHz +3 dB
+    };
+    for (const BandSetting& s : kBands) {
+        image.set(outEqGain(0, s.band), s.gain);
+        image.set(outEqQ(0, s.band), s.q);
+    }
+    image.set(outHpfBypass(0), 0); // high-pass in at 40 Hz
+    image.set(outHpfFreq(0), 9);
+    image.set(limThreshold(0), 94); // limiter at -6 dB
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("qr5530-shot"));
+
+    QCommandLineParser cli;
+    cli.setApplicationDescription(
+        QStringLiteral("Saves a picture of the output channel panel with example settings."));
+    cli.addHelpOption();
+    cli.addPositionalArgument(QStringLiteral("file"), QStringLiteral("PNG file to write."));
+    cli.process(app);
+    const QString file =
+        cli.positionalArguments().value(0, QStringLiteral("docs/output-panel.png"));
+
+    qr::ParameterImage image;
+    image.loadFactoryDefaults();
+    shapeOutputOne(image);
+    qr::EqBypass bypass;
+    qr::LinkSession session;
+    session.attach(&image, &bypass);
+    SilentNotifier notifier;
+
+    qr::FrmMain::Options options;
+    options.bypass = &bypass;
+    options.exit = [] {};
+    qr::FrmMain window(image, session, notifier, options);
+    window.show();
+    window.ImgPEQ_Click();
+    qr::OutputStripPanel& panel = *window.PicPEQ();
+    panel.ImgBandO_Click(8);
+    emit panel.gainKnob()->dial()->GotFocus();
+    QApplication::processEvents();
+
+    if (!window.grab().save(file, "PNG")) {
+        QTextStream(stderr) << "qr5530-shot: cannot write " << file << '\n';
+        return 1;
+    }
+    return 0;
+}
