@@ -3,6 +3,7 @@
 #include "core/protocol/BulkFrames.h"
 #include "core/protocol/Catalogue.h"
 #include "link/LinkSession.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/FakeSocket.h"
 #include "tests/support/FakeTransport.h"
 
@@ -16,27 +17,15 @@ namespace {
 using test::FakeSocket;
 using test::FakeTransport;
 
-QByteArray bytes(std::initializer_list<int> list) {
-    QByteArray out;
-    for (int b : list)
-        out.append(static_cast<char>(b));
-    return out;
-}
-
-QByteArray packet(Payload p) {
-    const Packet pk = framePacket(p);
-    return QByteArray(reinterpret_cast<const char*>(pk.data()), qsizetype(pk.size()));
-}
+using test::bytes;
+using test::packet;
+const QByteArray& kAnswer = test::kLinkAnswerBytes;
+const QByteArray& kStored = test::kStoreAckBytes;
+const QByteArray& kTakeB = test::kPartAAckBytes;
 
 QByteArray frameOf(const ParameterImage& image, int checksumDelta = 0) {
-    ImageFrame f = imageFrame(image.deviceImage());
-    f.back() = static_cast<std::uint8_t>(f.back() + checksumDelta);
-    return QByteArray(reinterpret_cast<const char*>(f.data()), qsizetype(f.size()));
+    return test::imageFrameOf(image, checksumDelta);
 }
-
-const QByteArray kAnswer = bytes({0xEE, 0x03, 0x5A, 0x00, 0x5A});
-const QByteArray kStored = bytes({0xEE, 0x03, 0x5B, 0x00, 0x5B});
-const QByteArray kTakeB = bytes({0xEE, 0x03, 0x5E, 0x00, 0x5E});
 
 class Session : public ::testing::Test {
 protected:

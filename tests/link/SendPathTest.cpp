@@ -1,4 +1,5 @@
 #include "link/LinkSession.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/FakeTransport.h"
 
 #include <QSignalSpy>
@@ -9,12 +10,7 @@ namespace {
 
 using test::FakeTransport;
 
-QByteArray bytes(std::initializer_list<int> list) {
-    QByteArray out;
-    for (int b : list)
-        out.append(static_cast<char>(b));
-    return out;
-}
+using test::bytes;
 
 class SendPath : public ::testing::Test {
 protected:

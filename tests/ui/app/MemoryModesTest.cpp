@@ -3,6 +3,7 @@
 #include "core/protocol/BulkFrames.h"
 #include "core/protocol/Catalogue.h"
 #include "link/LinkSession.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/FakeTransport.h"
 #include "tests/support/RecordingNotifier.h"
 #include "ui/app/FrmMain.h"
@@ -20,17 +21,8 @@ namespace {
 
 using namespace pictures;
 
-QByteArray bytes(std::initializer_list<int> list) {
-    QByteArray out;
-    for (int b : list)
-        out.append(static_cast<char>(b));
-    return out;
-}
-
-QByteArray packet(Payload p) {
-    const Packet pk = framePacket(p);
-    return QByteArray(reinterpret_cast<const char*>(pk.data()), qsizetype(pk.size()));
-}
+using test::bytes;
+using test::packet;
 
 // The window linked over a fake serial port to a unit that has answered.
 class MemoryModes : public ::testing::Test {
