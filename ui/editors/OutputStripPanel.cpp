@@ -58,9 +58,12 @@ OutputStripPanel::OutputStripPanel(ParameterImage& image, EqBypass& bypass, Link
 }
 
 OutputStripPanel::~OutputStripPanel() {
-    // The session may outlive the panel: its job must not call back here.
+    // The session may outlive the panel: its job must not call back here,
+    // nor may a knob losing its focus while the children go.
     if (job_)
         job_->setSweep(PacedJob::kOutputEqSweep, {}, {});
+    for (LabelledKnob* k : allKnobs())
+        k->dial()->disconnect(this);
 }
 
 // ---- layout ------------------------------------------------------------------
