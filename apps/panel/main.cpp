@@ -7,11 +7,14 @@
 #include "ui/app/FrmMain.h"
 #include "ui/app/Notifier.h"
 
+#include "ui/app/VectorState.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    qr::clearUpperVectorState();
     QApplication::setApplicationName(QStringLiteral("qr5530-panel"));
     QApplication::setApplicationDisplayName(QStringLiteral("QR5530"));
 
