@@ -43,6 +43,7 @@ public:
     // bypass flags whose equalisers are written flat. Without them the
     // session only sends packets.
     void attach(ParameterImage* image, EqBypass* bypass);
+    EqBypass* eqBypass() const { return bypass_; }
 
     // Transports are owned elsewhere; null means the transport is absent,
     // which behaves as one that fails.

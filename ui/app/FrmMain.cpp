@@ -37,8 +37,12 @@ FrmMain::FrmMain(ParameterImage& image, LinkSession& session, Notifier& notifier
                  QWidget* parent)
     : QMainWindow(parent), image_(image), session_(session), notifier_(notifier),
       options_(std::move(options)),
-      ownBypass_(options_.bypass ? nullptr : std::make_unique<EqBypass>()),
-      bypass_(options_.bypass ? *options_.bypass : *ownBypass_) {
+      // The panels and the bulk write must see the same bypass flags: take
+      // the session's unless the caller names them.
+      ownBypass_(options_.bypass || session.eqBypass() ? nullptr : std::make_unique<EqBypass>()),
+      bypass_(options_.bypass       ? *options_.bypass
+              : session.eqBypass() ? *session.eqBypass()
+                                   : *ownBypass_) {
     buildUi();
     FrmMain_Load();
 }

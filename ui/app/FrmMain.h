@@ -40,7 +40,8 @@ public:
         // A target to select and link at start-up instead of the first port.
         QString target;
         // The equaliser bypass flags the application shares with the
-        // session; without them the window keeps flags of its own.
+        // session; without them the window uses the session's (its own
+        // only when the session has none).
         EqBypass* bypass = nullptr;
     };
 

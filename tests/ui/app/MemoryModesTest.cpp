@@ -3,11 +3,13 @@
 #include "core/protocol/BulkFrames.h"
 #include "core/protocol/Catalogue.h"
 #include "link/LinkSession.h"
+#include "link/PacedJob.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/FakeTransport.h"
 #include "tests/support/RecordingNotifier.h"
 #include "ui/app/FrmMain.h"
 #include "ui/app/Pictures.h"
+#include "ui/editors/OutputStripPanel.h"
 #include "ui/panels/OverviewPanel.h"
 
 #include <QComboBox>
@@ -90,6 +92,20 @@ TEST_F(MemoryModes, StoreModeThreeOverSerial) {
     // the first packet handed over afterwards greys the mode label
     session.SendOut(13, 1, 0, 70, 0);
     EXPECT_FALSE(w->Label1()->isEnabled());
+}
+
+TEST_F(MemoryModes, EqualiserBypassedOnTheOutputPanelIsStoredFlat) {
+    image.set(field::outEqGain(0, 6), 26);
+    w->ImgPEQ_Click();
+    w->PicPEQ()->ImgPEQbyPass_Click();
+    EXPECT_TRUE(bypass.OutEqBypass[0]);
+    session.job().Timer2()->stop();
+    serial.written.clear();
+    overview().ToggleStore();
+    overview().ImgNumber_Click(0);
+    ASSERT_EQ(serial.written.size(), 1);
+    EXPECT_EQ(serial.written[0][3 + int(field::outEqGain(0, 6).offset())], 18);
+    EXPECT_EQ(image.get(field::outEqGain(0, 6)), 26);
 }
 
 TEST_F(MemoryModes, CancelClosesTheFrameAndLeavesLabel1) {
