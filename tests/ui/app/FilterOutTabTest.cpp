@@ -3,6 +3,7 @@
 #include "link/LinkSession.h"
 #include "tests/support/FakeTransport.h"
 #include "tests/support/RecordingNotifier.h"
+#include "tests/support/WindowRig.h"
 #include "ui/app/FrmMain.h"
 #include "ui/app/Pictures.h"
 #include "ui/editors/CrossoverFilter.h"
@@ -25,29 +26,14 @@ using namespace pictures;
 
 // The Filter Out tab of the main window and the window-wide operations
 // that reach the output panel.
-class FilterOutTab : public ::testing::Test {
+class FilterOutTab : public ::testing::Test, protected test::WindowRig {
 protected:
     FilterOutTab() {
-        image.loadFactoryDefaults();
-        session.attach(&image, &bypass);
-        session.setSerialTransport(&serial);
-        FrmMain::Options options;
-        options.exit = [] {};
-        options.bypass = &bypass;
-        w = std::make_unique<FrmMain>(image, session, notifier, options);
+        open();
         // linked, so that anything sent would reach the fake port
-        session.Online = true;
-        session.UseSerial = true;
-        session.SerialBlocked = false;
+        goOnline();
     }
     OutputStripPanel& panel() { return *w->PicPEQ(); }
-
-    ParameterImage image;
-    EqBypass bypass;
-    test::FakeTransport serial{Transport::Kind::Serial};
-    LinkSession session;
-    test::RecordingNotifier notifier;
-    std::unique_ptr<FrmMain> w;
 };
 
 TEST_F(FilterOutTab, StartsHiddenWithButtonsReset) {

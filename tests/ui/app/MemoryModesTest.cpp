@@ -7,6 +7,7 @@
 #include "tests/support/Bytes.h"
 #include "tests/support/FakeTransport.h"
 #include "tests/support/RecordingNotifier.h"
+#include "tests/support/WindowRig.h"
 #include "ui/app/FrmMain.h"
 #include "ui/app/Pictures.h"
 #include "ui/editors/OutputStripPanel.h"
@@ -27,28 +28,17 @@ using test::bytes;
 using test::packet;
 
 // The window linked over a fake serial port to a unit that has answered.
-class MemoryModes : public ::testing::Test {
+class MemoryModes : public ::testing::Test, protected test::WindowRig {
 protected:
     MemoryModes() {
-        image.loadFactoryDefaults();
-        session.attach(&image, &bypass);
-        session.setSerialTransport(&serial);
         FrmMain::Options options;
         options.ports = QStringList{QStringLiteral("ttyUSB0")};
-        options.exit = [] {};
-        w = std::make_unique<FrmMain>(image, session, notifier, options);
-        serial.receive(bytes({0xEE, 0x03, 0x5A, 0x00, 0x5A}));
+        open(options);
+        serial.receive(test::kLinkAnswerBytes);
         serial.written.clear();
         notifier.shown.clear();
     }
     OverviewPanel& overview() { return *w->PicConfigure(); }
-
-    ParameterImage image;
-    EqBypass bypass;
-    test::FakeTransport serial{Transport::Kind::Serial};
-    LinkSession session;
-    test::RecordingNotifier notifier;
-    std::unique_ptr<FrmMain> w;
 };
 
 TEST_F(MemoryModes, StartUpOnTheFirstPortIsLinkedWithoutSuccessMessage) {

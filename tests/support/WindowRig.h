@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/model/EqBypass.h"
+#include "core/model/ParameterImage.h"
+#include "link/LinkSession.h"
+#include "tests/support/FakeTransport.h"
+#include "tests/support/RecordingNotifier.h"
+#include "ui/app/FrmMain.h"
+
+#include <memory>
+
+namespace qr::test {
+
+// The application's parts as the panel wires them, with a fake serial port
+// for the unit and recorded message boxes. A fixture derives from it and
+// opens the window when its own set-up is done.
+class WindowRig {
+protected:
+    WindowRig() {
+        image.loadFactoryDefaults();
+        session.attach(&image, &bypass);
+        session.setSerialTransport(&serial);
+    }
+
+    FrmMain& open(FrmMain::Options options = {}) {
+        if (!options.exit)
+            options.exit = [] {};
+        w = std::make_unique<FrmMain>(image, session, notifier, std::move(options));
+        return *w;
+    }
+
+    // As after a link on the serial port: packets reach the fake port.
+    void goOnline() {
+        session.Online = true;
+        session.UseSerial = true;
+        session.SerialBlocked = false;
+    }
+
+    ParameterImage image;
+    EqBypass bypass;
+    FakeTransport serial{Transport::Kind::Serial};
+    LinkSession session;
+    RecordingNotifier notifier;
+    std::unique_ptr<FrmMain> w;
+};
+
+} // namespace qr::test
