@@ -76,38 +76,38 @@ int main(int argc, char* argv[]) {
 
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        auto value = [&](const char* name) -> std::optional<QString> {
+        // The argument after an option, if there is one.
+        auto value = [&]() -> std::optional<QString> {
             if (i + 1 >= args.size())
                 return std::nullopt;
-            Q_UNUSED(name);
             return args[++i];
         };
         if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
             std::fputs(kHelp, stdout);
             return 0;
         } else if (a == QLatin1String("--target")) {
-            auto v = value("--target");
+            auto v = value();
             if (!v)
                 return usage(QStringLiteral("--target needs a value"));
             target = *v;
         } else if (a == QLatin1String("--timeout")) {
-            auto v = value("--timeout");
+            auto v = value();
             bool ok = false;
             timeoutMs = v ? v->toInt(&ok) : 0;
             if (!ok || timeoutMs <= 0)
                 return usage(QStringLiteral("--timeout needs a positive number of milliseconds"));
         } else if (a == QLatin1String("--mode")) {
-            auto v = value("--mode");
+            auto v = value();
             mode = v ? parseMode(*v) : std::nullopt;
             if (!mode)
                 return usage(QStringLiteral("--mode needs a number from 1 to 10"));
         } else if (a == QLatin1String("--out")) {
-            auto v = value("--out");
+            auto v = value();
             if (!v)
                 return usage(QStringLiteral("--out needs a file name"));
             outFile = *v;
         } else if (a == QLatin1String("--image")) {
-            auto v = value("--image");
+            auto v = value();
             if (!v)
                 return usage(QStringLiteral("--image needs a file name"));
             imageFile = *v;

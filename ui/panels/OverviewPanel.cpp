@@ -110,8 +110,7 @@ OverviewPanel::OverviewPanel(LinkSession& session, Notifier& notifier, Host host
     connect(&session_, &LinkSession::storeAcknowledged, this, &OverviewPanel::onStoreAcknowledged);
     connect(&session_, &LinkSession::imageFrameEnded, picDialog_, &QWidget::hide);
     connect(&session_, &LinkSession::waitEnded, this, &OverviewPanel::onWaitEnded);
-    connect(&session_, &LinkSession::waitTimedOut, this,
-            [this](LinkSession::WaitAction a) { onWaitTimedOut(static_cast<int>(a)); });
+    connect(&session_, &LinkSession::waitTimedOut, this, &OverviewPanel::onWaitTimedOut);
 }
 
 void OverviewPanel::ToggleStore() {
@@ -230,8 +229,8 @@ void OverviewPanel::onWaitEnded() {
         host_.setWindowEnabled(true);
 }
 
-void OverviewPanel::onWaitTimedOut(int action) {
-    switch (static_cast<LinkSession::WaitAction>(action)) {
+void OverviewPanel::onWaitTimedOut(LinkSession::WaitAction action) {
+    switch (action) {
     case LinkSession::WaitAction::Recall:
         notifier_.message(QStringLiteral("上传数据错误"));
         imgUpload_->setPictureOf(imgRecallOff);

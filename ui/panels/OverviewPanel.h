@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/LinkSession.h"
+
 #include <QWidget>
 
 #include <array>
@@ -10,7 +12,6 @@ class QFrame;
 
 namespace qr {
 
-class LinkSession;
 class Notifier;
 class PictureButton;
 
@@ -63,7 +64,7 @@ private:
     void showWait(PictureButton* action, int k);
     void onStoreAcknowledged();
     void onWaitEnded();
-    void onWaitTimedOut(int action);
+    void onWaitTimedOut(LinkSession::WaitAction action);
 
     LinkSession& session_;
     Notifier& notifier_;
