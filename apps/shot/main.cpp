@@ -7,12 +7,14 @@
 #include "ui/app/Notifier.h"
 #include "ui/editors/LabelledKnob.h"
 #include "ui/editors/OutputStripPanel.h"
+#include "ui/panels/OverviewPanel.h"
 #include "ui/widgets/msDial.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QPixmap>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdint>
 
@@ -63,6 +65,10 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Saves a picture of the output channel panel with example settings."));
     cli.addHelpOption();
     cli.addPositionalArgument(QStringLiteral("file"), QStringLiteral("PNG file to write."));
+    const QCommandLineOption overview(
+        QStringLiteral("overview"),
+        QStringLiteral("Show the Overview tab while a store into mode 3 waits for the unit instead."));
+    cli.addOption(overview);
     cli.process(app);
     const QString file =
         cli.positionalArguments().value(0, QStringLiteral("docs/output-panel.png"));
@@ -80,6 +86,17 @@ int main(int argc, char* argv[]) {
     options.exit = [] {};
     qr::FrmMain window(image, session, notifier, options);
     window.show();
+    if (cli.isSet(overview)) {
+        window.PicConfigure()->ToggleStore();
+        window.PicConfigure()->ImgNumber_Click(2);
+        session.Timer3()->stop(); // the picture shows the wait as it starts
+        QApplication::processEvents();
+        if (!window.grab().save(file, "PNG")) {
+            QTextStream(stderr) << "qr5530-shot: cannot write " << file << '\n';
+            return 1;
+        }
+        return 0;
+    }
     window.ImgPEQ_Click();
     qr::OutputStripPanel& panel = *window.PicPEQ();
     panel.ImgBandO_Click(8);
