@@ -21,6 +21,9 @@ public:
     QString ptyPath() const { return pty_; }
     QString errorText() const { return error_; }
 
+    // Ends the simulator now, as a unit that is switched off or unplugged.
+    void stop();
+
     static QString simPath();
     static QString ctlPath();
 
