@@ -128,10 +128,11 @@ signals:
     // The socket connected and the probe is about to go out: the window
     // closes the mode frame and shows the not-linked picture.
     void linkStarted();
-    // The unit answered the probe; firstAnswer is true when it was not
-    // linked before (the "success!" case). The image request follows.
+    // The unit answered the probe, the link is made and the image
+    // requested; firstAnswer is true when it was not linked before (the
+    // "success!" case).
     void linkAnswered(bool firstAnswer);
-    // After the image request: the window shows the linked state.
+    // The image request after a link answer has gone out.
     void linked();
     // Timer1 ran out: demonstration mode (the state has changed already).
     void probeTimedOut();
@@ -144,7 +145,8 @@ signals:
     // A correct image has replaced the device image; the window refreshes
     // every editor here. The bypass flags are cleared after this signal.
     void imageApplied();
-    // The image, applied and announced; the wait (if any) ends after this.
+    // The image is applied and the wait (if any) has ended: the success
+    // message.
     void imageReceived();
     // An image frame was complete, whatever its checksum.
     void imageFrameEnded();
