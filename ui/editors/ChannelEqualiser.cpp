@@ -66,6 +66,7 @@ ChannelEqualiser::ChannelEqualiser(Definition definition, ParameterImage& image,
     bypass_Button_ = new PictureButton(parent);
     bypass_Button_->setObjectName(QString::fromLatin1(def_.bypassName));
     bypass_Button_->setPictureOf(ImgEQON);
+    bypass_Button_->setPressedHolder(&ImgEQON);
     bypass_Button_->setMinimumSize(132, 28);
     bypass_Button_->setToolTip(tr("Equaliser of this channel in (lit) or bypassed (dark)"));
     connect(bypass_Button_, &PictureButton::clicked, this, &ChannelEqualiser::Bypass_Click);

@@ -46,6 +46,7 @@ DynamicsEditor::DynamicsEditor(Definition definition, ParameterImage& image, Lin
     switch_ = new PictureButton(this);
     switch_->setObjectName(QString::fromLatin1(def_.switchName));
     switch_->setPictureOf(Imglpoff);
+    switch_->setPressedHolder(&Imglpon);
     switch_->setMinimumSize(64, 22);
     switch_->setToolTip(tr("Bypass the %1").arg(def_.title.toLower()));
     header()->addWidget(switch_);
