@@ -1,4 +1,4 @@
-#include "tests/support/PanelRig.h"
+#include "tests/support/LinkedRig.h"
 #include "ui/panels/InputFaderPanel.h"
 #include "ui/panels/LevelPictures.h"
 #include "ui/panels/OutputFaderPanel.h"
@@ -58,7 +58,7 @@ TEST(FaderGeometryTest, PlacementClampsToTheTrackAndColumnsHaveGaps) {
     EXPECT_DOUBLE_EQ(g.levelY(0), g.trackBottom);
 }
 
-class FaderPanelTest : public PanelRig {
+class FaderPanelTest : public LinkedRig {
 protected:
     FaderPanelTest() {
         in = std::make_unique<InputFaderPanel>(image, session);

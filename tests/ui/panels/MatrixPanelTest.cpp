@@ -1,4 +1,4 @@
-#include "tests/support/PanelRig.h"
+#include "tests/support/LinkedRig.h"
 #include "ui/panels/MatrixPanel.h"
 #include "ui/widgets/msDial.h"
 
@@ -11,7 +11,7 @@
 namespace qr::test {
 namespace {
 
-class MatrixPanelTest : public PanelRig {
+class MatrixPanelTest : public LinkedRig {
 protected:
     MatrixPanelTest() {
         panel = std::make_unique<MatrixPanel>(image, session);

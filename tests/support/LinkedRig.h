@@ -14,9 +14,9 @@ namespace qr::test {
 
 // Factory image and a session linked over a fake serial port that records
 // every packet: what a panel needs to be driven on its own.
-class PanelRig : public ::testing::Test {
+class LinkedRig : public ::testing::Test {
 protected:
-    PanelRig() {
+    LinkedRig() {
         image.loadFactoryDefaults();
         session.attach(&image, &bypass);
         session.setSerialTransport(&serial);
