@@ -19,6 +19,7 @@ namespace qr {
 
 enum class LinkState;
 class LinkSession;
+class InputStripPanel;
 class Notifier;
 class OutputStripPanel;
 class OverviewPanel;
@@ -63,6 +64,7 @@ public:
     void MenuExit_Click();
     void ImgOver_Click();
     void ImgPEQ_Click();
+    void ImgFilterin_Click();
     void Combo1_Click();
     void ImgLink_Click();
 
@@ -77,6 +79,8 @@ public:
     OverviewPanel* PicConfigure() const { return picConfigure_; }
     PictureButton* ImgPEQ() const { return imgPEQ_; }
     OutputStripPanel* PicPEQ() const { return picPEQ_; }
+    PictureButton* ImgFilterin() const { return imgFilterin_; }
+    InputStripPanel* PicPEQIn() const { return picPEQIn_; }
     QLabel* Label1() const;
     QLabel* Label6() const { return label6_; }
     // The status line: what happened to the link that the user should know.
@@ -114,6 +118,8 @@ private:
     EqBypass& bypass_;
     PictureButton* imgPEQ_ = nullptr;
     OutputStripPanel* picPEQ_ = nullptr;
+    PictureButton* imgFilterin_ = nullptr;
+    InputStripPanel* picPEQIn_ = nullptr;
 };
 
 } // namespace qr
