@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei   # Chinese glyphs for the unit's own texts
+  dpkg-dev desktop-file-utils   # the Debian package and its checks
 )
 
 missing=()
