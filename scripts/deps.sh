@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei   # Chinese glyphs for the unit's own texts
   dpkg-dev desktop-file-utils   # the Debian package and its checks
+  xvfb dbus at-spi2-core python3-pyatspi   # scripts/atspi-check.sh
 )
 
 missing=()
