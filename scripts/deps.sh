@@ -9,7 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei   # Chinese glyphs for the unit's own texts
   dpkg-dev desktop-file-utils   # the Debian package and its checks
-  xvfb dbus at-spi2-core python3-pyatspi   # scripts/atspi-check.sh
+  xvfb xauth x11-utils # the window-title check runs the panel on a virtual X display
+  dbus at-spi2-core python3-pyatspi   # scripts/atspi-check.sh
 )
 
 missing=()
