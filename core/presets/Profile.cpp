@@ -35,6 +35,13 @@ std::string_view Profile::trim(std::string_view s) {
     return s;
 }
 
+std::string Profile::fold(std::string_view name) {
+    name = trim(name);
+    std::string out(name);
+    std::transform(out.begin(), out.end(), out.begin(), lowerAscii);
+    return out;
+}
+
 bool Profile::sameName(std::string_view a, std::string_view b) {
     a = trim(a);
     b = trim(b);
@@ -44,7 +51,10 @@ bool Profile::sameName(std::string_view a, std::string_view b) {
 
 Profile Profile::parse(std::string_view text) {
     Profile p;
-    Section* current = nullptr; // null: before any section, or inside a repeated one
+    // Index of the section being read; none before any section, or inside
+    // a repeated one.
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t current = kNone;
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::string_view line = trim(nextLine(text, pos));
@@ -57,14 +67,14 @@ Profile Profile::parse(std::string_view text) {
             std::string_view name = line.substr(1);
             name = trim(name.substr(0, std::min(name.find(']'), name.size())));
             if (p.findSection(name)) {
-                current = nullptr;
+                current = kNone;
                 continue;
             }
-            p.sections_.push_back({std::string(name), {}});
-            current = &p.sections_.back();
+            p.addSection(name);
+            current = p.sections_.size() - 1;
             continue;
         }
-        if (!current)
+        if (current == kNone)
             continue;
         const std::size_t eq = line.find('=');
         if (eq == std::string_view::npos)
@@ -75,18 +85,27 @@ Profile Profile::parse(std::string_view text) {
         value = trim(value.substr(0, std::min(value.find('\0'), value.size())));
         if (key.empty())
             continue;
-        const bool seen = std::any_of(current->entries.begin(), current->entries.end(),
-                                      [&](const Entry& e) { return sameName(e.key, key); });
-        if (!seen)
-            current->entries.push_back({std::string(key), std::string(value)});
+        Section& s = p.sections_[current];
+        if (s.index.emplace(fold(key), s.entries.size()).second)
+            s.entries.push_back({std::string(key), std::string(value)});
     }
     return p;
 }
 
 const Profile::Section* Profile::findSection(std::string_view name) const {
-    auto it = std::find_if(sections_.begin(), sections_.end(),
-                           [&](const Section& s) { return sameName(s.name, name); });
-    return it == sections_.end() ? nullptr : &*it;
+    const auto it = index_.find(fold(name));
+    return it == index_.end() ? nullptr : &sections_[it->second];
+}
+
+Profile::Section& Profile::addSection(std::string_view name) {
+    index_.emplace(fold(name), sections_.size());
+    sections_.push_back({std::string(trim(name)), {}, {}});
+    return sections_.back();
+}
+
+const Profile::Entry* Profile::findEntry(const Section& s, std::string_view key) {
+    const auto it = s.index.find(fold(key));
+    return it == s.index.end() ? nullptr : &s.entries[it->second];
 }
 
 Profile::Section* Profile::findSection(std::string_view name) {
@@ -99,25 +118,21 @@ std::optional<std::string_view> Profile::value(std::string_view section, std::st
     const Section* s = findSection(section);
     if (!s)
         return std::nullopt;
-    for (const Entry& e : s->entries)
-        if (sameName(e.key, key))
-            return std::string_view(e.value);
-    return std::nullopt;
+    const Entry* e = findEntry(*s, key);
+    if (!e)
+        return std::nullopt;
+    return std::string_view(e->value);
 }
 
 void Profile::set(std::string_view section, std::string_view key, std::string_view value) {
     Section* s = findSection(section);
-    if (!s) {
-        sections_.push_back({std::string(trim(section)), {}});
-        s = &sections_.back();
-    }
-    for (Entry& e : s->entries) {
-        if (sameName(e.key, key)) {
-            e.value = std::string(value);
-            return;
-        }
-    }
-    s->entries.push_back({std::string(trim(key)), std::string(value)});
+    if (!s)
+        s = &addSection(section);
+    const auto [it, added] = s->index.emplace(fold(key), s->entries.size());
+    if (added)
+        s->entries.push_back({std::string(trim(key)), std::string(value)});
+    else
+        s->entries[it->second].value = std::string(value);
 }
 
 std::string Profile::text() const {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace qr {
@@ -27,6 +28,7 @@ public:
     struct Section {
         std::string name;
         std::vector<Entry> entries;
+        std::unordered_map<std::string, std::size_t> index; // folded key -> entry
     };
 
     static Profile parse(std::string_view text);
@@ -46,12 +48,17 @@ public:
     // Names compared as the profile functions compare them.
     static bool sameName(std::string_view a, std::string_view b);
     static std::string_view trim(std::string_view s);
+    // The name trimmed and in lower case: equal for names that match.
+    static std::string fold(std::string_view name);
 
 private:
     const Section* findSection(std::string_view name) const;
     Section* findSection(std::string_view name);
+    Section& addSection(std::string_view name);
+    static const Entry* findEntry(const Section& s, std::string_view key);
 
     std::vector<Section> sections_;
+    std::unordered_map<std::string, std::size_t> index_; // folded name -> section
 };
 
 } // namespace qr
