@@ -5,6 +5,7 @@
 #include "link/LinkSession.h"
 #include "ui/app/Notifier.h"
 #include "ui/app/Pictures.h"
+#include "ui/editors/InputStripPanel.h"
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/editors/SelectButtonRow.h"
 #include "ui/panels/OverviewPanel.h"
@@ -66,6 +67,11 @@ void FrmMain::buildUi() {
     imgOver_->setPictureOf(ImgOverN);
     connect(imgOver_, &PictureButton::clicked, this, &FrmMain::ImgOver_Click);
     tabRow->addWidget(imgOver_);
+    imgFilterin_ = new PictureButton(central);
+    imgFilterin_->setObjectName(QStringLiteral("ImgFilterin"));
+    imgFilterin_->setPictureOf(ImgGeqN);
+    connect(imgFilterin_, &PictureButton::clicked, this, &FrmMain::ImgFilterin_Click);
+    tabRow->addWidget(imgFilterin_);
     imgPEQ_ = new PictureButton(central);
     imgPEQ_->setObjectName(QStringLiteral("ImgPEQ"));
     imgPEQ_->setPictureOf(ImgPEQN);
@@ -110,6 +116,9 @@ void FrmMain::buildUi() {
     picPEQ_ = new OutputStripPanel(image_, bypass_, session_, content);
     picPEQ_->hide();
     grid->addWidget(picPEQ_, 0, 0);
+    picPEQIn_ = new InputStripPanel(image_, bypass_, session_, content);
+    picPEQIn_->hide();
+    grid->addWidget(picPEQIn_, 0, 0);
 
     picNote_ = new QLabel(tr("Click a mode number to store the loaded settings in the unit."),
                           content);
@@ -266,20 +275,29 @@ void FrmMain::ResetButtonImages() {
     picPEQ_->outputButtons()->select(0);
     picPEQ_->ImgLimitByPass()->setPictureOf(Imglpoff);
     picPEQ_->ImgPEQbyPass()->setPictureOf(ImgEQON);
+    picPEQIn_->inputButtons()->select(0);
+    picPEQIn_->bandButtons()->select(0);
+    picPEQIn_->ImgCompByPass()->setPictureOf(Imglpoff);
+    picPEQIn_->ImgGEQbyPass()->setPictureOf(ImgEQON);
     imgOver_->setPictureOf(ImgOverS);
     imgPEQ_->setPictureOf(ImgPEQN);
+    imgFilterin_->setPictureOf(ImgGeqN);
     picPEQ_->ImgHPO()->setPictureOf(Imghpoff);
     picPEQ_->ImgLPO()->setPictureOf(Imglpoff);
 }
 
 void FrmMain::RefreshAllEditors(bool afterReceive) {
-    Q_UNUSED(afterReceive);
     HideAllPanels();
     session_.SendEnabled = false;
     // The editors refresh here from the image, in the order the unit's
     // panels expect; none of them sends while SendEnabled is false.
     picPEQ_->RefreshOutputStrip(0);
+    picPEQIn_->RefreshInputStrip(0);
+    picPEQIn_->RefreshCompKnobs();
     picPEQ_->RefreshLimiterKnobs();
+    // The session clears every bypass flag after a received image.
+    if (afterReceive)
+        picPEQIn_->ImgGEQbyPass()->setPictureOf(ImgEQON);
     session_.SendEnabled = true;
     picConfigure_->setVisible(true);
     imgOver_->setPictureOf(ImgOverS);
@@ -290,11 +308,13 @@ void FrmMain::CloseModeFrame() { picConfigure_->CloseModeFrame(); }
 void FrmMain::HideAllPanels() {
     picConfigure_->setVisible(false);
     picPEQ_->setVisible(false);
+    picPEQIn_->setVisible(false);
 }
 
 void FrmMain::ResetTabImages() {
     imgOver_->setPictureOf(ImgOverN);
     imgPEQ_->setPictureOf(ImgPEQN);
+    imgFilterin_->setPictureOf(ImgGeqN);
 }
 
 void FrmMain::ImgOver_Click() {
@@ -313,6 +333,15 @@ void FrmMain::ImgPEQ_Click() {
     picPEQ_->setVisible(true);
     picPEQ_->ResetOutHighlight();
     picPEQ_->ImgPEQNum_Click(picPEQ_->CurOutput());
+}
+
+void FrmMain::ImgFilterin_Click() {
+    CloseModeFrame();
+    HideAllPanels();
+    ResetTabImages();
+    imgFilterin_->setPictureOf(ImgGeqS);
+    picPEQIn_->setVisible(true);
+    picPEQIn_->ImgGEQNum1_Click(picPEQIn_->CurInput());
 }
 
 void FrmMain::Timer5_Timer() {

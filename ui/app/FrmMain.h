@@ -18,6 +18,7 @@ class QWidget;
 namespace qr {
 
 class LinkSession;
+class InputStripPanel;
 class Notifier;
 class OutputStripPanel;
 class OverviewPanel;
@@ -62,6 +63,7 @@ public:
     void MenuExit_Click();
     void ImgOver_Click();
     void ImgPEQ_Click();
+    void ImgFilterin_Click();
     void Combo1_Click();
     void ImgLink_Click();
 
@@ -76,6 +78,8 @@ public:
     OverviewPanel* PicConfigure() const { return picConfigure_; }
     PictureButton* ImgPEQ() const { return imgPEQ_; }
     OutputStripPanel* PicPEQ() const { return picPEQ_; }
+    PictureButton* ImgFilterin() const { return imgFilterin_; }
+    InputStripPanel* PicPEQIn() const { return picPEQIn_; }
     QLabel* Label1() const;
     QLabel* Label6() const { return label6_; }
     PictureButton* ImgLink() const { return imgLink_; }
@@ -109,6 +113,8 @@ private:
     EqBypass& bypass_;
     PictureButton* imgPEQ_ = nullptr;
     OutputStripPanel* picPEQ_ = nullptr;
+    PictureButton* imgFilterin_ = nullptr;
+    InputStripPanel* picPEQIn_ = nullptr;
 };
 
 } // namespace qr
