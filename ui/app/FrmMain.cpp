@@ -3,6 +3,7 @@
 #include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
+#include "link/SerialAccess.h"
 #include "ui/app/Notifier.h"
 #include "ui/app/Pictures.h"
 #include "ui/app/StatusTexts.h"
@@ -232,6 +233,9 @@ void FrmMain::applyReceivedImage() {
 void FrmMain::Combo1_Click() {
     const QString text = combo1_->currentText();
     if (session_.selectTarget(text) == LinkSession::Selection::SerialFailed) {
+        // The box keeps its text; the status line says what the user can do.
+        if (serialAccessDenied(text))
+            lblStatus_->setText(serialPermissionHint(text));
         notifier_.message(QStringLiteral("Error Selection Comport"));
         combo1_->setEditText(QStringLiteral("NONE"));
     }
