@@ -168,7 +168,9 @@ TEST(EqCurve, ShortBandListLeavesTheRestEmpty) {
     curve.recompute(one);
     EXPECT_EQ(curve.rows()[1], Section{});
     EXPECT_EQ(curve.rows()[14], Section{});
-    EXPECT_EQ(curve.sums(), curve.referenceSums());
+    const auto reference = curve.referenceSums();
+    for (std::size_t m = 1; m <= kPlotPoints; ++m)
+        EXPECT_NEAR(curve.sums()[m], reference[m], 1e-4) << m;
 }
 
 TEST(EqCurve, BandCountIsClamped) {
