@@ -107,18 +107,38 @@ void EqCurve::clearRow(int band) {
 void EqCurve::updateSums() {
     // Rows in band order, so a store step gives the very sums a recompute
     // does; rows that count 0 dB everywhere stay out.
+    std::array<const float*, kMaxBands> numRows{};
+    std::array<const float*, kMaxBands> denRows{};
+    std::size_t active = 0;
+    for (int k = 0; k < count_; ++k) {
+        if (neutral_[idx(k)])
+            continue;
+        numRows[active] = num_[idx(k)].data();
+        denRows[active] = den_[idx(k)].data();
+        ++active;
+    }
     FloatRow num;
     FloatRow den;
     num.fill(1.0f);
     den.fill(1.0f);
-    for (int k = 0; k < count_; ++k) {
-        if (neutral_[idx(k)])
-            continue;
-        const FloatRow& n = num_[idx(k)];
-        const FloatRow& d = den_[idx(k)];
+    // Two rows a pass: half the trips through the running products.
+    std::size_t a = 0;
+    for (; a + 1 < active; a += 2) {
+        const float* n0 = numRows[a];
+        const float* n1 = numRows[a + 1];
+        const float* d0 = denRows[a];
+        const float* d1 = denRows[a + 1];
         for (std::size_t i = 0; i < kPlotPoints; ++i) {
-            num[i] *= n[i];
-            den[i] *= d[i];
+            num[i] *= n0[i] * n1[i];
+            den[i] *= d0[i] * d1[i];
+        }
+    }
+    if (a < active) {
+        const float* n0 = numRows[a];
+        const float* d0 = denRows[a];
+        for (std::size_t i = 0; i < kPlotPoints; ++i) {
+            num[i] *= n0[i];
+            den[i] *= d0[i];
         }
     }
     // One quotient and one logarithm per point. Plain arithmetic, so the
