@@ -86,13 +86,11 @@ void EqCurve::setRow(int band, Band steps, bool flat) {
     float* const num = num_[idx(band)].data();
     float* const den = den_[idx(band)].data();
     for (std::size_t i = 0; i < kPlotPoints; ++i) {
-        num[i] = static_cast<float>(n0 + n1 * cs.c1[i + 1] + n2 * cs.c2[i + 1]);
-        den[i] = static_cast<float>(d0 + d1 * cs.c1[i + 1] + d2 * cs.c2[i + 1]);
-    }
-    for (std::size_t i = 0; i < kPlotPoints; ++i) {
-        const float scale = powerOfTwoBelowInverse(den[i]);
-        num[i] *= scale;
-        den[i] *= scale;
+        const auto n = static_cast<float>(n0 + n1 * cs.c1[i + 1] + n2 * cs.c2[i + 1]);
+        const auto d = static_cast<float>(d0 + d1 * cs.c1[i + 1] + d2 * cs.c2[i + 1]);
+        const float scale = powerOfTwoBelowInverse(d);
+        num[i] = n * scale;
+        den[i] = d * scale;
     }
 }
 
