@@ -227,6 +227,15 @@ std::vector<Band> largestStoredSteps() {
     return bands;
 }
 
+// every band on the lowest frequency, where the rows' numerators and
+// denominators are smallest (near 1e-10 at the low points)
+std::vector<Band> allOnTheLowestFrequency() {
+    std::vector<Band> bands;
+    for (int b = 0; b < kOutEqBands; ++b)
+        bands.push_back({1, static_cast<std::uint8_t>(b % 2 == 0 ? gainStep(12) : gainStep(-18)), 4});
+    return bands;
+}
+
 std::vector<Band> mixedExtremes() {
     std::vector<Band> bands = deepestCuts();
     bands[0] = {k1kHz, 255, 4};
@@ -288,6 +297,7 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, FastSums,
                                            Scenario{"highestBoosts", highestBoosts},
                                            Scenario{"largestStoredSteps", largestStoredSteps},
                                            Scenario{"mixedExtremes", mixedExtremes},
+                                           Scenario{"allOnTheLowestFrequency", allOnTheLowestFrequency},
                                            Scenario{"randomBytes", randomBytes}),
                          [](const auto& info) { return std::string(info.param.name); });
 
