@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal
-# build, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# build, once under AddressSanitizer and UndefinedBehaviorSanitizer; then
+# fuzzes the preset file reader for a bounded time (QR_FUZZ_SECONDS, 30).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
@@ -13,6 +14,9 @@ echo "== build"
 echo "== tests"
 (cd "$root/build" && ctest --output-on-failure -j "$jobs")
 
+echo "== package"
+"$root/scripts/check-package.sh"
+
 echo "== build with sanitizers"
 "$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=Debug -DQR_SANITIZE=ON -DQR_BUILD_BENCH=OFF
 echo "== tests with sanitizers"
@@ -20,3 +24,6 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd "$root/build-asan" && ctest --output-on-failure -j "$jobs")
+
+echo "== fuzz the preset reader"
+"$root/scripts/fuzz.sh" "${QR_FUZZ_SECONDS:-30}"

@@ -3,8 +3,11 @@
 #include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
+#include "link/SerialAccess.h"
 #include "ui/app/Notifier.h"
 #include "ui/app/Pictures.h"
+#include "ui/app/StatusTexts.h"
+#include "ui/editors/InputStripPanel.h"
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/editors/SelectButtonRow.h"
 #include "ui/panels/OverviewPanel.h"
@@ -66,6 +69,11 @@ void FrmMain::buildUi() {
     imgOver_->setPictureOf(ImgOverN);
     connect(imgOver_, &PictureButton::clicked, this, &FrmMain::ImgOver_Click);
     tabRow->addWidget(imgOver_);
+    imgFilterin_ = new PictureButton(central);
+    imgFilterin_->setObjectName(QStringLiteral("ImgFilterin"));
+    imgFilterin_->setPictureOf(ImgGeqN);
+    connect(imgFilterin_, &PictureButton::clicked, this, &FrmMain::ImgFilterin_Click);
+    tabRow->addWidget(imgFilterin_);
     imgPEQ_ = new PictureButton(central);
     imgPEQ_->setObjectName(QStringLiteral("ImgPEQ"));
     imgPEQ_->setPictureOf(ImgPEQN);
@@ -110,6 +118,9 @@ void FrmMain::buildUi() {
     picPEQ_ = new OutputStripPanel(image_, bypass_, session_, content);
     picPEQ_->hide();
     grid->addWidget(picPEQ_, 0, 0);
+    picPEQIn_ = new InputStripPanel(image_, bypass_, session_, content);
+    picPEQIn_->hide();
+    grid->addWidget(picPEQIn_, 0, 0);
 
     picNote_ = new QLabel(tr("Click a mode number to store the loaded settings in the unit."),
                           content);
@@ -129,6 +140,9 @@ void FrmMain::buildUi() {
     text2_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text2_->setToolTip(tr("Last command packet"));
     statusBar()->addWidget(text2_, 1);
+    lblStatus_ = new QLabel(this);
+    lblStatus_->setObjectName(QStringLiteral("LblStatus"));
+    statusBar()->addPermanentWidget(lblStatus_);
     // Label6: socket states and connection messages.
     label6_ = new QLabel(this);
     label6_->setObjectName(QStringLiteral("Label6"));
@@ -163,19 +177,20 @@ void FrmMain::wireSession() {
         CloseModeFrame();
         imgLink_->setPictureOf(ImgLinkN);
     });
+    // The caption, Link button and status line follow the link state, which
+    // changes before any box of the link opens.
+    connect(&session_, &LinkSession::linkStateChanged, this, &FrmMain::showLinkState);
     connect(&session_, &LinkSession::linkAnswered, this, [this](bool first) {
         if (first)
             notifier_.message(QStringLiteral("success!"), Notifier::Icon::Information, kTitle);
     });
-    connect(&session_, &LinkSession::linked, this, [this] {
-        imgLink_->setPictureOf(ImgLinkS);
-        setWindowTitle(linkedCaption());
-        CloseModeFrame();
-    });
     connect(&session_, &LinkSession::probeTimedOut, this, [this] {
         notifier_.message(QStringLiteral("未能联机!进入演示模式"), Notifier::Icon::Information, kTitle);
-        setWindowTitle(demoCaption());
     });
+    connect(&session_, &LinkSession::linkLost, this,
+            [this](const QString& detail) { lblStatus_->setText(status::linkLost(detail)); });
+    connect(&session_, &LinkSession::storeUnconfirmed, this,
+            [this](int m) { lblStatus_->setText(status::storeUnconfirmed(m)); });
     connect(&session_, &LinkSession::checksumError, this, [this](int received, int computed) {
         notifier_.message(QStringLiteral("Error：接收校验和为- ") +
                               QString::number(received, 16).toUpper() +
@@ -186,6 +201,23 @@ void FrmMain::wireSession() {
     connect(&session_, &LinkSession::imageReceived, this, [this] {
         notifier_.message(QStringLiteral("接收正确数据!"), Notifier::Icon::Information, kTitle);
     });
+}
+
+void FrmMain::showLinkState(LinkState state) {
+    switch (state) {
+    case LinkState::Linked:
+        imgLink_->setPictureOf(ImgLinkS);
+        setWindowTitle(linkedCaption());
+        CloseModeFrame();
+        lblStatus_->clear();
+        break;
+    case LinkState::Demo: setWindowTitle(demoCaption()); break;
+    case LinkState::Lost:
+        imgLink_->setPictureOf(ImgLinkN);
+        setWindowTitle(demoCaption());
+        break;
+    default: break;
+    }
 }
 
 void FrmMain::applyReceivedImage() {
@@ -201,6 +233,9 @@ void FrmMain::applyReceivedImage() {
 void FrmMain::Combo1_Click() {
     const QString text = combo1_->currentText();
     if (session_.selectTarget(text) == LinkSession::Selection::SerialFailed) {
+        // The box keeps its text; the status line says what the user can do.
+        if (serialAccessDenied(text))
+            lblStatus_->setText(serialPermissionHint(text));
         notifier_.message(QStringLiteral("Error Selection Comport"));
         combo1_->setEditText(QStringLiteral("NONE"));
     }
@@ -266,20 +301,29 @@ void FrmMain::ResetButtonImages() {
     picPEQ_->outputButtons()->select(0);
     picPEQ_->ImgLimitByPass()->setPictureOf(Imglpoff);
     picPEQ_->ImgPEQbyPass()->setPictureOf(ImgEQON);
+    picPEQIn_->inputButtons()->select(0);
+    picPEQIn_->bandButtons()->select(0);
+    picPEQIn_->ImgCompByPass()->setPictureOf(Imglpoff);
+    picPEQIn_->ImgGEQbyPass()->setPictureOf(ImgEQON);
     imgOver_->setPictureOf(ImgOverS);
     imgPEQ_->setPictureOf(ImgPEQN);
+    imgFilterin_->setPictureOf(ImgGeqN);
     picPEQ_->ImgHPO()->setPictureOf(Imghpoff);
     picPEQ_->ImgLPO()->setPictureOf(Imglpoff);
 }
 
 void FrmMain::RefreshAllEditors(bool afterReceive) {
-    Q_UNUSED(afterReceive);
     HideAllPanels();
     session_.SendEnabled = false;
     // The editors refresh here from the image, in the order the unit's
     // panels expect; none of them sends while SendEnabled is false.
     picPEQ_->RefreshOutputStrip(0);
+    picPEQIn_->RefreshInputStrip(0);
+    picPEQIn_->RefreshCompKnobs();
     picPEQ_->RefreshLimiterKnobs();
+    // The session clears every bypass flag after a received image.
+    if (afterReceive)
+        picPEQIn_->ImgGEQbyPass()->setPictureOf(ImgEQON);
     session_.SendEnabled = true;
     picConfigure_->setVisible(true);
     imgOver_->setPictureOf(ImgOverS);
@@ -290,11 +334,13 @@ void FrmMain::CloseModeFrame() { picConfigure_->CloseModeFrame(); }
 void FrmMain::HideAllPanels() {
     picConfigure_->setVisible(false);
     picPEQ_->setVisible(false);
+    picPEQIn_->setVisible(false);
 }
 
 void FrmMain::ResetTabImages() {
     imgOver_->setPictureOf(ImgOverN);
     imgPEQ_->setPictureOf(ImgPEQN);
+    imgFilterin_->setPictureOf(ImgGeqN);
 }
 
 void FrmMain::ImgOver_Click() {
@@ -313,6 +359,15 @@ void FrmMain::ImgPEQ_Click() {
     picPEQ_->setVisible(true);
     picPEQ_->ResetOutHighlight();
     picPEQ_->ImgPEQNum_Click(picPEQ_->CurOutput());
+}
+
+void FrmMain::ImgFilterin_Click() {
+    CloseModeFrame();
+    HideAllPanels();
+    ResetTabImages();
+    imgFilterin_->setPictureOf(ImgGeqS);
+    picPEQIn_->setVisible(true);
+    picPEQIn_->ImgGEQNum1_Click(picPEQIn_->CurInput());
 }
 
 void FrmMain::Timer5_Timer() {

@@ -17,7 +17,9 @@ class QWidget;
 
 namespace qr {
 
+enum class LinkState;
 class LinkSession;
+class InputStripPanel;
 class Notifier;
 class OutputStripPanel;
 class OverviewPanel;
@@ -62,6 +64,7 @@ public:
     void MenuExit_Click();
     void ImgOver_Click();
     void ImgPEQ_Click();
+    void ImgFilterin_Click();
     void Combo1_Click();
     void ImgLink_Click();
 
@@ -76,8 +79,12 @@ public:
     OverviewPanel* PicConfigure() const { return picConfigure_; }
     PictureButton* ImgPEQ() const { return imgPEQ_; }
     OutputStripPanel* PicPEQ() const { return picPEQ_; }
+    PictureButton* ImgFilterin() const { return imgFilterin_; }
+    InputStripPanel* PicPEQIn() const { return picPEQIn_; }
     QLabel* Label1() const;
     QLabel* Label6() const { return label6_; }
+    // The status line: what happened to the link that the user should know.
+    QLabel* LblStatus() const { return lblStatus_; }
     PictureButton* ImgLink() const { return imgLink_; }
 
     static QString demoCaption();
@@ -88,6 +95,7 @@ private:
     void buildUi();
     void wireSession();
     void applyReceivedImage();
+    void showLinkState(LinkState state);
 
     ParameterImage& image_;
     LinkSession& session_;
@@ -98,6 +106,7 @@ private:
     QComboBox* combo1_ = nullptr;
     QLabel* text2_ = nullptr;
     QLabel* label6_ = nullptr;
+    QLabel* lblStatus_ = nullptr;
     PictureButton* imgLink_ = nullptr;
     QMenu* frmmenu_ = nullptr;
     QAction* menuExit_ = nullptr;
@@ -109,6 +118,8 @@ private:
     EqBypass& bypass_;
     PictureButton* imgPEQ_ = nullptr;
     OutputStripPanel* picPEQ_ = nullptr;
+    PictureButton* imgFilterin_ = nullptr;
+    InputStripPanel* picPEQIn_ = nullptr;
 };
 
 } // namespace qr
