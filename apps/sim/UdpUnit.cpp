@@ -16,6 +16,17 @@ std::span<const std::uint8_t> view(const QByteArray& a) {
     return {reinterpret_cast<const std::uint8_t*>(a.constData()), static_cast<std::size_t>(a.size())};
 }
 
+// A datagram in hex with a settings command's code blanked out.
+QString loggable(const QByteArray& datagram) {
+    QByteArray shown = datagram;
+    if (parseSetPacket(view(datagram)))
+        shown.replace(6, 6, QByteArray(6, '\0'));
+    QString text = QString::fromLatin1(shown.toHex(' ').toUpper());
+    if (shown != datagram)
+        text.replace(18, 17, QStringLiteral("** ** ** ** ** **"));
+    return text;
+}
+
 } // namespace
 
 UdpUnit::UdpUnit(const NetResponder& responder, Log log, bool verbose, QObject* parent)
@@ -50,7 +61,7 @@ void UdpUnit::readPending() {
         const QNetworkDatagram d = from->receiveDatagram();
         if (verbose_)
             log_(QStringLiteral("udp in  %1 from %2:%3")
-                     .arg(QString::fromLatin1(d.data().toHex(' ').toUpper()), d.senderAddress().toString())
+                     .arg(loggable(d.data()), d.senderAddress().toString())
                      .arg(d.senderPort()));
         const int refusedBefore = responder_.refusedCount();
         const auto reply = responder_.feed(view(d.data()));
