@@ -17,6 +17,7 @@ class QWidget;
 
 namespace qr {
 
+enum class LinkState;
 class LinkSession;
 class InputStripPanel;
 class Notifier;
@@ -82,6 +83,8 @@ public:
     InputStripPanel* PicPEQIn() const { return picPEQIn_; }
     QLabel* Label1() const;
     QLabel* Label6() const { return label6_; }
+    // The status line: what happened to the link that the user should know.
+    QLabel* LblStatus() const { return lblStatus_; }
     PictureButton* ImgLink() const { return imgLink_; }
 
     static QString demoCaption();
@@ -92,6 +95,7 @@ private:
     void buildUi();
     void wireSession();
     void applyReceivedImage();
+    void showLinkState(LinkState state);
 
     ParameterImage& image_;
     LinkSession& session_;
@@ -102,6 +106,7 @@ private:
     QComboBox* combo1_ = nullptr;
     QLabel* text2_ = nullptr;
     QLabel* label6_ = nullptr;
+    QLabel* lblStatus_ = nullptr;
     PictureButton* imgLink_ = nullptr;
     QMenu* frmmenu_ = nullptr;
     QAction* menuExit_ = nullptr;

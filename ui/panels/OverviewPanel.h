@@ -52,6 +52,8 @@ public:
     PictureButton* ImgAction() const { return imgAction_; }
     PictureButton* ImgNum() const { return imgNum_; }
     QLabel* LblTimer() const { return lblTimer_; }
+    // Says what LblTimer's numbers are.
+    QLabel* LblTimerCaption() const { return lblTimerCaption_; }
 
     QSize sizeHint() const override { return {900, 440}; }
 
@@ -84,6 +86,7 @@ private:
     PictureButton* imgAction_;
     PictureButton* imgNum_;
     QLabel* lblTimer_;
+    QLabel* lblTimerCaption_;
 };
 
 } // namespace qr
