@@ -9,6 +9,7 @@
 
 #include "apps/sim/ChunkPacer.h"
 #include "apps/sim/PtyPort.h"
+#include "apps/sim/UdpUnit.h"
 #include "core/sim/UnitSimulator.h"
 
 #include <QCommandLineParser>
@@ -100,7 +101,7 @@ int main(int argc, char** argv) {
     QCommandLineParser cli;
     cli.setApplicationDescription(QStringLiteral(
         "Simulates a QR5530 unit on TCP and on a pseudo-terminal.\n"
-        "Prints 'tcp ADDRESS:PORT', 'pty PATH' and 'ready' on standard output."));
+        "Prints 'tcp ADDRESS:PORT', 'udp ADDRESS:PORT', 'pty PATH' and 'ready' on standard output."));
     cli.addHelpOption();
     const QCommandLineOption addressOpt(QStringLiteral("address"),
                                         QStringLiteral("TCP address to listen on (default %1).").arg(QLatin1String(kDefaultAddress)),
@@ -119,6 +120,8 @@ int main(int argc, char** argv) {
                                       QStringLiteral("ms"), QStringLiteral("2000"));
     cli.addOptions({addressOpt, portOpt, noAnswerOpt, badChecksumOpt, trickleOpt, noStoreAckOpt, noPtyOpt, verboseOpt,
                     quietOpt});
+    const qr::UdpOptions udpOptions;
+    udpOptions.addTo(cli);
     cli.process(app);
 
     const QHostAddress address(cli.value(addressOpt));
@@ -206,6 +209,21 @@ int main(int argc, char** argv) {
         }
     });
     say(QStringLiteral("tcp %1:%2").arg(server.serverAddress().toString()).arg(server.serverPort()));
+
+    // UDP: discovery and settings; a new address moves the TCP side along.
+    std::unique_ptr<qr::UdpUnit> udp;
+    if (const int rc = qr::startUdpUnit(cli, udpOptions, address, server.serverPort(), verbose, say, complain, udp))
+        return rc;
+    if (udp)
+        QObject::connect(udp.get(), &qr::UdpUnit::moved, &server, [&server](const QHostAddress& to, quint16 tcpPort) {
+            server.close();
+            if (!server.listen(to, tcpPort))
+                complain(QStringLiteral("qr5530-sim: cannot listen on %1:%2: %3")
+                             .arg(to.toString())
+                             .arg(tcpPort)
+                             .arg(server.errorString()));
+            say(QStringLiteral("moved %1:%2").arg(to.toString()).arg(tcpPort));
+        });
 
     // Serial: one line, one input state.
     qr::PtyPort pty;

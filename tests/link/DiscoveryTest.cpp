@@ -72,7 +72,7 @@ TEST_F(DiscoveryTest, TwoUnitsAnswerInArrivalOrderAndTheOtherSubnetIsMarked) {
     // The last record is kept in the image's scratch record too.
     EXPECT_TRUE(std::equal(image.netRecord().begin(), image.netRecord().end(),
                            unitRecord(2, {192, 168, 2, 9}).bytes.begin()));
-    EXPECT_EQ(discovery.RxText().left(6), QStringLiteral("0 1A 2B"));
+    EXPECT_EQ(discovery.RxText().left(7), QStringLiteral("0 1A 2B"));
 
     QSignalSpy ended(&discovery, &Discovery::scanEnded);
     discovery.Timer6_Timer();
