@@ -6,6 +6,8 @@
 #include "ui/app/Notifier.h"
 #include "ui/app/Pictures.h"
 #include "ui/app/TabPictures.h"
+#include "ui/app/WheelDispatcher.h"
+#include "ui/editors/PanelWheel.h"
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/editors/SelectButtonRow.h"
 #include "ui/panels/InputFaderPanel.h"
@@ -207,6 +209,17 @@ void FrmMain::buildPanels(QWidget* content, QGridLayout* grid) {
     tabs_[kMasterOutTab].panel = picOut_;
     tabs_[kMasterOutTab].extraSteps = [this] { picOut_->resetKnobPictures(); };
     tabs_[kUtilitiesTab].panel = picUtilities_;
+    hookWheel();
+}
+
+void FrmMain::hookWheel() {
+    // In this order: the first visible of them takes every notch.
+    wheel_ = new WheelDispatcher(this);
+    wheel_->addPanel(picIN_, [this](WheelNotch n) { picIN_->InFaderWheel(n); });
+    wheel_->addPanel(picOut_, [this](WheelNotch n) { picOut_->OutFaderWheel(n); });
+    wheel_->addPanel(picMixer_, [this](WheelNotch n) { picMixer_->MatrixWheel(n); });
+    wheel_->addPanel(picPEQ_, [this](WheelNotch n) { OutPanelWheel(*picPEQ_, image_, n); });
+    wheel_->addPanel(picPEQIn_, {});
 }
 
 void FrmMain::connectDiagram() {

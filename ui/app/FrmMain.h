@@ -145,6 +145,7 @@ private:
     // The common steps of a tab click, then the tab's own.
     void openTab(TabIndex t);
     void connectDiagram();
+    void hookWheel();
 
     ParameterImage& image_;
     LinkSession& session_;
