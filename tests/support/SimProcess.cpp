@@ -49,6 +49,17 @@ SimProcess::~SimProcess() {
     }
 }
 
+bool SimProcess::waitForLog(const QString& text, int ms) {
+    QDeadlineTimer deadline(ms);
+    while (!log_.contains(text)) {
+        if (deadline.hasExpired() || process_.state() != QProcess::Running)
+            return false;
+        process_.waitForReadyRead(50);
+        log_ += QString::fromUtf8(process_.readAllStandardError());
+    }
+    return true;
+}
+
 int runCtl(const QStringList& args, QString* stdErr) {
     QProcess ctl;
     ctl.start(SimProcess::ctlPath(), args);

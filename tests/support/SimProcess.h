@@ -20,6 +20,8 @@ public:
     QString tcpTarget() const { return tcp_; }
     QString ptyPath() const { return pty_; }
     QString errorText() const { return error_; }
+    // Waits until the simulator has written text on its standard error.
+    bool waitForLog(const QString& text, int ms = 5000);
 
     static QString simPath();
     static QString ctlPath();
@@ -30,6 +32,7 @@ private:
     QString tcp_;
     QString pty_;
     QString error_;
+    QString log_;
 };
 
 // Runs qr5530ctl to its end; returns its exit code (-1 when it did not end).

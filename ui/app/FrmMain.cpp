@@ -8,6 +8,7 @@
 #include "ui/app/TabPictures.h"
 #include "ui/app/WheelDispatcher.h"
 #include "ui/editors/PanelWheel.h"
+#include "ui/editors/InputStripPanel.h"
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/editors/SelectButtonRow.h"
 #include "ui/panels/InputFaderPanel.h"
@@ -183,14 +184,13 @@ void FrmMain::buildPanels(QWidget* content, QGridLayout* grid) {
     picIN_ = new InputFaderPanel(image_, session_, content);
     picOut_ = new OutputFaderPanel(image_, session_, content);
     picMixer_ = new MatrixPanel(image_, session_, content);
-    // The input channel panel and the network settings have their own
-    // pages; until they are built these stand in for them.
-    picPEQIn_ = new QWidget(content);
-    picPEQIn_->setObjectName(QStringLiteral("PicPEQIn"));
+    picPEQIn_ = new InputStripPanel(image_, bypass_, session_, content);
+    // The network settings get their own page; until then it is empty.
     picUtilities_ = new QWidget(content);
     picUtilities_->setObjectName(QStringLiteral("PicUtilities"));
     for (QWidget* panel : {static_cast<QWidget*>(picIN_), static_cast<QWidget*>(picOut_),
-                           static_cast<QWidget*>(picMixer_), picPEQIn_, picUtilities_}) {
+                           static_cast<QWidget*>(picMixer_), static_cast<QWidget*>(picPEQIn_),
+                           picUtilities_}) {
         panel->hide();
         grid->addWidget(panel, 0, 0);
     }
@@ -199,6 +199,7 @@ void FrmMain::buildPanels(QWidget* content, QGridLayout* grid) {
     tabs_[kMasterInTab].panel = picIN_;
     tabs_[kMasterInTab].extraSteps = [this] { picIN_->resetKnobPictures(); };
     tabs_[kFilterInTab].panel = picPEQIn_;
+    tabs_[kFilterInTab].extraSteps = [this] { picPEQIn_->ImgGEQNum1_Click(picPEQIn_->CurInput()); };
     tabs_[kMixTab].panel = picMixer_;
     tabs_[kMixTab].extraSteps = [this] { picMixer_->OpenMatrix(); };
     tabs_[kFilterOutTab].panel = picPEQ_;
@@ -349,6 +350,10 @@ void FrmMain::ResetButtonImages() {
     picPEQ_->outputButtons()->select(0);
     picPEQ_->ImgLimitByPass()->setPictureOf(Imglpoff);
     picPEQ_->ImgPEQbyPass()->setPictureOf(ImgEQON);
+    picPEQIn_->inputButtons()->select(0);
+    picPEQIn_->bandButtons()->select(0);
+    picPEQIn_->ImgCompByPass()->setPictureOf(Imglpoff);
+    picPEQIn_->ImgGEQbyPass()->setPictureOf(ImgEQON);
     ResetTabImages();
     imgOver_->setPictureOf(ImgOverS);
     picPEQ_->ImgHPO()->setPictureOf(Imghpoff);
@@ -356,15 +361,19 @@ void FrmMain::ResetButtonImages() {
 }
 
 void FrmMain::RefreshAllEditors(bool afterReceive) {
-    Q_UNUSED(afterReceive);
     HideAllPanels();
     session_.SendEnabled = false;
     // The editors refresh here from the image, in the order the unit's
     // panels expect; none of them sends while SendEnabled is false.
     picPEQ_->RefreshOutputStrip(0);
+    picPEQIn_->RefreshInputStrip(0);
     picMixer_->RefreshMatrix();
+    picPEQIn_->RefreshCompKnobs();
     picPEQ_->RefreshLimiterKnobs();
     RefreshLevelsAndMutes();
+    // The session clears every bypass flag after a received image.
+    if (afterReceive)
+        picPEQIn_->ImgGEQbyPass()->setPictureOf(ImgEQON);
     session_.SendEnabled = true;
     picConfigure_->setVisible(true);
     imgOver_->setPictureOf(ImgOverS);

@@ -21,6 +21,7 @@ namespace qr {
 
 class InputFaderPanel;
 class LinkSession;
+class InputStripPanel;
 class MatrixPanel;
 class Notifier;
 class OutputFaderPanel;
@@ -109,7 +110,7 @@ public:
     InputFaderPanel* PicIN() const { return picIN_; }
     OutputFaderPanel* PicOut() const { return picOut_; }
     MatrixPanel* PicMixer() const { return picMixer_; }
-    QWidget* PicPEQIn() const { return picPEQIn_; }
+    InputStripPanel* PicPEQIn() const { return picPEQIn_; }
     QWidget* PicUtilities() const { return picUtilities_; }
     WheelDispatcher* wheel() const { return wheel_; }
 
@@ -170,7 +171,7 @@ private:
     InputFaderPanel* picIN_ = nullptr;
     OutputFaderPanel* picOut_ = nullptr;
     MatrixPanel* picMixer_ = nullptr;
-    QWidget* picPEQIn_ = nullptr;
+    InputStripPanel* picPEQIn_ = nullptr;
     QWidget* picUtilities_ = nullptr;
     std::array<Tab, kTabCount> tabs_{};
     WheelDispatcher* wheel_ = nullptr;

@@ -1,5 +1,8 @@
 #include "ui/widgets/PictureButton.h"
 
+#include "ui/widgets/AccessibleWidgets.h"
+
+#include <QAccessible>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
@@ -8,14 +11,24 @@ namespace qr {
 PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+    installAccessibleWidgets();
 }
 
 void PictureButton::setPictureOf(const PictureHolder& holder) {
     holder_ = &holder;
     setText(holder.text);
     setAccessibleName(holder.text);
+    if (pressed_ && QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.checked = true;
+        changed.pressed = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
     update();
 }
+
+void PictureButton::setPressedHolder(const PictureHolder* pressed) { pressed_ = pressed; }
 
 QSize PictureButton::sizeHint() const {
     const QFontMetrics fm(font());

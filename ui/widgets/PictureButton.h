@@ -27,6 +27,12 @@ public:
     bool showsPictureOf(const PictureHolder& holder) const { return holder_ == &holder; }
     const PictureHolder* holder() const { return holder_; }
 
+    // A two-state button tells assistive technology that it is pressed
+    // while it shows the picture of the pressed holder.
+    void setPressedHolder(const PictureHolder* pressed);
+    bool isTwoState() const { return pressed_ != nullptr; }
+    bool showsPressedPicture() const { return pressed_ && holder_ == pressed_; }
+
     QSize sizeHint() const override;
 
 protected:
@@ -34,6 +40,7 @@ protected:
 
 private:
     const PictureHolder* holder_ = nullptr;
+    const PictureHolder* pressed_ = nullptr;
 };
 
 } // namespace qr

@@ -1,6 +1,7 @@
 #include "tests/support/WindowRig.h"
 #include "ui/app/FrmMain.h"
 #include "ui/app/TabPictures.h"
+#include "ui/editors/InputStripPanel.h"
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/panels/InputFaderPanel.h"
 #include "ui/panels/LevelPictures.h"
@@ -125,11 +126,11 @@ TEST_F(Navigation, DiagramAreasLeadToTheirPanels) {
         {Area::Master, 0, [this] { return static_cast<QWidget*>(w->PicIN()); }, 1},
         {Area::OutVol, 0, [this] { return static_cast<QWidget*>(w->PicOut()); }, 5},
         {Area::Matrix, 0, [this] { return static_cast<QWidget*>(w->PicMixer()); }, 3},
-        {Area::Peq, 6, [this] { return w->PicPEQIn(); }, 2},
+        {Area::Peq, 6, [this] { return static_cast<QWidget*>(w->PicPEQIn()); }, 2},
         {Area::Comp, 2, [this] { return static_cast<QWidget*>(w->PicPEQ()); }, 4},
         {Area::Lim, 3, [this] { return static_cast<QWidget*>(w->PicPEQ()); }, 4},
         {Area::InVol, 0, [this] { return static_cast<QWidget*>(w->PicIN()); }, 1},
-        {Area::Geq, 1, [this] { return w->PicPEQIn(); }, -1},
+        {Area::Geq, 1, [this] { return static_cast<QWidget*>(w->PicPEQIn()); }, -1},
     };
     for (const Case& c : cases) {
         w->ImgOver_Click();
