@@ -1,10 +1,13 @@
 #include "ui/editors/PanelWheel.h"
 
 #include "ui/editors/CrossoverFilter.h"
+#include "ui/editors/InputStripPanel.h"
 #include "ui/editors/LabelledKnob.h"
 #include "ui/editors/LimiterEditor.h"
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/widgets/msDial.h"
+
+#include <array>
 
 namespace qr {
 
@@ -72,6 +75,27 @@ std::optional<WheelKnob> outPanelWheelKnob(OutputStripPanel& p) {
 
 void OutPanelWheel(OutputStripPanel& panel, const ParameterImage& image, WheelNotch notch) {
     channelPanelWheel(image, outPanelWheelKnob(panel), notch);
+}
+
+std::optional<WheelKnob> inPanelWheelKnob(InputStripPanel& p) {
+    // The command of each focus code's knob, in code order.
+    static constexpr std::array<Cmd, 15> kCodeCommands{
+        Cmd::InEqGain,      Cmd::InEqFreq,      Cmd::InEqQ,        Cmd::InHpfFreq,
+        Cmd::InHpfGain,     Cmd::InLpfFreq,     Cmd::InLpfGain,    Cmd::GateThreshold,
+        Cmd::GateHold,      Cmd::CompThreshold, Cmd::CompHold,     Cmd::CompDepth,
+        Cmd::CompAttack,    Cmd::CompRelease,   Cmd::CompSideChain};
+    const int code = p.InFocusCode();
+    LabelledKnob* knob = p.knobOfFocusCode(code);
+    if (!knob || code < 0 || code >= static_cast<int>(kCodeCommands.size()))
+        return std::nullopt;
+    const ParamCommand param{kCodeCommands[static_cast<std::size_t>(code)]};
+    const Field stored = param.field(p.CurInput(), p.CurInBand());
+    return WheelKnob{knob->dial(), stored, commandInfo(param.cmd).hi,
+                     [&p, code](int) { p.DialChangeOfFocusCode(code); }};
+}
+
+void InPanelWheel(InputStripPanel& panel, const ParameterImage& image, WheelNotch notch) {
+    channelPanelWheel(image, inPanelWheelKnob(panel), notch);
 }
 
 } // namespace qr

@@ -8,6 +8,7 @@
 
 namespace qr {
 
+class InputStripPanel;
 class OutputStripPanel;
 class msDial;
 
@@ -32,5 +33,10 @@ void channelPanelWheel(const ParameterImage& image, const std::optional<WheelKno
 // The output panel's focused knob by OutFocusCode (none for 7, 8 and 25).
 std::optional<WheelKnob> outPanelWheelKnob(OutputStripPanel& panel);
 void OutPanelWheel(OutputStripPanel& panel, const ParameterImage& image, WheelNotch notch);
+
+// The input panel's focused knob by InFocusCode (none for 25), for the input
+// and band the input panel shows.
+std::optional<WheelKnob> inPanelWheelKnob(InputStripPanel& panel);
+void InPanelWheel(InputStripPanel& panel, const ParameterImage& image, WheelNotch notch);
 
 } // namespace qr

@@ -3,6 +3,7 @@
 #include "ui/app/FrmMain.h"
 #include "ui/app/WheelDispatcher.h"
 #include "ui/editors/CrossoverFilter.h"
+#include "ui/editors/InputStripPanel.h"
 #include "ui/editors/LabelledKnob.h"
 #include "ui/editors/LimiterEditor.h"
 #include "ui/editors/OutputStripPanel.h"
@@ -247,6 +248,89 @@ TEST_F(OutputPanelWheel, EveryFocusCodeTurnsItsKnobWithinItsBounds) {
         EXPECT_EQ(c.dial()->Value(), std::min(at + 1, 100)) << n;
         sent();
     }
+}
+
+class InputPanelWheel : public Wheel {
+protected:
+    InputPanelWheel() {
+        // The output panel last showed output 6; the input panel shows input 3.
+        w->ImgPEQ_Click();
+        w->PicPEQ()->ImgPEQNum_Click(5);
+        w->ImgFilterin_Click();
+        panel().ImgGEQNum1_Click(2);
+        panel().ImgBandI_Click(1);
+    }
+    InputStripPanel& panel() { return *w->PicPEQIn(); }
+};
+
+TEST_F(InputPanelWheel, FocusCodesNameTheShownInputsValuesAndTheirBounds) {
+    InputStripPanel& p = panel();
+    struct Case {
+        std::function<void()> focus;
+        Field stored;
+        int bound;
+    };
+    const std::vector<Case> cases{
+        {[&p] { p.msDialPEQGainI_GotFocus(); }, field::inEqGain(2, 1), 30},
+        {[&p] { p.msDialPEQFreqI_GotFocus(); }, field::inEqFreq(2, 1), 70},
+        {[&p] { p.msDialPEQQI_GotFocus(); }, field::inEqQ(2, 1), 4},
+        {[&p] { p.msDialHPFFreqI_GotFocus(); }, field::inHpfFreq(2), 70},
+        {[&p] { p.msDialHPFGainI_GotFocus(); }, field::inHpfGain(2), 80},
+        {[&p] { p.msDialLPFFreqI_GotFocus(); }, field::inLpfFreq(2), 70},
+        {[&p] { p.msDialLPFGainI_GotFocus(); }, field::inLpfGain(2), 80},
+        {[&p] { p.msDialGateThresI_GotFocus(); }, field::gateThreshold(2), 100},
+        {[&p] { p.msDialGateHoldI_GotFocus(); }, field::gateHold(2), 102},
+        {[&p] { p.msDial_Comp_GotFocus(0); }, field::compThreshold(2), 112},
+        {[&p] { p.msDial_Comp_GotFocus(1); }, field::compHold(2), 102},
+        {[&p] { p.msDial_Comp_GotFocus(2); }, field::compDepth(2), 100},
+        {[&p] { p.msDial_Comp_GotFocus(3); }, field::compAttack(2), 35},
+        {[&p] { p.msDial_Comp_GotFocus(4); }, field::compRelease(2), 56},
+        {[&p] { p.msDial_Comp_GotFocus(5); }, field::compSideChain(2), 8},
+    };
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        cases[n].focus();
+        const std::optional<WheelKnob> knob = inPanelWheelKnob(p);
+        ASSERT_TRUE(knob.has_value()) << n;
+        EXPECT_EQ(knob->dial, p.knobOfFocusCode(p.InFocusCode())->dial()) << n;
+        EXPECT_EQ(knob->stored, cases[n].stored) << n;
+        EXPECT_EQ(knob->bound, cases[n].bound) << n;
+    }
+}
+
+TEST_F(InputPanelWheel, SideChainAtEightTakesNoStepUp) {
+    image.set(field::compSideChain(2), 8);
+    panel().RefreshCompKnobs();
+    panel().msDial_Comp_GotFocus(5);
+    msDial* dial = panel().knobOfFocusCode(panel().InFocusCode())->dial();
+    const int at = dial->Value();
+    serial.written.clear();
+    turn(&panel(), -120);
+    EXPECT_EQ(dial->Value(), at);
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(image.get(field::compSideChain(2)), 8);
+}
+
+TEST_F(InputPanelWheel, NotchesTurnTheFocusedKnobOfTheShownInput) {
+    panel().ResetInHighlight();
+    turn(&panel(), -120); // nothing highlighted: code 25
+    EXPECT_TRUE(sent().empty());
+
+    image.set(field::gateThreshold(2), 50);
+    image.set(field::gateThreshold(5), 50);
+    panel().RefreshInputStrip(2);
+    panel().msDialGateThresI_GotFocus();
+    msDial* dial = panel().knobOfFocusCode(panel().InFocusCode())->dial();
+    const int before = image.get(field::gateThreshold(2));
+    const int at = dial->Value();
+    serial.written.clear();
+    turn(&panel(), -120); // towards the user: up
+    EXPECT_EQ(dial->Value(), at + 1);
+    EXPECT_EQ(image.get(field::gateThreshold(2)), before + 1);
+    EXPECT_EQ(sent(), (std::vector<Payload>{makePayload(Cmd::GateThreshold, 2, before + 1)}));
+    turn(&panel(), 120, Qt::ControlModifier);
+    EXPECT_EQ(dial->Value(), at + 1);
+    // The output panel's output is not looked at.
+    EXPECT_EQ(image.get(field::gateThreshold(5)), before);
 }
 
 } // namespace
