@@ -1,5 +1,7 @@
 #include "ui/panels/SignalFlowDiagram.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 
 #include <array>
@@ -37,9 +39,40 @@ const QColor kMatrixBlock{0x3a, 0x2a, 0x70};
 const QColor kArrow{0xf0, 0xc0, 0x40};
 } // namespace
 
+namespace {
+
+// A click area pressed by an assistive tool acts at once, as a click does.
+class ClickAreaAccessible : public QAccessibleWidget {
+public:
+    explicit ClickAreaAccessible(ClickArea* area) : QAccessibleWidget(area, QAccessible::Button) {}
+
+    QStringList actionNames() const override {
+        return QStringList(QAccessibleActionInterface::pressAction()) << QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name == QAccessibleActionInterface::pressAction())
+            static_cast<ClickArea*>(widget())->click();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface* clickAreaFactory(const QString&, QObject* object) {
+    if (auto* area = qobject_cast<ClickArea*>(object))
+        return new ClickAreaAccessible(area);
+    return nullptr;
+}
+
+} // namespace
+
 ClickArea::ClickArea(QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    static const bool installed = [] {
+        QAccessible::installFactory(&clickAreaFactory);
+        return true;
+    }();
+    (void)installed;
 }
 
 void ClickArea::paintEvent(QPaintEvent*) {

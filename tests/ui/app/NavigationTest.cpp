@@ -13,6 +13,7 @@
 #include "ui/widgets/PictureButton.h"
 #include "ui/widgets/msDial.h"
 
+#include <QAccessible>
 #include <QFrame>
 #include <QLabel>
 #include <QTest>
@@ -157,6 +158,25 @@ TEST_F(Navigation, EveryAreaIsANamedPressableControl) {
     EXPECT_EQ(area(Area::Peq, 2)->objectName(), "LblPEQ2");
     EXPECT_EQ(area(Area::Matrix)->objectName(), "LblMatrix");
     EXPECT_EQ(area(Area::Peq, 8), nullptr);
+}
+
+TEST_F(Navigation, TabsAndAreasArePressableByAssistiveTools) {
+    const std::vector<TabLook> all = tabs();
+    for (std::size_t t = all.size(); t-- > 0;) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(all[t].button);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->role(), QAccessible::Button);
+        EXPECT_EQ(a->text(QAccessible::Name), all[t].button->text());
+        ASSERT_NE(a->actionInterface(), nullptr);
+        a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        expectShown(all[t].panel, static_cast<int>(t));
+    }
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(area(Area::Matrix));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::Button);
+    EXPECT_EQ(a->text(QAccessible::Name), "Matrix");
+    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    expectShown(w->PicMixer(), 3);
 }
 
 TEST_F(Navigation, InputLevelAreaKeepsTheModeFrameAndTheKnobPictures) {
