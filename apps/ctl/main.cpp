@@ -1,6 +1,7 @@
 // qr5530ctl: command-line access to a QR5530 unit for installers and scripts.
 
 #include "apps/ctl/CtlArgs.h"
+#include "apps/ctl/NetCommands.h"
 #include "apps/ctl/UnitClient.h"
 #include "core/model/ParameterImage.h"
 #include "core/protocol/Catalogue.h"
@@ -83,12 +84,15 @@ int main(int argc, char* argv[]) {
         return kUsage;
     }
 
+    if (ctl::isNetCommand(args) && !args.contains(QStringLiteral("--help")) && !args.contains(QStringLiteral("-h")))
+        return ctl::runNetCommand(args);
     QString error;
     const auto inv = makeParser().parse(args, &error);
     if (!inv)
         return usage(error);
     if (inv->help) {
         std::fputs(kHelp, stdout);
+        std::fputs(ctl::kNetHelp, stdout);
         return 0;
     }
     const auto target = ctl::parseTarget(inv->value(QStringLiteral("--target")), kDefaultTcpPort, &error);

@@ -10,12 +10,14 @@
 #include "ui/editors/InputStripPanel.h"
 #include "ui/editors/LabelledKnob.h"
 #include "ui/editors/OutputStripPanel.h"
+#include "ui/panels/OverviewPanel.h"
 #include "ui/widgets/msDial.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QPixmap>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdint>
 
@@ -91,6 +93,10 @@ int main(int argc, char* argv[]) {
         QStringLiteral("which"), QStringLiteral("output"));
     cli.addOption(panelOption);
     cli.addPositionalArgument(QStringLiteral("file"), QStringLiteral("PNG file to write."));
+    const QCommandLineOption overview(
+        QStringLiteral("overview"),
+        QStringLiteral("Show the Overview tab while a store into mode 3 waits for the unit instead."));
+    cli.addOption(overview);
     cli.process(app);
     const QString which = cli.value(panelOption);
     if (which != QStringLiteral("output") && which != QStringLiteral("input")) {
@@ -115,6 +121,18 @@ int main(int argc, char* argv[]) {
     options.exit = [] {};
     qr::FrmMain window(image, session, notifier, options);
     window.show();
+    if (cli.isSet(overview)) {
+        window.PicConfigure()->ToggleStore();
+        window.PicConfigure()->ImgNumber_Click(2);
+        session.Timer3()->stop(); // the picture shows the wait as it starts
+        QApplication::processEvents();
+        if (!window.grab().save(file, "PNG")) {
+            QTextStream(stderr) << "qr5530-shot: cannot write " << file << '
+';
+            return 1;
+        }
+        return 0;
+    }
     if (input) {
         window.ImgFilterin_Click();
         qr::InputStripPanel& panel = *window.PicPEQIn();
