@@ -17,12 +17,14 @@ class QWidget;
 
 namespace qr {
 
+class FileChooser;
 class LinkSession;
 class Notifier;
 class OutputStripPanel;
 class OverviewPanel;
 class ParameterImage;
 class PictureButton;
+class TotalPresetActions;
 struct EqBypass;
 
 // The serial ports found at start-up, as the target list names them.
@@ -43,6 +45,8 @@ public:
         // session; without them the window uses the session's (its own
         // only when the session has none).
         EqBypass* bypass = nullptr;
+        // The file dialogs; the real ones when none is given.
+        FileChooser* fileChooser = nullptr;
     };
 
     FrmMain(ParameterImage& image, LinkSession& session, Notifier& notifier, Options options,
@@ -60,6 +64,8 @@ public:
     void Timer5_Timer();
     void ImgExit_Click();
     void MenuExit_Click();
+    void menuSaveTotal_Click();
+    void menuLoadTotal_Click();
     void ImgOver_Click();
     void ImgPEQ_Click();
     void Combo1_Click();
@@ -70,6 +76,8 @@ public:
     QComboBox* Combo1() const { return combo1_; }
     QLabel* Text2() const { return text2_; }
     QMenu* frmmenu() const { return frmmenu_; }
+    QAction* menuSaveTotal() const { return menuSaveTotal_; }
+    QAction* menuLoadTotal() const { return menuLoadTotal_; }
     QWidget* PicNote() const { return picNote_; }
     PictureButton* ImgOver() const { return imgOver_; }
     PictureButton* ImgExit() const { return imgExit_; }
@@ -101,6 +109,10 @@ private:
     PictureButton* imgLink_ = nullptr;
     QMenu* frmmenu_ = nullptr;
     QAction* menuExit_ = nullptr;
+    QAction* menuSaveTotal_ = nullptr;
+    QAction* menuLoadTotal_ = nullptr;
+    std::unique_ptr<FileChooser> ownChooser_;
+    std::unique_ptr<TotalPresetActions> totalPresets_;
     QWidget* picNote_ = nullptr;
     PictureButton* imgOver_ = nullptr;
     PictureButton* imgExit_ = nullptr;
