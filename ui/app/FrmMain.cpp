@@ -11,6 +11,8 @@
 #include "ui/app/WheelDispatcher.h"
 #include "ui/editors/PanelWheel.h"
 #include "ui/editors/InputStripPanel.h"
+#include "ui/app/FileChooser.h"
+#include "ui/app/TotalPresetActions.h"
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/editors/SelectButtonRow.h"
 #include "ui/panels/InputFaderPanel.h"
@@ -152,6 +154,14 @@ void FrmMain::buildUi() {
 
     frmmenu_ = new QMenu(QStringLiteral("Menu"), this);
     frmmenu_->setObjectName(QStringLiteral("frmmenu"));
+    menuSaveTotal_ = frmmenu_->addAction(QStringLiteral("Save Total"), this, &FrmMain::menuSaveTotal_Click);
+    menuSaveTotal_->setObjectName(QStringLiteral("menuSaveTotal"));
+    menuLoadTotal_ = frmmenu_->addAction(QStringLiteral("Load Total"), this, &FrmMain::menuLoadTotal_Click);
+    menuLoadTotal_->setObjectName(QStringLiteral("menuLoadTotal"));
+    if (!options_.fileChooser)
+        ownChooser_ = std::make_unique<DialogFileChooser>(this);
+    totalPresets_ = std::make_unique<TotalPresetActions>(
+        *this, image_, bypass_, notifier_, options_.fileChooser ? *options_.fileChooser : *ownChooser_);
     menuExit_ = frmmenu_->addAction(QStringLiteral("Exit"), this, &FrmMain::MenuExit_Click);
     menuExit_->setObjectName(QStringLiteral("MenuExit"));
 
@@ -478,6 +488,10 @@ void FrmMain::ImgExit_Click() {
     CloseModeFrame();
     frmmenu_->popup(imgExit_->mapToGlobal(QPoint(0, imgExit_->height())));
 }
+
+void FrmMain::menuSaveTotal_Click() { totalPresets_->menuSaveTotal_Click(); }
+
+void FrmMain::menuLoadTotal_Click() { totalPresets_->menuLoadTotal_Click(); }
 
 void FrmMain::MenuExit_Click() {
     // Ends at once: no question, nothing saved.

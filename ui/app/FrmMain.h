@@ -21,6 +21,7 @@ namespace qr {
 
 enum class LinkState;
 class InputFaderPanel;
+class FileChooser;
 class LinkSession;
 class InputStripPanel;
 class MatrixPanel;
@@ -31,6 +32,7 @@ class OverviewPanel;
 class ParameterImage;
 class PictureButton;
 class WheelDispatcher;
+class TotalPresetActions;
 struct EqBypass;
 struct PictureHolder;
 
@@ -52,6 +54,8 @@ public:
         // session; without them the window uses the session's (its own
         // only when the session has none).
         EqBypass* bypass = nullptr;
+        // The file dialogs; the real ones when none is given.
+        FileChooser* fileChooser = nullptr;
     };
 
     FrmMain(ParameterImage& image, LinkSession& session, Notifier& notifier, Options options,
@@ -70,6 +74,8 @@ public:
     void Timer5_Timer();
     void ImgExit_Click();
     void MenuExit_Click();
+    void menuSaveTotal_Click();
+    void menuLoadTotal_Click();
     void ImgOver_Click();
     void ImgPEQ_Click();
     void ImgMasterI_Click();
@@ -94,6 +100,8 @@ public:
     QComboBox* Combo1() const { return combo1_; }
     QLabel* Text2() const { return text2_; }
     QMenu* frmmenu() const { return frmmenu_; }
+    QAction* menuSaveTotal() const { return menuSaveTotal_; }
+    QAction* menuLoadTotal() const { return menuLoadTotal_; }
     QWidget* PicNote() const { return picNote_; }
     PictureButton* ImgOver() const { return imgOver_; }
     PictureButton* ImgExit() const { return imgExit_; }
@@ -165,6 +173,10 @@ private:
     PictureButton* imgLink_ = nullptr;
     QMenu* frmmenu_ = nullptr;
     QAction* menuExit_ = nullptr;
+    QAction* menuSaveTotal_ = nullptr;
+    QAction* menuLoadTotal_ = nullptr;
+    std::unique_ptr<FileChooser> ownChooser_;
+    std::unique_ptr<TotalPresetActions> totalPresets_;
     QWidget* picNote_ = nullptr;
     PictureButton* imgOver_ = nullptr;
     PictureButton* imgExit_ = nullptr;
