@@ -1,5 +1,7 @@
 #include "apps/ctl/CtlChannel.h"
 
+#include "link/SerialAccess.h"
+
 #include <QHostAddress>
 #include <QSerialPort>
 #include <QTcpSocket>
@@ -52,7 +54,10 @@ void CtlChannel::open() {
     }
     port_ = new QSerialPort(target_.device, this);
     if (!port_->open(QIODevice::ReadWrite)) {
-        fail(QStringLiteral("cannot open serial device %1: %2").arg(target_.device, port_->errorString()));
+        QString why = port_->errorString();
+        if (serialAccessDenied(target_.device))
+            why += QStringLiteral(". ") + serialPermissionHint(target_.device);
+        fail(QStringLiteral("cannot open serial device %1: %2").arg(target_.device, why));
         return;
     }
     const bool ok = port_->setBaudRate(QSerialPort::Baud115200) && port_->setDataBits(QSerialPort::Data8) &&

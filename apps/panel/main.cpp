@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     qr::clearUpperVectorState();
     QApplication::setApplicationName(QStringLiteral("qr5530-panel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("QR5530"));
+    // No display name: the window system would append it to the captions.
 
     QCommandLineParser cli;
     cli.setApplicationDescription(QStringLiteral("Control panel for the QR5530 loudspeaker processor."));

@@ -31,58 +31,68 @@ void EqCurve::setRow(int band, Band steps, bool flat) {
     const Section s = design(steps, flat);
     rows_[idx(band)] = s;
 
-    // the same association as SectionResponseDb, so every ratio here is
-    // bit-identical to the one the plain evaluation takes the log of
+    // the same association as SectionResponseDb, so every numerator and
+    // denominator here is bit-identical to the plain evaluation's
     const double n0 = s.b0 * s.b0 + s.b1 * s.b1 + s.b2 * s.b2;
     const double n1 = 2.0 * (s.b0 * s.b1 + s.b1 * s.b2);
     const double n2 = 2.0 * s.b0 * s.b2;
     const double d0 = 1.0 + s.a1 * s.a1 + s.a2 * s.a2;
     const double d1 = 2.0 * (s.a1 + s.a1 * s.a2);
     const double d2 = 2.0 * s.a2;
+    // Equal polynomials give a ratio of exactly 1, 0 dB at every point.
+    neutral_[idx(band)] = s == Section{} || (n0 == d0 && n1 == d1 && n2 == d2);
 
-    // built in a local row: it cannot alias the cosines, so the loop
+    // built in local rows: they cannot alias the cosines, so the loop
     // vectorises without run-time checks
     const auto& cs = plotCosines();
-    Row ratio;
+    Row num;
+    Row den;
     for (std::size_t i = 0; i < kPlotPoints; ++i) {
-        const double n = n0 + n1 * cs.c1[i + 1] + n2 * cs.c2[i + 1];
-        const double d = d0 + d1 * cs.c1[i + 1] + d2 * cs.c2[i + 1];
-        ratio[i] = n / d;
+        num[i] = n0 + n1 * cs.c1[i + 1] + n2 * cs.c2[i + 1];
+        den[i] = d0 + d1 * cs.c1[i + 1] + d2 * cs.c2[i + 1];
     }
-    ratios_[idx(band)] = ratio;
+    num_[idx(band)] = num;
+    den_[idx(band)] = den;
 }
 
 void EqCurve::clearRow(int band) {
     rows_[idx(band)] = Section{};
     // an empty row's ratio is 0, which counts 0 dB
-    ratios_[idx(band)].fill(0.0);
+    num_[idx(band)].fill(0.0);
+    den_[idx(band)].fill(1.0);
+    neutral_[idx(band)] = true;
 }
 
 void EqCurve::updateSums() {
-    Row product;
-    product.fill(1.0);
+    Row num;
+    Row den;
+    num.fill(1.0);
+    den.fill(1.0);
     for (int k = 0; k < count_; ++k) {
-        // an empty row counts 0 dB everywhere: leave it out of the product
-        if (rows_[idx(k)] == Section{})
+        if (neutral_[idx(k)])
             continue;
-        const Row& r = ratios_[idx(k)];
-        for (std::size_t i = 0; i < kPlotPoints; ++i)
-            product[i] *= r[i];
+        const Row& n = num_[idx(k)];
+        const Row& d = den_[idx(k)];
+        for (std::size_t i = 0; i < kPlotPoints; ++i) {
+            num[i] *= n[i];
+            den[i] *= d[i];
+        }
     }
     const double ln10 = std::log(10.0);
     sums_[0] = 0.0f;
     for (std::size_t i = 0; i < kPlotPoints; ++i) {
-        if (std::isnormal(product[i])) {
-            sums_[i + 1] = static_cast<float>(10.0 * std::log(product[i]) / ln10);
+        const double ratio = num[i] / den[i];
+        if (std::isnormal(num[i]) && std::isnormal(den[i]) && std::isnormal(ratio)) {
+            sums_[i + 1] = static_cast<float>(10.0 * std::log(ratio) / ln10);
             continue;
         }
-        // The product left the range of a double (stored gains far beyond
+        // A product left the range of a double (stored gains far beyond
         // the knob's range: a received image can hold +237 dB per band) or
-        // a row has a zero ratio here: one logarithm per row, and a zero
+        // a row has a zero magnitude here: one logarithm per row, and a zero
         // ratio counts 0 dB.
         double db = 0.0;
         for (int k = 0; k < count_; ++k) {
-            const double r = ratios_[idx(k)][i];
+            const double r = num_[idx(k)][i] / den_[idx(k)][i];
             if (r != 0.0)
                 db += 10.0 * std::log(r) / ln10;
         }
@@ -137,8 +147,10 @@ PointArray EqCurve::referenceSums(std::span<const Section> rows) {
     PointArray sums{};
     const auto& f = PlotFreq();
     for (std::size_t m = 1; m <= kPlotPoints; ++m) {
+        const double c1 = std::cos(kPi * f[m] / kNyquist);
+        const double c2 = std::cos(kTwoPi * f[m] / kNyquist);
         for (const Section& s : rows)
-            sums[m] = static_cast<float>(static_cast<double>(sums[m]) + SectionResponseDb(f[m], s));
+            sums[m] = static_cast<float>(static_cast<double>(sums[m]) + SectionResponseDb(s, c1, c2));
     }
     return sums;
 }

@@ -39,7 +39,9 @@ SimProcess::SimProcess(const QStringList& options) {
         error_ = QStringLiteral("simulator did not start: ") + QString::fromUtf8(process_.readAllStandardError());
 }
 
-SimProcess::~SimProcess() {
+SimProcess::~SimProcess() { stop(); }
+
+void SimProcess::stop() {
     if (process_.state() != QProcess::NotRunning) {
         process_.terminate();
         if (!process_.waitForFinished(3000)) {

@@ -23,6 +23,9 @@ public:
     // Waits until the simulator has written text on its standard error.
     bool waitForLog(const QString& text, int ms = 5000);
 
+    // Ends the simulator now, as a unit that is switched off or unplugged.
+    void stop();
+
     static QString simPath();
     static QString ctlPath();
 

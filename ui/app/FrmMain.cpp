@@ -3,11 +3,13 @@
 #include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
+#include "link/SerialAccess.h"
 #include "ui/app/Notifier.h"
 #include "ui/app/Pictures.h"
 #include "ui/app/TabPictures.h"
 #include "ui/app/WheelDispatcher.h"
 #include "ui/editors/PanelWheel.h"
+#include "ui/app/StatusTexts.h"
 #include "ui/editors/InputStripPanel.h"
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/editors/SelectButtonRow.h"
@@ -129,6 +131,9 @@ void FrmMain::buildUi() {
     text2_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text2_->setToolTip(tr("Last command packet"));
     statusBar()->addWidget(text2_, 1);
+    lblStatus_ = new QLabel(this);
+    lblStatus_->setObjectName(QStringLiteral("LblStatus"));
+    statusBar()->addPermanentWidget(lblStatus_);
     // Label6: socket states and connection messages.
     label6_ = new QLabel(this);
     label6_->setObjectName(QStringLiteral("Label6"));
@@ -245,19 +250,20 @@ void FrmMain::wireSession() {
         CloseModeFrame();
         imgLink_->setPictureOf(ImgLinkN);
     });
+    // The caption, Link button and status line follow the link state, which
+    // changes before any box of the link opens.
+    connect(&session_, &LinkSession::linkStateChanged, this, &FrmMain::showLinkState);
     connect(&session_, &LinkSession::linkAnswered, this, [this](bool first) {
         if (first)
             notifier_.message(QStringLiteral("success!"), Notifier::Icon::Information, kTitle);
     });
-    connect(&session_, &LinkSession::linked, this, [this] {
-        imgLink_->setPictureOf(ImgLinkS);
-        setWindowTitle(linkedCaption());
-        CloseModeFrame();
-    });
     connect(&session_, &LinkSession::probeTimedOut, this, [this] {
         notifier_.message(QStringLiteral("未能联机!进入演示模式"), Notifier::Icon::Information, kTitle);
-        setWindowTitle(demoCaption());
     });
+    connect(&session_, &LinkSession::linkLost, this,
+            [this](const QString& detail) { lblStatus_->setText(status::linkLost(detail)); });
+    connect(&session_, &LinkSession::storeUnconfirmed, this,
+            [this](int m) { lblStatus_->setText(status::storeUnconfirmed(m)); });
     connect(&session_, &LinkSession::checksumError, this, [this](int received, int computed) {
         notifier_.message(QStringLiteral("Error：接收校验和为- ") +
                               QString::number(received, 16).toUpper() +
@@ -268,6 +274,23 @@ void FrmMain::wireSession() {
     connect(&session_, &LinkSession::imageReceived, this, [this] {
         notifier_.message(QStringLiteral("接收正确数据!"), Notifier::Icon::Information, kTitle);
     });
+}
+
+void FrmMain::showLinkState(LinkState state) {
+    switch (state) {
+    case LinkState::Linked:
+        imgLink_->setPictureOf(ImgLinkS);
+        setWindowTitle(linkedCaption());
+        CloseModeFrame();
+        lblStatus_->clear();
+        break;
+    case LinkState::Demo: setWindowTitle(demoCaption()); break;
+    case LinkState::Lost:
+        imgLink_->setPictureOf(ImgLinkN);
+        setWindowTitle(demoCaption());
+        break;
+    default: break;
+    }
 }
 
 void FrmMain::applyReceivedImage() {
@@ -283,6 +306,9 @@ void FrmMain::applyReceivedImage() {
 void FrmMain::Combo1_Click() {
     const QString text = combo1_->currentText();
     if (session_.selectTarget(text) == LinkSession::Selection::SerialFailed) {
+        // The box keeps its text; the status line says what the user can do.
+        if (serialAccessDenied(text))
+            lblStatus_->setText(serialPermissionHint(text));
         notifier_.message(QStringLiteral("Error Selection Comport"));
         combo1_->setEditText(QStringLiteral("NONE"));
     }

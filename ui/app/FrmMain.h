@@ -20,6 +20,7 @@ class QWidget;
 namespace qr {
 
 class InputFaderPanel;
+enum class LinkState;
 class LinkSession;
 class InputStripPanel;
 class MatrixPanel;
@@ -101,6 +102,8 @@ public:
     OutputStripPanel* PicPEQ() const { return picPEQ_; }
     QLabel* Label1() const;
     QLabel* Label6() const { return label6_; }
+    // The status line: what happened to the link that the user should know.
+    QLabel* LblStatus() const { return lblStatus_; }
     PictureButton* ImgLink() const { return imgLink_; }
     PictureButton* ImgMasterI() const { return tabs_[kMasterInTab].button; }
     PictureButton* ImgFilterin() const { return tabs_[kFilterInTab].button; }
@@ -122,6 +125,7 @@ private:
     void buildUi();
     void wireSession();
     void applyReceivedImage();
+    void showLinkState(LinkState state);
 
     // A tab, the panel it shows and what it does once the panel is shown.
     struct Tab {
@@ -157,6 +161,7 @@ private:
     QComboBox* combo1_ = nullptr;
     QLabel* text2_ = nullptr;
     QLabel* label6_ = nullptr;
+    QLabel* lblStatus_ = nullptr;
     PictureButton* imgLink_ = nullptr;
     QMenu* frmmenu_ = nullptr;
     QAction* menuExit_ = nullptr;

@@ -95,8 +95,9 @@ ChannelEqualiser::ChannelEqualiser(Definition definition, ParameterImage& image,
     connect(q_->dial(), &msDial::DialChange, this, &ChannelEqualiser::Q_DialChange);
 
     job_->setSweep(
-        def_.sweepState, [this](int start, bool restore) { BypassStep(start, restore); },
-        [this] { return bypassed(channel_()); });
+        def_.sweepState,
+        [this](int c, int start, bool restore) { BypassStep(c, start, restore); },
+        [this](int c) { return bypassed(c); });
 }
 
 ChannelEqualiser::~ChannelEqualiser() {
@@ -186,13 +187,12 @@ void ChannelEqualiser::Bypass_Click() {
         flag = false;
     }
     if (job_)
-        job_->start(def_.sweepState, def_.bands, restore);
+        job_->start(def_.sweepState, c, def_.bands, restore);
 }
 
-void ChannelEqualiser::BypassStep(int start, bool restore) {
+void ChannelEqualiser::BypassStep(int c, int start, bool restore) {
     if (!job_)
         return;
-    const int c = channel_();
     const int end = std::min(job_->JobSteps(), def_.bands);
     for (int b = std::max(start, 0); validChannel(c) && b < end; ++b) {
         const int g = image_.get(def_.gain.field(c, b));

@@ -80,9 +80,10 @@ public:
     // Bypassing sends the flat gain for every band that is not flat, paced by
     // Timer2; releasing sends the stored gains again. The image never changes.
     void Bypass_Click();
-    // The sweep step: sends the first non-flat band from start on, with its
-    // stored gain when restore, else the flat gain.
-    void BypassStep(int start, bool restore);
+    // The sweep step for channel c, which the sweep keeps from its click on
+    // whatever the panel shows meanwhile: sends the first non-flat band from
+    // start on, with its stored gain when restore, else the flat gain.
+    void BypassStep(int c, int start, bool restore);
 
     // Response graph of the current channel.
     void Recompute();

@@ -187,7 +187,7 @@ void InputStripPanel::msDialPEQFreqI_DialChange(int nValue) { eq_->Freq_DialChan
 void InputStripPanel::msDialPEQGainI_DialChange(int nValue) { eq_->Gain_DialChange(nValue); }
 void InputStripPanel::msDialPEQQI_DialChange(int nValue) { eq_->Q_DialChange(nValue); }
 void InputStripPanel::ImgGEQbyPass_Click() { eq_->Bypass_Click(); }
-void InputStripPanel::InEqBypassStep(int start, bool restore) { eq_->BypassStep(start, restore); }
+void InputStripPanel::InEqBypassStep(int start, bool restore) { eq_->BypassStep(curInput_, start, restore); }
 void InputStripPanel::RecomputeInEq() { eq_->Recompute(); }
 void InputStripPanel::RecomputeInEqFlat() { eq_->RecomputeFlat(); }
 void InputStripPanel::StoreInSection(int band) { eq_->StoreSection(band); }

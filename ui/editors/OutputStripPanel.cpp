@@ -235,7 +235,7 @@ void OutputStripPanel::msDial_Limit_GotFocus(int index) {
 // ---- equaliser bypass and graph ------------------------------------------------------
 
 void OutputStripPanel::ImgPEQbyPass_Click() { eq_->Bypass_Click(); }
-void OutputStripPanel::OutEqBypassStep(int start, bool restore) { eq_->BypassStep(start, restore); }
+void OutputStripPanel::OutEqBypassStep(int start, bool restore) { eq_->BypassStep(curOutput_, start, restore); }
 void OutputStripPanel::RecomputeOutEq() { eq_->Recompute(); }
 void OutputStripPanel::RecomputeOutEqFlat() { eq_->RecomputeFlat(); }
 void OutputStripPanel::StoreOutSection(int band) { eq_->StoreSection(band); }

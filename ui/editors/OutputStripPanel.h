@@ -96,8 +96,10 @@ public:
     // flat gain for every band that is not flat, paced by Timer2, and
     // releasing sends the stored gains again. The image never changes.
     void ImgPEQbyPass_Click();
-    // The sweep step of the paced job: sends the first non-flat band from
-    // start on, with its stored gain when restore, else the flat gain.
+    // The sweep step for the output shown: sends the first non-flat band
+    // from start on, with its stored gain when restore, else the flat gain.
+    // The paced job runs the equaliser's step for the output its click
+    // started it on.
     void OutEqBypassStep(int start, bool restore);
 
     // Response graph of the current output.

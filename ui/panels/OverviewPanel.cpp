@@ -61,6 +61,10 @@ OverviewPanel::OverviewPanel(LinkSession& session, Notifier& notifier, Host host
     // ImgNumber(10) exists outside the frame and is never shown.
     imgNumber_[10]->hide();
     frmMode_->hide();
+    // The frame keeps its room while hidden: opening it moves no button.
+    QSizePolicy framePolicy = frmMode_->sizePolicy();
+    framePolicy.setRetainSizeWhenHidden(true);
+    frmMode_->setSizePolicy(framePolicy);
 
     label1_ = new QLabel(QStringLiteral("MODE:  "), this);
     label1_->setObjectName(QStringLiteral("Label1"));
@@ -69,6 +73,13 @@ OverviewPanel::OverviewPanel(LinkSession& session, Notifier& notifier, Host host
     f.setPointSizeF(f.pointSizeF() * 1.4);
     f.setBold(true);
     label1_->setFont(f);
+    // Light on the panel's navy: lit after a store or recall, greyed (but
+    // still readable) once the parameters have changed.
+    QPalette modePalette = label1_->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+        modePalette.setColor(group, QPalette::WindowText, QColor(0xf0, 0xc0, 0x40));
+    modePalette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x8a, 0x9a, 0xc0));
+    label1_->setPalette(modePalette);
 
     // Wait panel: the action running, the mode number and the count-down.
     picDialog_ = new QFrame(this);
@@ -87,9 +98,29 @@ OverviewPanel::OverviewPanel(LinkSession& session, Notifier& notifier, Host host
     lblTimer_ = new QLabel(picDialog_);
     lblTimer_->setObjectName(QStringLiteral("LblTimer"));
     lblTimer_->setAlignment(Qt::AlignCenter);
+    QFont timerFont = lblTimer_->font();
+    timerFont.setBold(true);
+    timerFont.setPointSizeF(timerFont.pointSizeF() * 1.3);
+    lblTimer_->setFont(timerFont);
+    lblTimerCaption_ = new QLabel(tr("Waiting for the unit. Steps of 1.2 s left:"), picDialog_);
+    lblTimerCaption_->setObjectName(QStringLiteral("LblTimerCaption"));
+    auto* timerRow = new QHBoxLayout;
+    timerRow->addWidget(lblTimerCaption_);
+    timerRow->addWidget(lblTimer_);
     wait->addWidget(imgAction_, 0, 0, Qt::AlignHCenter);
     wait->addWidget(imgNum_, 1, 0, Qt::AlignHCenter);
-    wait->addWidget(lblTimer_, 2, 0, Qt::AlignHCenter);
+    wait->addLayout(timerRow, 2, 0, Qt::AlignHCenter);
+    // The window is disabled during a wait so that nothing else starts; the
+    // wait panel is what the user reads meanwhile, so it is drawn as if
+    // enabled.
+    QPalette waitPalette = picDialog_->palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = static_cast<QPalette::ColorRole>(role);
+        waitPalette.setColor(QPalette::Disabled, r, waitPalette.color(QPalette::Active, r));
+    }
+    picDialog_->setPalette(waitPalette);
+    imgAction_->setDimmedWhenDisabled(false);
+    imgNum_->setDimmedWhenDisabled(false);
     picDialog_->hide();
 
     auto* buttons = new QHBoxLayout;

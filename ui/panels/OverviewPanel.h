@@ -55,6 +55,8 @@ public:
     QLabel* LblTimer() const { return lblTimer_; }
     // The signal flow with the click areas that lead to the panels.
     SignalFlowDiagram* diagram() const { return diagram_; }
+    // Says what LblTimer's numbers are.
+    QLabel* LblTimerCaption() const { return lblTimerCaption_; }
 
     QSize sizeHint() const override { return {900, 440}; }
 
@@ -88,6 +90,7 @@ private:
     PictureButton* imgNum_;
     QLabel* lblTimer_;
     SignalFlowDiagram* diagram_;
+    QLabel* lblTimerCaption_;
 };
 
 } // namespace qr

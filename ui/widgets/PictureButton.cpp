@@ -48,12 +48,13 @@ void PictureButton::paintEvent(QPaintEvent*) {
     QColor face = look.face;
     if (isDown())
         face = face.darker(120);
-    if (!isEnabled())
+    const bool dim = !isEnabled() && dimmedWhenDisabled_;
+    if (dim)
         face = face.darker(150);
     p.setPen(QPen(look.edge, 1.2));
     p.setBrush(face);
     p.drawRoundedRect(r, 4, 4);
-    p.setPen(isEnabled() ? look.ink : look.ink.darker(150));
+    p.setPen(dim ? look.ink.darker(150) : look.ink);
     p.drawText(r, Qt::AlignCenter, look.text);
     if (hasFocus()) {
         p.setPen(QPen(palette().highlight().color(), 1.5, Qt::DotLine));

@@ -35,12 +35,17 @@ public:
 
     QSize sizeHint() const override;
 
+    // A picture that only shows a state (the wait panel's) keeps its full
+    // contrast while the window around it is disabled.
+    void setDimmedWhenDisabled(bool dimmed) { dimmedWhenDisabled_ = dimmed; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     const PictureHolder* holder_ = nullptr;
     const PictureHolder* pressed_ = nullptr;
+    bool dimmedWhenDisabled_ = true;
 };
 
 } // namespace qr
