@@ -2,7 +2,9 @@
 
 #include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
+#include "link/Discovery.h"
 #include "link/LinkSession.h"
+#include "link/SocketTransport.h"
 #include "link/SerialAccess.h"
 #include "ui/app/Notifier.h"
 #include "ui/app/Pictures.h"
@@ -11,6 +13,7 @@
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/editors/SelectButtonRow.h"
 #include "ui/panels/OverviewPanel.h"
+#include "ui/panels/UtilitiesPanel.h"
 #include "ui/widgets/PictureButton.h"
 
 #include <QApplication>
@@ -27,6 +30,11 @@
 namespace qr {
 
 using namespace pictures;
+
+namespace {
+const PictureHolder ImgUtilitiesN{QStringLiteral("Utilities"), kTabDark, kTabLight, kEdge};
+const PictureHolder ImgUtilitiesS{QStringLiteral("Utilities"), kTabLight, kTabDark, kEdge};
+} // namespace
 
 QString FrmMain::demoCaption() {
     return QStringLiteral("QR5530管理软件 V2.1") + QStringLiteral("--演示模式");
@@ -74,11 +82,16 @@ void FrmMain::buildUi() {
     imgFilterin_->setPictureOf(ImgGeqN);
     connect(imgFilterin_, &PictureButton::clicked, this, &FrmMain::ImgFilterin_Click);
     tabRow->addWidget(imgFilterin_);
+    imgUtilities_ = new PictureButton(central);
+    imgUtilities_->setObjectName(QStringLiteral("ImgUtilities"));
+    imgUtilities_->setPictureOf(ImgUtilitiesN);
+    connect(imgUtilities_, &PictureButton::clicked, this, &FrmMain::ImgUtilities_Click);
     imgPEQ_ = new PictureButton(central);
     imgPEQ_->setObjectName(QStringLiteral("ImgPEQ"));
     imgPEQ_->setPictureOf(ImgPEQN);
     connect(imgPEQ_, &PictureButton::clicked, this, &FrmMain::ImgPEQ_Click);
     tabRow->addWidget(imgPEQ_);
+    tabRow->addWidget(imgUtilities_);
     tabRow->addStretch();
 
     combo1_ = new QComboBox(central);
@@ -121,6 +134,13 @@ void FrmMain::buildUi() {
     picPEQIn_ = new InputStripPanel(image_, bypass_, session_, content);
     picPEQIn_->hide();
     grid->addWidget(picPEQIn_, 0, 0);
+    if (options_.discovery) {
+        picUtilities_ = new UtilitiesPanel(*options_.discovery, notifier_, content);
+        picUtilities_->hide();
+        grid->addWidget(picUtilities_, 0, 0);
+        connect(picUtilities_, &UtilitiesPanel::scanEnded, this, &FrmMain::RebuildTargetList);
+        connect(picUtilities_, &UtilitiesPanel::unitMoved, this, &FrmMain::RebuildTargetList);
+    }
 
     picNote_ = new QLabel(tr("Click a mode number to store the loaded settings in the unit."),
                           content);
@@ -264,6 +284,14 @@ void FrmMain::FrmMain_Load() {
         combo1_->addItem(port);
     timer5_->start();
 
+    if (picUtilities_) {
+        // The adapter list costs no traffic; the start-up scan is made only
+        // on a computer with a serial port, as the unit's program does.
+        picUtilities_->ListAdapters();
+        if (!options_.ports.isEmpty())
+            picUtilities_->ImgScan_Click();
+    }
+
     if (!options_.target.isEmpty()) {
         // Linked at start-up to the target named on the command line.
         combo1_->addItem(QStringLiteral("NONE"));
@@ -335,12 +363,38 @@ void FrmMain::HideAllPanels() {
     picConfigure_->setVisible(false);
     picPEQ_->setVisible(false);
     picPEQIn_->setVisible(false);
+    if (picUtilities_)
+        picUtilities_->setVisible(false);
 }
 
 void FrmMain::ResetTabImages() {
     imgOver_->setPictureOf(ImgOverN);
     imgPEQ_->setPictureOf(ImgPEQN);
     imgFilterin_->setPictureOf(ImgGeqN);
+    imgUtilities_->setPictureOf(ImgUtilitiesN);
+}
+
+void FrmMain::ImgUtilities_Click() {
+    CloseModeFrame();
+    HideAllPanels();
+    ResetTabImages();
+    imgUtilities_->setPictureOf(ImgUtilitiesS);
+    if (picUtilities_)
+        picUtilities_->setVisible(true);
+}
+
+void FrmMain::RebuildTargetList() {
+    if (!options_.discovery)
+        return;
+    // The TCP socket's local address while it is connected, else the
+    // computer's address as discovery found it.
+    QString computer;
+    if (const auto* tcp = qobject_cast<const SocketTransport*>(session_.tcpTransport());
+        tcp && tcp->state() == SocketTransport::Connected)
+        computer = tcp->localAddressText();
+    if (computer.isEmpty())
+        computer = options_.discovery->computerAddress();
+    qr::RebuildTargetList(combo1_, options_.ports, *options_.discovery, computer);
 }
 
 void FrmMain::ImgOver_Click() {

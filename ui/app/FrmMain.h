@@ -18,7 +18,9 @@ class QWidget;
 namespace qr {
 
 enum class LinkState;
+class Discovery;
 class LinkSession;
+class UtilitiesPanel;
 class InputStripPanel;
 class Notifier;
 class OutputStripPanel;
@@ -45,6 +47,9 @@ public:
         // session; without them the window uses the session's (its own
         // only when the session has none).
         EqBypass* bypass = nullptr;
+        // Finds units on the network for the Utilities tab; without it the
+        // tab cannot scan and nothing is sent over UDP.
+        Discovery* discovery = nullptr;
     };
 
     FrmMain(ParameterImage& image, LinkSession& session, Notifier& notifier, Options options,
@@ -65,6 +70,9 @@ public:
     void ImgOver_Click();
     void ImgPEQ_Click();
     void ImgFilterin_Click();
+    void ImgUtilities_Click();
+    // Combo1 after a scan: serial items, units in the computer's subnet, "NONE".
+    void RebuildTargetList();
     void Combo1_Click();
     void ImgLink_Click();
 
@@ -81,6 +89,8 @@ public:
     OutputStripPanel* PicPEQ() const { return picPEQ_; }
     PictureButton* ImgFilterin() const { return imgFilterin_; }
     InputStripPanel* PicPEQIn() const { return picPEQIn_; }
+    PictureButton* ImgUtilities() const { return imgUtilities_; }
+    UtilitiesPanel* PicUtilities() const { return picUtilities_; }
     QLabel* Label1() const;
     QLabel* Label6() const { return label6_; }
     // The status line: what happened to the link that the user should know.
@@ -120,6 +130,8 @@ private:
     OutputStripPanel* picPEQ_ = nullptr;
     PictureButton* imgFilterin_ = nullptr;
     InputStripPanel* picPEQIn_ = nullptr;
+    PictureButton* imgUtilities_ = nullptr;
+    UtilitiesPanel* picUtilities_ = nullptr;
 };
 
 } // namespace qr

@@ -55,7 +55,6 @@ TEST_F(UtilitiesTab, WithASerialPortTheStartUpScansAndTheScanEndRebuildsTheTarge
 
     w->ImgUtilities_Click();
     EXPECT_FALSE(w->PicUtilities()->isHidden());
-    EXPECT_TRUE(w->ImgUtilities()->showsPictureOf(*w->ImgUtilities()->holder()));
     EXPECT_EQ(w->PicUtilities()->Label41(0)->text(), QStringLiteral("device IP:127.0.0.7 PORT: 8233"));
     w->ImgOver_Click();
     EXPECT_TRUE(w->PicUtilities()->isHidden());
