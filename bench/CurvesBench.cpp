@@ -6,7 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <chrono>
+#include <algorithm>
+#include <ctime>
 
 namespace {
 
@@ -21,22 +22,26 @@ std::array<EqCurve::Band, qr::kOutEqBands> editedBands() {
     return bands;
 }
 
-using Clock = std::chrono::steady_clock;
+// CPU time of this thread: the ratio must not depend on what else runs.
+double cpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
 
-// Nanoseconds per call of step, timed over about a fifth of a second.
+// CPU nanoseconds per call of step, timed over about a fifth of a second.
 template <typename Step>
 double nsPerCall(Step step) {
     long long calls = 0;
-    const auto start = Clock::now();
-    auto now = start;
-    while (now - start < std::chrono::milliseconds(200)) {
+    const double start = cpuNs();
+    double now = start;
+    while (now - start < 2e8) {
         for (int i = 0; i < 64; ++i)
             step();
         calls += 64;
-        now = Clock::now();
+        now = cpuNs();
     }
-    return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(now - start).count()) /
-           static_cast<double>(calls);
+    return (now - start) / static_cast<double>(calls);
 }
 
 // Baseline: the plain evaluation. Design every row, then at every plot point
@@ -63,15 +68,13 @@ void BM_RecomputeOutEqFast(benchmark::State& state) {
     const auto bands = editedBands();
     EqCurve curve(qr::kOutEqBands);
     long long calls = 0;
-    const auto start = Clock::now();
+    const double start = cpuNs();
     for (auto _ : state) {
         curve.recompute(bands);
         benchmark::DoNotOptimize(curve.sums());
         ++calls;
     }
-    const double fastNs =
-        static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count()) /
-        static_cast<double>(std::max(calls, 1LL));
+    const double fastNs = (cpuNs() - start) / static_cast<double>(std::max(calls, 1LL));
     std::array<qr::curves::Section, qr::kOutEqBands> rows{};
     const double baselineNs = nsPerCall([&] { recomputeReference(bands, rows); });
     state.counters["baseline_us"] = baselineNs / 1000.0;

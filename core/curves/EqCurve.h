@@ -17,13 +17,14 @@ namespace qr::curves {
 // Every edit of a band redesigns one row and sums the curve again, so the
 // sums are kept cheap: the cosines of the plot points are computed once,
 // each row keeps the numerator and denominator of its squared magnitude at
-// every point, and the sum of the rows' dB values is taken as one logarithm
-// of one quotient: the product of the numerators over the product of the
+// every point (worked out in double, kept in single precision like the
+// sums), and the sum of the rows' dB values is taken as one logarithm of
+// one quotient: the product of the numerators over the product of the
 // denominators. Empty rows and exactly flat rows (no frequency) stay out of
 // the products, as their 0 dB asks. Where a product leaves the range of a
-// double (only absurd stored gains from a received image get there) or a
-// row's magnitude is 0 at a point, that point falls back to one logarithm
-// per row.
+// float (absurd stored gains from a received image, or many bands piled
+// on the lowest frequencies) or a row's magnitude is 0 at a point, that
+// point falls back to one logarithm per row.
 class EqCurve {
 public:
     static constexpr int kMaxBands = 15;
@@ -90,6 +91,7 @@ public:
 private:
     // one value per plot point, point m at index m - 1
     using Row = std::array<double, kPlotPoints>;
+    using FloatRow = std::array<float, kPlotPoints>;
 
     void rebuild(std::span<const Band> bands, bool flat);
     void setRow(int band, Band steps, bool flat);
@@ -101,8 +103,8 @@ private:
     std::array<Section, kMaxBands> rows_{};
     // per band: numerator and denominator of the squared magnitude at each
     // point, and whether the band leaves them out of the products
-    std::array<Row, kMaxBands> num_;
-    std::array<Row, kMaxBands> den_;
+    std::array<FloatRow, kMaxBands> num_;
+    std::array<FloatRow, kMaxBands> den_;
     std::array<bool, kMaxBands> neutral_{};
     PointArray sums_{};
 };

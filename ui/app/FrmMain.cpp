@@ -9,10 +9,17 @@
 #include "ui/app/Notifier.h"
 #include "ui/app/Pictures.h"
 #include "ui/app/StatusTexts.h"
+#include "ui/app/TabPictures.h"
+#include "ui/app/WheelDispatcher.h"
+#include "ui/editors/PanelWheel.h"
 #include "ui/editors/InputStripPanel.h"
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/editors/SelectButtonRow.h"
+#include "ui/panels/InputFaderPanel.h"
+#include "ui/panels/MatrixPanel.h"
+#include "ui/panels/OutputFaderPanel.h"
 #include "ui/panels/OverviewPanel.h"
+#include "ui/panels/SignalFlowDiagram.h"
 #include "ui/panels/UtilitiesPanel.h"
 #include "ui/widgets/PictureButton.h"
 
@@ -30,11 +37,6 @@
 namespace qr {
 
 using namespace pictures;
-
-namespace {
-const PictureHolder ImgUtilitiesN{QStringLiteral("Utilities"), kTabDark, kTabLight, kEdge};
-const PictureHolder ImgUtilitiesS{QStringLiteral("Utilities"), kTabLight, kTabDark, kEdge};
-} // namespace
 
 QString FrmMain::demoCaption() {
     return QStringLiteral("QR5530管理软件 V2.1") + QStringLiteral("--演示模式");
@@ -72,26 +74,7 @@ void FrmMain::buildUi() {
     // Tab row with the target list and the menu button at its right end.
     auto* tabRow = new QHBoxLayout;
     tabRow->setSpacing(4);
-    imgOver_ = new PictureButton(central);
-    imgOver_->setObjectName(QStringLiteral("ImgOver"));
-    imgOver_->setPictureOf(ImgOverN);
-    connect(imgOver_, &PictureButton::clicked, this, &FrmMain::ImgOver_Click);
-    tabRow->addWidget(imgOver_);
-    imgFilterin_ = new PictureButton(central);
-    imgFilterin_->setObjectName(QStringLiteral("ImgFilterin"));
-    imgFilterin_->setPictureOf(ImgGeqN);
-    connect(imgFilterin_, &PictureButton::clicked, this, &FrmMain::ImgFilterin_Click);
-    tabRow->addWidget(imgFilterin_);
-    imgUtilities_ = new PictureButton(central);
-    imgUtilities_->setObjectName(QStringLiteral("ImgUtilities"));
-    imgUtilities_->setPictureOf(ImgUtilitiesN);
-    connect(imgUtilities_, &PictureButton::clicked, this, &FrmMain::ImgUtilities_Click);
-    imgPEQ_ = new PictureButton(central);
-    imgPEQ_->setObjectName(QStringLiteral("ImgPEQ"));
-    imgPEQ_->setPictureOf(ImgPEQN);
-    connect(imgPEQ_, &PictureButton::clicked, this, &FrmMain::ImgPEQ_Click);
-    tabRow->addWidget(imgPEQ_);
-    tabRow->addWidget(imgUtilities_);
+    buildTabs(central, tabRow);
     tabRow->addStretch();
 
     combo1_ = new QComboBox(central);
@@ -131,16 +114,7 @@ void FrmMain::buildUi() {
     picPEQ_ = new OutputStripPanel(image_, bypass_, session_, content);
     picPEQ_->hide();
     grid->addWidget(picPEQ_, 0, 0);
-    picPEQIn_ = new InputStripPanel(image_, bypass_, session_, content);
-    picPEQIn_->hide();
-    grid->addWidget(picPEQIn_, 0, 0);
-    if (options_.discovery) {
-        picUtilities_ = new UtilitiesPanel(*options_.discovery, notifier_, content);
-        picUtilities_->hide();
-        grid->addWidget(picUtilities_, 0, 0);
-        connect(picUtilities_, &UtilitiesPanel::scanEnded, this, &FrmMain::RebuildTargetList);
-        connect(picUtilities_, &UtilitiesPanel::unitMoved, this, &FrmMain::RebuildTargetList);
-    }
+    buildPanels(content, grid);
 
     picNote_ = new QLabel(tr("Click a mode number to store the loaded settings in the unit."),
                           content);
@@ -177,6 +151,7 @@ void FrmMain::buildUi() {
     });
 
     wireSession();
+    connectDiagram();
 
     frmmenu_ = new QMenu(QStringLiteral("Menu"), this);
     frmmenu_->setObjectName(QStringLiteral("frmmenu"));
@@ -189,6 +164,94 @@ void FrmMain::buildUi() {
     connect(timer5_, &QTimer::timeout, this, &FrmMain::Timer5_Timer);
 
     resize(980, 560);
+}
+
+void FrmMain::buildTabs(QWidget* parent, QHBoxLayout* row) {
+    const auto addTab = [&](TabIndex t, const char* name, const PictureHolder& off,
+                            const PictureHolder& on, void (FrmMain::*click)()) {
+        auto* b = new PictureButton(parent);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setPictureOf(off);
+        connect(b, &PictureButton::clicked, this, click);
+        row->addWidget(b);
+        tabs_[t].button = b;
+        tabs_[t].notSelected = &off;
+        tabs_[t].selected = &on;
+        return b;
+    };
+    imgOver_ = addTab(kOverviewTab, "ImgOver", ImgOverN, ImgOverS, &FrmMain::ImgOver_Click);
+    addTab(kMasterInTab, "ImgMasterI", ImgMasterIN, ImgMasterIS, &FrmMain::ImgMasterI_Click);
+    addTab(kFilterInTab, "ImgFilterin", ImgGeqN, ImgGeqS, &FrmMain::ImgFilterin_Click);
+    addTab(kMixTab, "ImgMatrix", ImgMatrixN, ImgMatrixS, &FrmMain::ImgMatrix_Click);
+    imgPEQ_ = addTab(kFilterOutTab, "ImgPEQ", ImgPEQN, ImgPEQS, &FrmMain::ImgPEQ_Click);
+    addTab(kMasterOutTab, "ImgMasterO", ImgMasterON, ImgMasterOS, &FrmMain::ImgMasterO_Click);
+    addTab(kUtilitiesTab, "ImgUtilities", ImgUtilitiesN, ImgUtilitiesS, &FrmMain::ImgUtilities_Click);
+}
+
+void FrmMain::buildPanels(QWidget* content, QGridLayout* grid) {
+    picIN_ = new InputFaderPanel(image_, session_, content);
+    picOut_ = new OutputFaderPanel(image_, session_, content);
+    picMixer_ = new MatrixPanel(image_, session_, content);
+    picPEQIn_ = new InputStripPanel(image_, bypass_, session_, content);
+    // Without discovery the page stays empty.
+    if (options_.discovery) {
+        utilities_ = new UtilitiesPanel(*options_.discovery, notifier_, content);
+        connect(utilities_, &UtilitiesPanel::scanEnded, this, &FrmMain::RebuildTargetList);
+        connect(utilities_, &UtilitiesPanel::unitMoved, this, &FrmMain::RebuildTargetList);
+        picUtilities_ = utilities_;
+    } else {
+        picUtilities_ = new QWidget(content);
+        picUtilities_->setObjectName(QStringLiteral("PicUtilities"));
+    }
+    for (QWidget* panel : {static_cast<QWidget*>(picIN_), static_cast<QWidget*>(picOut_),
+                           static_cast<QWidget*>(picMixer_), static_cast<QWidget*>(picPEQIn_),
+                           picUtilities_}) {
+        panel->hide();
+        grid->addWidget(panel, 0, 0);
+    }
+
+    tabs_[kOverviewTab].panel = picConfigure_;
+    tabs_[kMasterInTab].panel = picIN_;
+    tabs_[kMasterInTab].extraSteps = [this] { picIN_->resetKnobPictures(); };
+    tabs_[kFilterInTab].panel = picPEQIn_;
+    tabs_[kFilterInTab].extraSteps = [this] { picPEQIn_->ImgGEQNum1_Click(picPEQIn_->CurInput()); };
+    tabs_[kMixTab].panel = picMixer_;
+    tabs_[kMixTab].extraSteps = [this] { picMixer_->OpenMatrix(); };
+    tabs_[kFilterOutTab].panel = picPEQ_;
+    tabs_[kFilterOutTab].extraSteps = [this] {
+        picPEQ_->ResetOutHighlight();
+        picPEQ_->ImgPEQNum_Click(picPEQ_->CurOutput());
+    };
+    tabs_[kMasterOutTab].panel = picOut_;
+    tabs_[kMasterOutTab].extraSteps = [this] { picOut_->resetKnobPictures(); };
+    tabs_[kUtilitiesTab].panel = picUtilities_;
+    hookWheel();
+}
+
+void FrmMain::hookWheel() {
+    // In this order: the first visible of them takes every notch.
+    wheel_ = new WheelDispatcher(this);
+    wheel_->addPanel(picIN_, [this](WheelNotch n) { picIN_->InFaderWheel(n); });
+    wheel_->addPanel(picOut_, [this](WheelNotch n) { picOut_->OutFaderWheel(n); });
+    wheel_->addPanel(picMixer_, [this](WheelNotch n) { picMixer_->MatrixWheel(n); });
+    wheel_->addPanel(picPEQ_, [this](WheelNotch n) { OutPanelWheel(*picPEQ_, image_, n); });
+    wheel_->addPanel(picPEQIn_, [this](WheelNotch n) { InPanelWheel(*picPEQIn_, image_, n); });
+}
+
+void FrmMain::connectDiagram() {
+    using Area = SignalFlowDiagram::Area;
+    connect(picConfigure_->diagram(), &SignalFlowDiagram::areaClicked, this, [this](Area area, int i) {
+        switch (area) {
+        case Area::InVol: lblInVol_Click(); break;
+        case Area::Geq: LblGEQ_Click(i); break;
+        case Area::Peq: LblPEQ_Click(i); break;
+        case Area::Comp: LblComp_Click(i); break;
+        case Area::Matrix: LblMatrix_Click(); break;
+        case Area::Lim: LblLim_Click(i); break;
+        case Area::Master: lblMaster_Click(); break;
+        case Area::OutVol: LblOutVol_Click(); break;
+        }
+    });
 }
 
 void FrmMain::wireSession() {
@@ -284,12 +347,12 @@ void FrmMain::FrmMain_Load() {
         combo1_->addItem(port);
     timer5_->start();
 
-    if (picUtilities_) {
+    if (utilities_) {
         // The adapter list costs no traffic; the start-up scan is made only
         // on a computer with a serial port, as the unit's program does.
-        picUtilities_->ListAdapters();
+        utilities_->ListAdapters();
         if (!options_.ports.isEmpty())
-            picUtilities_->ImgScan_Click();
+            utilities_->ImgScan_Click();
     }
 
     if (!options_.target.isEmpty()) {
@@ -326,6 +389,8 @@ void FrmMain::FrmMain_Load() {
 }
 
 void FrmMain::ResetButtonImages() {
+    picIN_->resetMuteButtons();
+    picOut_->resetMuteButtons();
     picPEQ_->outputButtons()->select(0);
     picPEQ_->ImgLimitByPass()->setPictureOf(Imglpoff);
     picPEQ_->ImgPEQbyPass()->setPictureOf(ImgEQON);
@@ -333,9 +398,8 @@ void FrmMain::ResetButtonImages() {
     picPEQIn_->bandButtons()->select(0);
     picPEQIn_->ImgCompByPass()->setPictureOf(Imglpoff);
     picPEQIn_->ImgGEQbyPass()->setPictureOf(ImgEQON);
+    ResetTabImages();
     imgOver_->setPictureOf(ImgOverS);
-    imgPEQ_->setPictureOf(ImgPEQN);
-    imgFilterin_->setPictureOf(ImgGeqN);
     picPEQ_->ImgHPO()->setPictureOf(Imghpoff);
     picPEQ_->ImgLPO()->setPictureOf(Imglpoff);
 }
@@ -347,8 +411,10 @@ void FrmMain::RefreshAllEditors(bool afterReceive) {
     // panels expect; none of them sends while SendEnabled is false.
     picPEQ_->RefreshOutputStrip(0);
     picPEQIn_->RefreshInputStrip(0);
+    picMixer_->RefreshMatrix();
     picPEQIn_->RefreshCompKnobs();
     picPEQ_->RefreshLimiterKnobs();
+    RefreshLevelsAndMutes();
     // The session clears every bypass flag after a received image.
     if (afterReceive)
         picPEQIn_->ImgGEQbyPass()->setPictureOf(ImgEQON);
@@ -359,70 +425,67 @@ void FrmMain::RefreshAllEditors(bool afterReceive) {
 
 void FrmMain::CloseModeFrame() { picConfigure_->CloseModeFrame(); }
 
+void FrmMain::RefreshLevelsAndMutes() {
+    picIN_->refreshLevelsAndMutes();
+    picOut_->refreshLevelsAndMutes();
+}
+
 void FrmMain::HideAllPanels() {
-    picConfigure_->setVisible(false);
-    picPEQ_->setVisible(false);
-    picPEQIn_->setVisible(false);
-    if (picUtilities_)
-        picUtilities_->setVisible(false);
+    for (const Tab& t : tabs_)
+        t.panel->setVisible(false);
 }
 
 void FrmMain::ResetTabImages() {
-    imgOver_->setPictureOf(ImgOverN);
-    imgPEQ_->setPictureOf(ImgPEQN);
-    imgFilterin_->setPictureOf(ImgGeqN);
-    imgUtilities_->setPictureOf(ImgUtilitiesN);
+    for (const Tab& t : tabs_)
+        t.button->setPictureOf(*t.notSelected);
 }
 
-void FrmMain::ImgUtilities_Click() {
+void FrmMain::openTab(TabIndex t) {
     CloseModeFrame();
     HideAllPanels();
     ResetTabImages();
-    imgUtilities_->setPictureOf(ImgUtilitiesS);
-    if (picUtilities_)
-        picUtilities_->setVisible(true);
+    const Tab& tab = tabs_[t];
+    tab.button->setPictureOf(*tab.selected);
+    tab.panel->setVisible(true);
+    if (tab.extraSteps)
+        tab.extraSteps();
 }
 
-void FrmMain::RebuildTargetList() {
-    if (!options_.discovery)
-        return;
-    // The TCP socket's local address while it is connected, else the
-    // computer's address as discovery found it.
-    QString computer;
-    if (const auto* tcp = qobject_cast<const SocketTransport*>(session_.tcpTransport());
-        tcp && tcp->state() == SocketTransport::Connected)
-        computer = tcp->localAddressText();
-    if (computer.isEmpty())
-        computer = options_.discovery->computerAddress();
-    qr::RebuildTargetList(combo1_, options_.ports, *options_.discovery, computer);
-}
+void FrmMain::ImgOver_Click() { openTab(kOverviewTab); }
+void FrmMain::ImgMasterI_Click() { openTab(kMasterInTab); }
+void FrmMain::ImgFilterin_Click() { openTab(kFilterInTab); }
+void FrmMain::ImgMatrix_Click() { openTab(kMixTab); }
+void FrmMain::ImgPEQ_Click() { openTab(kFilterOutTab); }
+void FrmMain::ImgMasterO_Click() { openTab(kMasterOutTab); }
+void FrmMain::ImgUtilities_Click() { openTab(kUtilitiesTab); }
 
-void FrmMain::ImgOver_Click() {
-    CloseModeFrame();
+// The diagram's areas keep the unit's own panel's leads, odd ones included:
+// the PEQ blocks open Filter In and the Comp blocks Filter Out.
+void FrmMain::lblMaster_Click() { ImgMasterI_Click(); }
+void FrmMain::LblOutVol_Click() { ImgMasterO_Click(); }
+void FrmMain::LblMatrix_Click() { ImgMatrix_Click(); }
+void FrmMain::LblPEQ_Click(int) { ImgFilterin_Click(); }
+void FrmMain::LblComp_Click(int) { ImgPEQ_Click(); }
+
+// The input levels without the tab's first and last steps: an open mode
+// frame stays and the knob pictures keep the last selection.
+void FrmMain::lblInVol_Click() {
     HideAllPanels();
     ResetTabImages();
-    imgOver_->setPictureOf(ImgOverS);
-    picConfigure_->setVisible(true);
+    tabs_[kMasterInTab].button->setPictureOf(ImgMasterIS);
+    picIN_->setVisible(true);
 }
 
-void FrmMain::ImgPEQ_Click() {
-    CloseModeFrame();
+// The input editor as it was, with no tab shown selected.
+void FrmMain::LblGEQ_Click(int) {
     HideAllPanels();
     ResetTabImages();
-    imgPEQ_->setPictureOf(ImgPEQS);
-    picPEQ_->setVisible(true);
-    picPEQ_->ResetOutHighlight();
-    picPEQ_->ImgPEQNum_Click(picPEQ_->CurOutput());
-}
-
-void FrmMain::ImgFilterin_Click() {
-    CloseModeFrame();
-    HideAllPanels();
-    ResetTabImages();
-    imgFilterin_->setPictureOf(ImgGeqS);
     picPEQIn_->setVisible(true);
-    picPEQIn_->ImgGEQNum1_Click(picPEQIn_->CurInput());
 }
+
+// The limiters are edited on the output channel panel: open it there
+// rather than leave the content area empty.
+void FrmMain::LblLim_Click(int) { ImgPEQ_Click(); }
 
 void FrmMain::Timer5_Timer() {
     timer5_->stop();
@@ -440,6 +503,20 @@ void FrmMain::MenuExit_Click() {
         options_.exit();
     else
         QApplication::exit(0);
+}
+
+void FrmMain::RebuildTargetList() {
+    if (!options_.discovery)
+        return;
+    // The TCP socket's local address while it is connected, else the
+    // computer's address as discovery found it.
+    QString computer;
+    if (const auto* tcp = qobject_cast<const SocketTransport*>(session_.tcpTransport());
+        tcp && tcp->state() == SocketTransport::Connected)
+        computer = tcp->localAddressText();
+    if (computer.isEmpty())
+        computer = options_.discovery->computerAddress();
+    qr::RebuildTargetList(combo1_, options_.ports, *options_.discovery, computer);
 }
 
 } // namespace qr

@@ -76,7 +76,7 @@ FaderPanel::FaderPanel(ParameterImage& image, LinkSession& session, const FaderG
         auto* mute = new PictureButton(this);
         mute->setPictureOf(ImgMOff);
         mute->setAccessibleName(tr("%1 mute").arg(s.name));
-        mute->setCheckable(false);
+        mute->setPressedHolder(&ImgMOn);
         mute->setToolTip(tr("Mute %1 (lit: muted)").arg(s.name));
         connect(mute, &PictureButton::clicked, this, [this, f] { muteClick(f); });
         mutes_.push_back(mute);

@@ -2,7 +2,10 @@
 
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
+#include "ui/widgets/AccessibleWidgets.h"
 #include "ui/widgets/msDial.h"
+
+#include <QAccessible>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -36,6 +39,7 @@ QLabel* heading(const QString& text, QWidget* parent) {
 MatrixPanel::MatrixPanel(ParameterImage& image, LinkSession& session, QWidget* parent)
     : QWidget(parent), image_(image), session_(session) {
     setObjectName(QStringLiteral("PicMixer"));
+    installAccessibleWidgets();
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kPanelBackground);
@@ -114,7 +118,12 @@ bool MatrixPanel::highlighted(int k) const {
 void MatrixPanel::setValueText(int k, const QString& text) {
     const Cell& c = cells_[static_cast<std::size_t>(k)];
     c.value->setText(text);
+    // Assistive tools read the value label as the knob's description.
     c.dial->setAccessibleDescription(text);
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(c.dial, c.dial->Value());
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void MatrixPanel::colourCell(int k, bool focus) {

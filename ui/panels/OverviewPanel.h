@@ -14,6 +14,7 @@ namespace qr {
 
 class Notifier;
 class PictureButton;
+class SignalFlowDiagram;
 
 // PicConfigure: the signal flow of the unit and the memory modes: Store,
 // Recall and Update with the mode frame, the wait panel and the mode label.
@@ -54,6 +55,8 @@ public:
     QLabel* LblTimer() const { return lblTimer_; }
     // Says what LblTimer's numbers are.
     QLabel* LblTimerCaption() const { return lblTimerCaption_; }
+    // The signal flow with the click areas that lead to the panels.
+    SignalFlowDiagram* diagram() const { return diagram_; }
 
     QSize sizeHint() const override { return {900, 440}; }
 
@@ -87,6 +90,7 @@ private:
     PictureButton* imgNum_;
     QLabel* lblTimer_;
     QLabel* lblTimerCaption_;
+    SignalFlowDiagram* diagram_;
 };
 
 } // namespace qr

@@ -1,5 +1,8 @@
 #include "ui/widgets/Fader.h"
 
+#include "ui/widgets/AccessibleFader.h"
+
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -18,6 +21,7 @@ Fader::Fader(const FaderGeometry& geometry, int index, QWidget* parent)
     // The panel handles presses, drags and the wheel over every column.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::TabFocus);
+    installAccessibleFader();
     const QRectF a = areaTwips();
     setFixedSize(qRound(a.width() / kTw), qRound(a.height() / kTw));
 }
@@ -45,7 +49,13 @@ void Fader::setPictureOf(const FaderKnobPicture& picture) {
     update();
 }
 
-void Fader::setLevel(int level) { level_ = level; }
+void Fader::setLevel(int level) {
+    level_ = level;
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, level);
+        QAccessible::updateAccessibility(&event);
+    }
+}
 
 void Fader::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -93,12 +103,12 @@ void Fader::keyPressEvent(QKeyEvent* event) {
         switch (event->key()) {
         case Qt::Key_Up:
         case Qt::Key_PageUp:
-            emit stepRequested(1);
+            requestStep(1);
             event->accept();
             return;
         case Qt::Key_Down:
         case Qt::Key_PageDown:
-            emit stepRequested(-1);
+            requestStep(-1);
             event->accept();
             return;
         default:

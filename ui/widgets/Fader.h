@@ -53,6 +53,10 @@ public:
 
     QSize sizeHint() const override;
 
+    // What the keys and assistive tools ask of the panel.
+    void requestStep(int delta) { emit stepRequested(delta); }
+    void requestLevel(int level) { emit levelRequested(level); }
+
 signals:
     // A level step asked for by the keyboard (+1 up, -1 down).
     void stepRequested(int delta);

@@ -15,9 +15,12 @@ PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent) {
 }
 
 void PictureButton::setPictureOf(const PictureHolder& holder) {
+    // A name the owner gave (such as "IN 3 mute") stays; otherwise the
+    // button is named by the text its picture shows.
+    if (accessibleName().isEmpty() || (holder_ && accessibleName() == holder_->text))
+        setAccessibleName(holder.text);
     holder_ = &holder;
     setText(holder.text);
-    setAccessibleName(holder.text);
     if (pressed_ && QAccessible::isActive()) {
         QAccessible::State changed;
         changed.checked = true;

@@ -144,6 +144,10 @@ TEST_P(WithSimulator, ReplyArrivingWhileABoxIsOpenIsReadWhenItCloses) {
     QIODevice* device = GetParam() == Via::Tcp ? static_cast<QIODevice*>(tcp.findChild<QTcpSocket*>())
                                                : serial.findChild<QSerialPort*>();
     ASSERT_NE(device, nullptr);
+    // What waits unread is bounded.
+    EXPECT_EQ(GetParam() == Via::Tcp ? static_cast<QTcpSocket*>(device)->readBufferSize()
+                                     : static_cast<QSerialPort*>(device)->readBufferSize(),
+              Transport::kReadBufferSize);
     const QString done = QStringLiteral("下载完毕");
     bool heldWhileShown = false;
     notifier.whileShown = [&](const QString& text) {
