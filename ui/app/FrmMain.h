@@ -21,7 +21,10 @@ namespace qr {
 
 enum class LinkState;
 class InputFaderPanel;
+class FileChooser;
+class Discovery;
 class LinkSession;
+class UtilitiesPanel;
 class InputStripPanel;
 class MatrixPanel;
 class Notifier;
@@ -31,6 +34,7 @@ class OverviewPanel;
 class ParameterImage;
 class PictureButton;
 class WheelDispatcher;
+class TotalPresetActions;
 struct EqBypass;
 struct PictureHolder;
 
@@ -52,6 +56,11 @@ public:
         // session; without them the window uses the session's (its own
         // only when the session has none).
         EqBypass* bypass = nullptr;
+        // The file dialogs; the real ones when none is given.
+        FileChooser* fileChooser = nullptr;
+        // Finds units on the network for the Utilities tab; without it the
+        // tab stays empty and nothing is sent over UDP.
+        Discovery* discovery = nullptr;
     };
 
     FrmMain(ParameterImage& image, LinkSession& session, Notifier& notifier, Options options,
@@ -70,6 +79,8 @@ public:
     void Timer5_Timer();
     void ImgExit_Click();
     void MenuExit_Click();
+    void menuSaveTotal_Click();
+    void menuLoadTotal_Click();
     void ImgOver_Click();
     void ImgPEQ_Click();
     void ImgMasterI_Click();
@@ -77,6 +88,8 @@ public:
     void ImgMatrix_Click();
     void ImgMasterO_Click();
     void ImgUtilities_Click();
+    // Combo1 after a scan: serial items, units in the computer's subnet, "NONE".
+    void RebuildTargetList();
     // Click areas of the overview's signal flow.
     void lblMaster_Click();
     void LblOutVol_Click();
@@ -94,6 +107,8 @@ public:
     QComboBox* Combo1() const { return combo1_; }
     QLabel* Text2() const { return text2_; }
     QMenu* frmmenu() const { return frmmenu_; }
+    QAction* menuSaveTotal() const { return menuSaveTotal_; }
+    QAction* menuLoadTotal() const { return menuLoadTotal_; }
     QWidget* PicNote() const { return picNote_; }
     PictureButton* ImgOver() const { return imgOver_; }
     PictureButton* ImgExit() const { return imgExit_; }
@@ -115,6 +130,8 @@ public:
     MatrixPanel* PicMixer() const { return picMixer_; }
     InputStripPanel* PicPEQIn() const { return picPEQIn_; }
     QWidget* PicUtilities() const { return picUtilities_; }
+    // The Utilities page's content; null without discovery.
+    UtilitiesPanel* utilitiesPanel() const { return utilities_; }
     WheelDispatcher* wheel() const { return wheel_; }
 
     static QString demoCaption();
@@ -165,6 +182,10 @@ private:
     PictureButton* imgLink_ = nullptr;
     QMenu* frmmenu_ = nullptr;
     QAction* menuExit_ = nullptr;
+    QAction* menuSaveTotal_ = nullptr;
+    QAction* menuLoadTotal_ = nullptr;
+    std::unique_ptr<FileChooser> ownChooser_;
+    std::unique_ptr<TotalPresetActions> totalPresets_;
     QWidget* picNote_ = nullptr;
     PictureButton* imgOver_ = nullptr;
     PictureButton* imgExit_ = nullptr;
@@ -178,6 +199,7 @@ private:
     MatrixPanel* picMixer_ = nullptr;
     InputStripPanel* picPEQIn_ = nullptr;
     QWidget* picUtilities_ = nullptr;
+    UtilitiesPanel* utilities_ = nullptr;
     std::array<Tab, kTabCount> tabs_{};
     WheelDispatcher* wheel_ = nullptr;
 };
