@@ -79,7 +79,10 @@ void InstallerClient::onLinkAnswer() {
     timer_->stop();
     step_ = Step::Idle;
     if (auto then = std::exchange(next_, nullptr))
-        then();
+        QTimer::singleShot(0, this, [this, then] {
+            if (!done_)
+                then();
+        });
 }
 
 void InstallerClient::read(int r, std::function<void(const QByteArray&)> then) {
@@ -109,8 +112,13 @@ void InstallerClient::onImage(RxImageView image) {
         return;
     }
     step_ = Step::Idle;
+    // The next step starts once the parser has left this frame: a request
+    // made from inside its callback would reset it mid-feed.
     if (auto then = std::exchange(onImage_, nullptr))
-        then(toBytes(bytes));
+        QTimer::singleShot(0, this, [this, then, image = toBytes(bytes)] {
+            if (!done_)
+                then(image);
+        });
 }
 
 void InstallerClient::store(int m, const QByteArray& image, std::function<void()> then) {
@@ -145,7 +153,10 @@ void InstallerClient::onStoreAck() {
     timer_->stop();
     step_ = Step::Idle;
     if (auto then = std::exchange(next_, nullptr))
-        then();
+        QTimer::singleShot(0, this, [this, then] {
+            if (!done_)
+                then();
+        });
 }
 
 void InstallerClient::sendPaced(const QList<QByteArray>& packets, int intervalMs, std::function<void()> then) {
