@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <algorithm>
+#include <ctime>
 
 namespace {
 
@@ -20,27 +22,63 @@ std::array<EqCurve::Band, qr::kOutEqBands> editedBands() {
     return bands;
 }
 
-// Baseline: design every row, then a cosine pair and a logarithm for every
-// row at every plot point.
+// CPU time of this thread: the ratio must not depend on what else runs.
+double cpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+// CPU nanoseconds per call of step, timed over about a fifth of a second.
+template <typename Step>
+double nsPerCall(Step step) {
+    long long calls = 0;
+    const double start = cpuNs();
+    double now = start;
+    while (now - start < 2e8) {
+        for (int i = 0; i < 64; ++i)
+            step();
+        calls += 64;
+        now = cpuNs();
+    }
+    return (now - start) / static_cast<double>(calls);
+}
+
+// Baseline: the plain evaluation. Design every row, then at every plot point
+// its cosine pair once and each row's magnitude and logarithm.
+void recomputeReference(const std::array<EqCurve::Band, qr::kOutEqBands>& bands,
+                        std::array<qr::curves::Section, qr::kOutEqBands>& rows) {
+    for (std::size_t b = 0; b < bands.size(); ++b)
+        rows[b] = EqCurve::design(bands[b]);
+    auto sums = EqCurve::referenceSums(rows);
+    benchmark::DoNotOptimize(sums);
+}
+
 void BM_RecomputeOutEqReference(benchmark::State& state) {
     const auto bands = editedBands();
     std::array<qr::curves::Section, qr::kOutEqBands> rows{};
-    for (auto _ : state) {
-        for (std::size_t b = 0; b < bands.size(); ++b)
-            rows[b] = EqCurve::design(bands[b]);
-        auto sums = EqCurve::referenceSums(rows);
-        benchmark::DoNotOptimize(sums);
-    }
+    for (auto _ : state)
+        recomputeReference(bands, rows);
 }
 BENCHMARK(BM_RecomputeOutEqReference);
 
+// The fast recompute, with the baseline timed in the same run: x_baseline
+// is how many times faster it is than the plain evaluation.
 void BM_RecomputeOutEqFast(benchmark::State& state) {
     const auto bands = editedBands();
     EqCurve curve(qr::kOutEqBands);
+    long long calls = 0;
+    const double start = cpuNs();
     for (auto _ : state) {
         curve.recompute(bands);
         benchmark::DoNotOptimize(curve.sums());
+        ++calls;
     }
+    const double fastNs = (cpuNs() - start) / static_cast<double>(std::max(calls, 1LL));
+    std::array<qr::curves::Section, qr::kOutEqBands> rows{};
+    const double baselineNs = nsPerCall([&] { recomputeReference(bands, rows); });
+    state.counters["baseline_us"] = baselineNs / 1000.0;
+    state.counters["x_baseline"] = baselineNs / fastNs;
 }
 BENCHMARK(BM_RecomputeOutEqFast);
 

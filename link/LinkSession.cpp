@@ -9,6 +9,8 @@
 #include <QHostAddress>
 #include <QTimer>
 
+#include <utility>
+
 namespace qr {
 
 namespace {
@@ -31,16 +33,22 @@ private:
 
 LinkSession::LinkSession(QObject* parent)
     : QObject(parent), parser_(std::make_unique<ReceiveParser>()),
-      listener_(std::make_unique<ParserListener>(*this)), timer1_(new QTimer(this)),
-      timer3_(new QTimer(this)), job_(new PacedJob(this)) {
+      listener_(std::make_unique<ParserListener>(*this)), probe_(new LinkProbe(this)),
+      wait_(new ImageWait(this)), job_(new PacedJob(this)) {
     parser_->setListener(listener_.get());
-    timer1_->setObjectName(QStringLiteral("Timer1"));
-    timer1_->setInterval(500);
-    connect(timer1_, &QTimer::timeout, this, &LinkSession::Timer1_Timer);
-    timer3_->setObjectName(QStringLiteral("Timer3"));
-    timer3_->setInterval(1200);
-    connect(timer3_, &QTimer::timeout, this, &LinkSession::Timer3_Timer);
+    connect(probe_, &LinkProbe::timeout, this, &LinkSession::Timer1_Timer);
+    connect(probe_, &LinkProbe::stateChanged, this, &LinkSession::linkStateChanged);
+    connect(wait_, &ImageWait::countDownChanged, this, &LinkSession::countDownChanged);
+    connect(wait_, &ImageWait::ended, this, &LinkSession::waitEnded);
+    connect(wait_, &ImageWait::timedOut, this, &LinkSession::waitTimedOut);
+    connect(wait_, &ImageWait::storeUnconfirmed, this, &LinkSession::storeUnconfirmed);
 }
+
+QTimer* LinkSession::Timer1() const { return probe_->Timer1(); }
+LinkState LinkSession::linkState() const { return probe_->state(); }
+QTimer* LinkSession::Timer3() const { return wait_->Timer3(); }
+int LinkSession::CountDown() const { return wait_->CountDown(); }
+LinkSession::WaitAction LinkSession::waitAction() const { return wait_->action(); }
 
 LinkSession::~LinkSession() = default;
 
@@ -54,8 +62,11 @@ void LinkSession::setSerialTransport(Transport* t) {
         disconnect(serial_, nullptr, this, nullptr);
     serial_ = t;
     port_ = qobject_cast<PortTransport*>(t);
-    if (t)
+    if (t) {
         connect(t, &Transport::bytesReceived, this, &LinkSession::Serial_DataArrival);
+        connect(t, &Transport::errorOccurred, this, [this](const QString& what) { transportError_ = what; });
+        connect(t, &Transport::closed, this, [this, t] { onTransportClosed(t); });
+    }
 }
 
 void LinkSession::setTcpTransport(Transport* t) {
@@ -63,8 +74,11 @@ void LinkSession::setTcpTransport(Transport* t) {
         disconnect(tcp_, nullptr, this, nullptr);
     tcp_ = t;
     socket_ = qobject_cast<SocketTransport*>(t);
-    if (t)
+    if (t) {
         connect(t, &Transport::bytesReceived, this, &LinkSession::Winsock1_DataArrival);
+        connect(t, &Transport::errorOccurred, this, [this](const QString& what) { transportError_ = what; });
+        connect(t, &Transport::closed, this, [this, t] { onTransportClosed(t); });
+    }
     if (socket_) {
         connect(socket_, &SocketTransport::connectEvent, this, &LinkSession::Winsock1_Connect);
         socket_->setRemote(kDefaultUnitAddress, defaultTcpPort_);
@@ -116,17 +130,32 @@ void LinkSession::TransmitPacket() {
 // ---- target selection and link ----------------------------------------------
 
 std::pair<QString, quint16> LinkSession::parseNetworkTarget(const QString& text, quint16 defaultPort) {
-    const QString trimmed = text.trimmed();
-    const int colon = trimmed.lastIndexOf(QLatin1Char(':'));
-    if (colon > 0) {
-        bool ok = false;
-        const uint port = trimmed.mid(colon + 1).toUInt(&ok);
-        const QString host = trimmed.left(colon);
-        if (ok && port > 0 && port <= 65535 &&
-            QHostAddress(host).protocol() == QAbstractSocket::IPv4Protocol)
-            return {host, static_cast<quint16>(port)};
+    if (!LinkTarget::isNetwork(text))
+        return {text.trimmed(), defaultPort};
+    const LinkTarget t = LinkTarget::parse(text, defaultPort);
+    return {t.host, t.tcpPort};
+}
+
+Transport* LinkSession::transportInUse() const {
+    switch (LinkTarget::parse(target_, defaultTcpPort_).kind) {
+    case LinkTarget::Kind::Network: return tcp_;
+    case LinkTarget::Kind::Serial: return serial_;
+    case LinkTarget::Kind::None: break;
     }
-    return {trimmed, defaultPort};
+    return nullptr;
+}
+
+void LinkSession::onTransportClosed(Transport* t) {
+    const QString detail = std::exchange(transportError_, QString());
+    if (!t || t != transportInUse())
+        return;
+    // Closed on our side too, so that the next link starts afresh.
+    t->close();
+    Online = false;
+    if (socket_ && t == tcp_)
+        emit label6Changed(QString::number(socket_->state()));
+    if (probe_->lost())
+        emit linkLost(detail);
 }
 
 LinkSession::Selection LinkSession::selectTarget(const QString& text) {
@@ -169,7 +198,7 @@ LinkSession::Selection LinkSession::selectTarget(const QString& text) {
 void LinkSession::sendProbe() {
     SendOut(kLinkProbe);
     Online = false;
-    timer1_->start();
+    probe_->probing();
     parser_->clearText();
 }
 
@@ -193,6 +222,7 @@ void LinkSession::link() {
             if (socket_) {
                 const auto [host, port] = parseNetworkTarget(target_, defaultTcpPort_);
                 socket_->setRemote(host, port);
+                probe_->connecting();
                 socket_->connectToRemote();
             }
             // the probe follows the connect event
@@ -206,6 +236,7 @@ void LinkSession::Winsock1_Connect() {
     const int state = socket_ ? socket_->state() : SocketTransport::Closed;
     switch (state) {
     case SocketTransport::Closed:
+        probe_->failed();
         emit label6Changed(QStringLiteral("网络关闭，未连接到设备！"));
         break;
     case SocketTransport::Connected:
@@ -215,9 +246,11 @@ void LinkSession::Winsock1_Connect() {
         sendProbe();
         break;
     case SocketTransport::Error:
+        probe_->failed();
         emit label6Changed(QStringLiteral("sckError  9 错误 "));
         break;
     default:
+        probe_->failed();
         socket_->close();
         emit label6Changed(QStringLiteral("网络关闭，未连接到设备"));
         break;
@@ -225,9 +258,11 @@ void LinkSession::Winsock1_Connect() {
 }
 
 void LinkSession::Timer1_Timer() {
-    timer1_->stop();
-    emit probeTimedOut();
+    // Demonstration mode is set before the box opens: an answer that comes
+    // while it is shown then links cleanly.
     Online = false;
+    probe_->timedOut();
+    emit probeTimedOut();
 }
 
 // ---- receive path -----------------------------------------------------------
@@ -262,18 +297,21 @@ void LinkSession::feed(bool tcp, const QByteArray& bytes) {
 }
 
 void LinkSession::onLinkAnswer() {
-    timer1_->stop();
+    // Linked in full before "success!" opens its box.
     const bool first = !Online;
-    if (first)
-        Online = true;
-    emit linkAnswered(first);
+    Online = true;
+    probe_->answered();
     SendOut(imageRequest(kCurrentSettings));
     emit linked();
+    emit linkAnswered(first);
 }
 
 void LinkSession::onPartATaken() { SendFrameB(); }
 
-void LinkSession::onStoreAck() { emit storeAcknowledged(); }
+void LinkSession::onStoreAck() {
+    wait_->storeAcknowledged();
+    emit storeAcknowledged();
+}
 
 void LinkSession::onImage(std::span<const std::uint8_t> frame) {
     // ReceiveImageDone
@@ -288,10 +326,10 @@ void LinkSession::onImage(std::span<const std::uint8_t> frame) {
         emit imageApplied();
         if (bypass_)
             bypass_->clear();
+        // The wait ends before the success box opens: a box left open past
+        // the count-down must not be followed by a time-out verdict.
+        wait_->succeed();
         emit imageReceived();
-        timer3_->stop();
-        waitAction_ = WaitAction::None;
-        emit waitEnded();
     }
     emit imageFrameEnded();
 }
@@ -314,11 +352,13 @@ void LinkSession::WriteImage(int m) {
     const DeviceImageBytes image = imageToWrite();
     if (!UseSerial) {
         frameB_ = toBytes(tcpFrameB(memory, image));
+        wait_->storeWritten(m, Online);
         if (Online)
             sendOnSocket(toBytes(tcpFrameA(memory, image)));
         return;
     }
     const SerialFrame frame = serialBulkFrame(memory, image);
+    wait_->storeWritten(m, !SerialBlocked && Online);
     if (!SerialBlocked) {
         if (!Online)
             return;
@@ -338,24 +378,8 @@ void LinkSession::RequestImage(int r) {
     SendOut(imageRequest(static_cast<std::uint8_t>(r)));
 }
 
-void LinkSession::startWait(WaitAction action, int count) {
-    waitAction_ = action;
-    countDown_ = count;
-    emit countDownChanged(countDown_);
-    timer3_->start();
-}
+void LinkSession::startWait(WaitAction action, int count) { wait_->start(action, count); }
 
-void LinkSession::Timer3_Timer() {
-    if (countDown_ > 0) {
-        --countDown_;
-        emit countDownChanged(countDown_);
-        return;
-    }
-    timer3_->stop();
-    const WaitAction action = waitAction_;
-    waitAction_ = WaitAction::None;
-    emit waitEnded();
-    emit waitTimedOut(action);
-}
+void LinkSession::Timer3_Timer() { wait_->Timer3_Timer(); }
 
 } // namespace qr

@@ -3,6 +3,9 @@
 #include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
 #include "core/protocol/Packet.h"
+#include "link/ImageWait.h"
+#include "link/LinkProbe.h"
+#include "link/LinkTarget.h"
 
 #include <QByteArray>
 #include <QList>
@@ -26,14 +29,15 @@ class Transport;
 inline constexpr quint16 kDefaultTcpPort = 8233;
 inline const QString kDefaultUnitAddress = QStringLiteral("192.168.1.7");
 
-// The link to a unit: the send path with its flags, the target selection,
-// the link probe and its time-out, the receive path and the bulk exchange
-// with its count-down. It reports through signals and never opens a window.
+// The link to a unit, as the panels see it: the transports, the send path
+// with its flags, the target selection, the ordered receive path and the
+// bulk exchange. The probe and link state (LinkProbe) and the count-down of
+// a bulk exchange (ImageWait) are parts of it. It reports through signals
+// and never opens a window.
 class LinkSession : public QObject {
     Q_OBJECT
 public:
-    // What a wait for the unit is waiting for.
-    enum class WaitAction { None, Store, Recall, Update };
+    using WaitAction = qr::WaitAction;
     enum class Selection { None, Serial, SerialFailed, Tcp };
 
     explicit LinkSession(QObject* parent = nullptr);
@@ -72,7 +76,7 @@ public:
     // port; "NONE" selects no transport.
     Selection selectTarget(const QString& text);
     const QString& target() const { return target_; }
-    static bool isNetworkTarget(const QString& text) { return text.contains(QLatin1Char('.')); }
+    static bool isNetworkTarget(const QString& text) { return LinkTarget::isNetwork(text); }
     // Splits "host[:port]"; the port defaults to defaultPort.
     static std::pair<QString, quint16> parseNetworkTarget(const QString& text, quint16 defaultPort);
     void setDefaultTcpPort(quint16 port) { defaultTcpPort_ = port; }
@@ -83,7 +87,8 @@ public:
     void Winsock1_Connect();
     // Probe time-out.
     void Timer1_Timer();
-    QTimer* Timer1() const { return timer1_; }
+    QTimer* Timer1() const;
+    LinkState linkState() const;
 
     // Receive path: one read of one transport.
     void Serial_DataArrival(const QByteArray& bytes);
@@ -102,9 +107,9 @@ public:
     // Count-down while a store, recall or update waits for the unit.
     void startWait(WaitAction action, int count);
     void Timer3_Timer();
-    QTimer* Timer3() const { return timer3_; }
-    int CountDown() const { return countDown_; }
-    WaitAction waitAction() const { return waitAction_; }
+    QTimer* Timer3() const;
+    int CountDown() const;
+    WaitAction waitAction() const;
 
     // Timer2's paced job: the equaliser bypass sweeps.
     PacedJob& job() { return *job_; }
@@ -123,13 +128,16 @@ signals:
     // The socket connected and the probe is about to go out: the window
     // closes the mode frame and shows the not-linked picture.
     void linkStarted();
-    // The unit answered the probe; firstAnswer is true when it was not
-    // linked before (the "success!" case). The image request follows.
+    // The unit answered the probe, the link is made and the image
+    // requested; firstAnswer is true when it was not linked before (the
+    // "success!" case).
     void linkAnswered(bool firstAnswer);
-    // After the image request: the window shows the linked state.
+    // The image request after a link answer has gone out.
     void linked();
-    // Timer1 ran out: demonstration mode.
+    // Timer1 ran out: demonstration mode (the state has changed already).
     void probeTimedOut();
+    // The link state changed; raised before any signal that opens a box.
+    void linkStateChanged(qr::LinkState state);
     // The unit stored a bulk write.
     void storeAcknowledged();
     // An image arrived whose checksum does not agree; nothing was applied.
@@ -137,7 +145,8 @@ signals:
     // A correct image has replaced the device image; the window refreshes
     // every editor here. The bypass flags are cleared after this signal.
     void imageApplied();
-    // The image, applied and announced; the wait (if any) ends after this.
+    // The image is applied and the wait (if any) has ended: the success
+    // message.
     void imageReceived();
     // An image frame was complete, whatever its checksum.
     void imageFrameEnded();
@@ -146,12 +155,21 @@ signals:
     void waitTimedOut(LinkSession::WaitAction action);
     // The wait is over: the window is enabled again.
     void waitEnded();
+    // A store sent while linked had no acknowledgement when its wait ran
+    // out; m is the memory number 0..9.
+    void storeUnconfirmed(int m);
+    // The transport of a link or a probe went away: demonstration mode (the
+    // state has changed already). detail is the platform's error text,
+    // empty when the peer simply closed the connection.
+    void linkLost(const QString& detail);
 
 private:
     void TransmitPacket();
     void feed(bool tcp, const QByteArray& bytes);
     void sendProbe();
     bool sendOnSocket(const QByteArray& bytes);
+    Transport* transportInUse() const;
+    void onTransportClosed(Transport* t);
 
     ParameterImage* image_ = nullptr;
     EqBypass* bypass_ = nullptr;
@@ -171,11 +189,10 @@ private:
     QList<QPair<bool, QByteArray>> pending_;
 
     QByteArray frameB_;
-    QTimer* timer1_;
-    QTimer* timer3_;
+    QString transportError_;
+    LinkProbe* probe_;
+    ImageWait* wait_;
     PacedJob* job_;
-    int countDown_ = 0;
-    WaitAction waitAction_ = WaitAction::None;
 };
 
 } // namespace qr

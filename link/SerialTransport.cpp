@@ -1,15 +1,45 @@
 #include "link/SerialTransport.h"
 
 #include <QSerialPort>
+#include <QTimer>
 
 namespace qr {
 
 SerialTransport::SerialTransport(QObject* parent) : PortTransport(parent), port_(new QSerialPort(this)) {
-    connect(port_, &QSerialPort::readyRead, this, [this] {
-        const QByteArray bytes = port_->readAll();
-        if (!bytes.isEmpty())
-            emit bytesReceived(bytes);
+    port_->setReadBufferSize(kReadBufferSize);
+    connect(port_, &QSerialPort::readyRead, this, &SerialTransport::readAvailable);
+    connect(port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+        // A hung-up or unplugged device keeps the port readable and every
+        // read fails: left open, it would be polled without end.
+        if ((error == QSerialPort::ReadError || error == QSerialPort::ResourceError) &&
+            port_->isOpen() && !failing_) {
+            failing_ = true;
+            // Closed once the port's own notification is over.
+            QTimer::singleShot(0, this, &SerialTransport::fail);
+        }
     });
+}
+
+void SerialTransport::readAvailable() {
+    // The port raises no readyRead while a handler of it runs, and a
+    // handler may open a message box whose event loop lets more bytes in.
+    // Those are read here, as reads of their own, once the handler is back.
+    while (port_->isOpen() && port_->bytesAvailable() > 0) {
+        const QByteArray bytes = port_->readAll();
+        if (bytes.isEmpty())
+            break;
+        emit bytesReceived(bytes);
+    }
+}
+
+void SerialTransport::fail() {
+    failing_ = false;
+    if (!port_->isOpen())
+        return;
+    const QString what = port_->errorString();
+    port_->close();
+    emit errorOccurred(what);
+    emit closed();
 }
 
 bool SerialTransport::isOpen() const { return port_->isOpen(); }
@@ -17,6 +47,7 @@ bool SerialTransport::isOpen() const { return port_->isOpen(); }
 bool SerialTransport::open() {
     if (port_->isOpen())
         return true;
+    port_->clearError();
     if (!port_->open(QIODevice::ReadWrite))
         return false;
     const bool ok = port_->setBaudRate(QSerialPort::Baud115200) &&

@@ -19,7 +19,11 @@ public:
     QString portName() const override;
 
 private:
+    void readAvailable();
+    void fail();
+
     QSerialPort* port_;
+    bool failing_ = false; // a failed port is being closed
 };
 
 } // namespace qr

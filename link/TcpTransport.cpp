@@ -7,18 +7,34 @@ namespace qr {
 
 TcpTransport::TcpTransport(QObject* parent) : SocketTransport(parent), socket_(new QTcpSocket(this)) {
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    socket_->setReadBufferSize(kReadBufferSize);
     connect(socket_, &QTcpSocket::connected, this, &SocketTransport::connectEvent);
     connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
-        const bool connecting = !failed_ && socket_->state() != QAbstractSocket::ConnectedState;
+        const bool connected = socket_->state() == QAbstractSocket::ConnectedState;
+        const bool connecting = !failed_ && !connected;
         failed_ = true;
         if (connecting)
             emit connectEvent();
+        else if (connected && !closing_)
+            emit errorOccurred(socket_->errorString());
     });
-    connect(socket_, &QTcpSocket::readyRead, this, [this] {
+    connect(socket_, &QTcpSocket::disconnected, this, [this] {
+        if (!closing_)
+            emit closed();
+    });
+    connect(socket_, &QTcpSocket::readyRead, this, &TcpTransport::readAvailable);
+}
+
+void TcpTransport::readAvailable() {
+    // The socket raises no readyRead while a handler of it runs, and a
+    // handler may open a message box whose event loop lets more bytes in.
+    // Those are read here, as reads of their own, once the handler is back.
+    while (socket_->bytesAvailable() > 0) {
         const QByteArray bytes = socket_->readAll();
-        if (!bytes.isEmpty())
-            emit bytesReceived(bytes);
-    });
+        if (bytes.isEmpty())
+            break;
+        emit bytesReceived(bytes);
+    }
 }
 
 bool TcpTransport::isOpen() const { return socket_->state() == QAbstractSocket::ConnectedState; }
@@ -27,7 +43,9 @@ bool TcpTransport::open() { return isOpen(); }
 
 void TcpTransport::close() {
     failed_ = false;
+    closing_ = true;
     socket_->abort();
+    closing_ = false;
 }
 
 bool TcpTransport::write(const QByteArray& bytes) {
@@ -57,8 +75,7 @@ void TcpTransport::setRemote(const QString& host, quint16 port) {
 }
 
 void TcpTransport::connectToRemote() {
-    failed_ = false;
-    socket_->abort();
+    close();
     socket_->connectToHost(host_, port_);
 }
 

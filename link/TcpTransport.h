@@ -25,10 +25,13 @@ public:
     QString peerAddressText() const override;
 
 private:
+    void readAvailable();
+
     QTcpSocket* socket_;
     QString host_;
     quint16 port_ = 0;
-    bool failed_ = false; // an error stays visible until the socket is closed
+    bool failed_ = false;  // an error stays visible until the socket is closed
+    bool closing_ = false; // our own close: not a lost link
 };
 
 } // namespace qr

@@ -24,8 +24,18 @@ public:
     // Hands the bytes over as one write; false when the transport fails.
     virtual bool write(const QByteArray& bytes) = 0;
 
+    // Bytes a transport holds unread at most; a peer that sends faster than
+    // the window reads waits for the window instead of filling the memory.
+    static constexpr qint64 kReadBufferSize = 64 * 1024;
+
 signals:
     void bytesReceived(const QByteArray& bytes);
+    // The link went away by itself: the peer closed the connection, or the
+    // device hung up or failed. The transport is closed when this arrives.
+    // close() never raises it.
+    void closed();
+    // What failed on an open link, in the platform's words; closed() follows.
+    void errorOccurred(const QString& what);
 };
 
 } // namespace qr

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the unit simulator and opens the
 # panel linked to it. Extra arguments go to the panel; with --demo the
-# panel opens without the simulator, in demonstration mode.
+# panel opens without the simulator, in demonstration mode, and touches no
+# serial port.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
@@ -15,7 +16,7 @@ fi
 panel="$root/build/apps/qr5530-panel"
 if [ "${1:-}" = "--demo" ]; then
   shift
-  exec "$panel" "$@"
+  exec "$panel" --no-port-scan "$@"
 fi
 
 # The simulator listens on a free port of 127.0.0.2 and prints where.

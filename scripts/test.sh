@@ -14,6 +14,9 @@ echo "== build"
 echo "== tests"
 (cd "$root/build" && ctest --output-on-failure -j "$jobs")
 
+echo "== package"
+"$root/scripts/check-package.sh"
+
 echo "== build with sanitizers"
 "$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=Debug -DQR_SANITIZE=ON -DQR_BUILD_BENCH=OFF
 echo "== tests with sanitizers"

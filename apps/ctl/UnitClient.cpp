@@ -1,13 +1,13 @@
 #include "apps/ctl/UnitClient.h"
 
+#include "apps/ctl/CtlChannel.h"
 #include "core/protocol/BulkFrames.h"
 #include "core/protocol/Catalogue.h"
-#include "link/LinkSession.h"
-#include "link/SerialTransport.h"
-#include "link/TcpTransport.h"
 
 #include <QSaveFile>
 #include <QTimer>
+
+#include <unistd.h>
 
 namespace qr {
 
@@ -17,8 +17,8 @@ QByteArray toBytes(std::span<const std::uint8_t> bytes) {
 }
 } // namespace
 
-UnitClient::UnitClient(const QString& target, int timeoutMs, QObject* parent)
-    : QObject(parent), target_(target), tcp_(LinkSession::isNetworkTarget(target)),
+UnitClient::UnitClient(const ctl::Target& target, int timeoutMs, QObject* parent)
+    : QObject(parent), target_(target), tcp_(target.kind == ctl::Target::Kind::Tcp),
       timeoutMs_(timeoutMs), timer_(new QTimer(this)) {
     parser_.setListener(this);
     timer_->setSingleShot(true);
@@ -33,6 +33,7 @@ void UnitClient::finish(Exit code, const QString& message) {
     done_ = true;
     timer_->stop();
     step_ = Step::Idle;
+    out_.reset(); // an uncommitted output is discarded; the old file stays
     emit finished(static_cast<int>(code), message);
 }
 
@@ -42,45 +43,37 @@ void UnitClient::arm(const QString& timeoutMessage) {
 }
 
 void UnitClient::write(const QByteArray& bytes) {
-    if (!transport_ || !transport_->write(bytes))
-        finish(Exit::UnitFailed, QStringLiteral("cannot write to %1").arg(target_));
+    if (!channel_ || !channel_->write(bytes))
+        finish(Exit::UnitFailed, QStringLiteral("cannot write to %1").arg(target_.text));
+}
+
+void UnitClient::exchange(const QByteArray& bytes) {
+    // Image frames carry no request number: a late reply to an earlier
+    // request would pass for the answer to this one.
+    channel_->discardInput();
+    write(bytes);
 }
 
 void UnitClient::onBytes(const QByteArray& bytes) {
+    if (done_)
+        return;
     parser_.feed(tcp_ ? TransportKind::Tcp : TransportKind::Serial,
                  std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                            static_cast<std::size_t>(bytes.size())));
 }
 
 void UnitClient::open(std::function<void()> then) {
-    if (tcp_) {
-        auto socket = std::make_unique<TcpTransport>();
-        socket_ = socket.get();
-        const auto [host, port] = LinkSession::parseNetworkTarget(target_, kDefaultTcpPort);
-        socket->setRemote(host, port);
-        connect(socket_, &SocketTransport::connectEvent, this, [this, then] {
-            if (socket_->state() != SocketTransport::Connected) {
-                finish(Exit::UnitFailed, QStringLiteral("cannot connect to %1").arg(target_));
-                return;
-            }
+    channel_ = new ctl::CtlChannel(target_, this);
+    connect(channel_, &ctl::CtlChannel::bytesReceived, this, &UnitClient::onBytes);
+    connect(channel_, &ctl::CtlChannel::failed, this,
+            [this](const QString& message) { finish(Exit::UnitFailed, message); });
+    connect(channel_, &ctl::CtlChannel::opened, this, [this, then] {
+        if (!done_)
             then();
-        });
-        transport_ = std::move(socket);
-        connect(transport_.get(), &Transport::bytesReceived, this, &UnitClient::onBytes);
-        step_ = Step::Connecting;
-        arm(QStringLiteral("no connection to %1 within %2 ms").arg(target_).arg(timeoutMs_));
-        socket_->connectToRemote();
-        return;
-    }
-    auto port = std::make_unique<SerialTransport>();
-    port->setPortName(target_);
-    if (!port->open()) {
-        finish(Exit::UnitFailed, QStringLiteral("cannot open serial device %1").arg(target_));
-        return;
-    }
-    transport_ = std::move(port);
-    connect(transport_.get(), &Transport::bytesReceived, this, &UnitClient::onBytes);
-    then();
+    });
+    step_ = Step::Connecting;
+    arm(QStringLiteral("no connection to %1 within %2 ms").arg(target_.text).arg(timeoutMs_));
+    channel_->open();
 }
 
 void UnitClient::linkThen(std::function<void()> then) {
@@ -89,7 +82,7 @@ void UnitClient::linkThen(std::function<void()> then) {
         step_ = Step::Probing;
         parser_.clearText();
         arm(QStringLiteral("the unit did not answer the link probe within %1 ms").arg(timeoutMs_));
-        write(toBytes(framePacket(kLinkProbe)));
+        exchange(toBytes(framePacket(kLinkProbe)));
     });
 }
 
@@ -106,8 +99,9 @@ void UnitClient::onLinkAnswer() {
 
 void UnitClient::request(int r) {
     step_ = Step::Requesting;
-    parser_.prepareImageRequest();
     arm(QStringLiteral("the unit did not send its image within %1 ms").arg(timeoutMs_));
+    channel_->discardInput();
+    parser_.prepareImageRequest();
     write(toBytes(framePacket(imageRequest(static_cast<std::uint8_t>(r)))));
 }
 
@@ -141,16 +135,28 @@ void UnitClient::probe() {
     linkThen([this] { finish(Exit::Ok, QStringLiteral("unit answered")); });
 }
 
-void UnitClient::fetch(int memory, const QString& outFile) {
-    onImage_ = [this, outFile](RxImageView image) {
-        QSaveFile file(outFile);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(toBytes(image.first<kDeviceImageSize>())) != qint64(kDeviceImageSize) ||
-            !file.commit()) {
-            finish(Exit::Usage, QStringLiteral("cannot write %1: %2").arg(outFile, file.errorString()));
+void UnitClient::fetch(int memory, const QString& outFile, ImageEncoder encode) {
+    // The output is opened before the unit is asked anything, so a recall
+    // never happens for an image that could not be saved. The new bytes go
+    // to a temporary file that replaces the old one only once all is on disk.
+    out_ = std::make_unique<QSaveFile>(outFile);
+    if (!out_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const QString why = out_->errorString();
+        finish(Exit::Usage, QStringLiteral("cannot write %1: %2").arg(outFile, why));
+        return;
+    }
+    onImage_ = [this, outFile, encode](RxImageView image) {
+        QSaveFile& file = *out_;
+        const QByteArray raw = toBytes(image.first<kDeviceImageSize>());
+        const QByteArray bytes = encode ? encode(raw) : raw;
+        const bool ok = file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError &&
+                        ::fsync(file.handle()) == 0 && file.commit();
+        if (!ok) {
+            const QString why = file.errorString();
+            finish(Exit::Usage, QStringLiteral("cannot write %1: %2").arg(outFile, why));
             return;
         }
-        finish(Exit::Ok, QStringLiteral("saved %1 bytes to %2").arg(kDeviceImageSize).arg(outFile));
+        finish(Exit::Ok, QStringLiteral("saved %1 bytes to %2").arg(bytes.size()).arg(outFile));
     };
     linkThen([this, memory] { request(memory < 0 ? kCurrentSettings : memory); });
 }
@@ -163,20 +169,40 @@ void UnitClient::recall(int memory) {
 }
 
 void UnitClient::store(int memory, const QByteArray& image) {
-    DeviceImageBytes bytes{};
-    std::copy(image.begin(), image.end(), bytes.begin());
     const auto m = static_cast<std::uint8_t>(memory);
-    linkThen([this, m, bytes] {
-        parser_.clearText();
-        step_ = Step::StoringA;
-        arm(QStringLiteral("the unit did not acknowledge the store within %1 ms").arg(timeoutMs_));
-        if (tcp_) {
-            frameB_ = toBytes(tcpFrameB(m, bytes));
-            write(toBytes(tcpFrameA(m, bytes)));
-        } else {
-            write(toBytes(serialBulkFrame(m, bytes)));
+    linkThen([this, m, image] { startStore(m, image); });
+}
+
+void UnitClient::storeOver(int memory, ImageEditor edit) {
+    const auto m = static_cast<std::uint8_t>(memory);
+    onImage_ = [this, m, edit](RxImageView image) {
+        QString error;
+        const auto edited = edit(toBytes(image.first<kDeviceImageSize>()), &error);
+        if (!edited || edited->size() != qsizetype(kDeviceImageSize)) {
+            finish(Exit::Usage, error);
+            return;
         }
-    });
+        // Out of the parser's call: the store starts a new exchange.
+        step_ = Step::Idle;
+        QMetaObject::invokeMethod(this, [this, m, bytes = *edited] { startStore(m, bytes); }, Qt::QueuedConnection);
+    };
+    linkThen([this] { request(kCurrentSettings); });
+}
+
+void UnitClient::startStore(std::uint8_t m, const QByteArray& image) {
+    if (done_)
+        return;
+    DeviceImageBytes bytes{};
+    std::copy(image.begin(), image.begin() + qsizetype(kDeviceImageSize), bytes.begin());
+    parser_.clearText();
+    step_ = Step::StoringA;
+    arm(QStringLiteral("the unit did not acknowledge the store within %1 ms").arg(timeoutMs_));
+    if (tcp_) {
+        frameB_ = toBytes(tcpFrameB(m, bytes));
+        exchange(toBytes(tcpFrameA(m, bytes)));
+    } else {
+        exchange(toBytes(serialBulkFrame(m, bytes)));
+    }
 }
 
 void UnitClient::send(const QByteArray& packet) {

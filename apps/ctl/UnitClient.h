@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apps/ctl/CtlArgs.h"
 #include "core/protocol/ReceiveParser.h"
 
 #include <QByteArray>
@@ -8,13 +9,16 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
+class QSaveFile;
 class QTimer;
 
 namespace qr {
 
-class Transport;
-class SocketTransport;
+namespace ctl {
+class CtlChannel;
+}
 
 // One short conversation with a unit for the command-line tool: open the
 // target, run the steps of one command, report how it ended. Driven by
@@ -24,13 +28,20 @@ class UnitClient : public QObject, private ReceiveParser::Listener {
 public:
     enum class Exit { Ok = 0, UnitFailed = 1, Usage = 2 };
 
-    UnitClient(const QString& target, int timeoutMs, QObject* parent = nullptr);
+    UnitClient(const ctl::Target& target, int timeoutMs, QObject* parent = nullptr);
     ~UnitClient() override;
 
     // Each starts the conversation; finished() reports the end.
     void probe();
-    void fetch(int memory, const QString& outFile); // memory -1: current settings
+    // How a fetched image is written to its file; the raw bytes without one.
+    using ImageEncoder = std::function<QByteArray(const QByteArray& image)>;
+    // Turns the unit's current image into the one to store, or gives why not.
+    using ImageEditor = std::function<std::optional<QByteArray>(const QByteArray& current, QString* error)>;
+
+    void fetch(int memory, const QString& outFile, ImageEncoder encode = {}); // memory -1: current settings
     void store(int memory, const QByteArray& image);
+    // Fetches the current settings, edits them and stores the result.
+    void storeOver(int memory, ImageEditor edit);
     void recall(int memory);
     void send(const QByteArray& packet);
 
@@ -43,6 +54,9 @@ private:
     void open(std::function<void()> then);
     void linkThen(std::function<void()> then);
     void request(int r);
+    void startStore(std::uint8_t memory, const QByteArray& image);
+    // Starts one exchange: stale input gone, parser reset, then the bytes.
+    void exchange(const QByteArray& bytes);
     void finish(Exit code, const QString& message);
     void write(const QByteArray& bytes);
     void onBytes(const QByteArray& bytes);
@@ -53,11 +67,10 @@ private:
     void onStoreAck() override;
     void onImage(RxImageView image) override;
 
-    QString target_;
+    ctl::Target target_;
     bool tcp_ = false;
     int timeoutMs_;
-    std::unique_ptr<Transport> transport_;
-    SocketTransport* socket_ = nullptr;
+    ctl::CtlChannel* channel_ = nullptr;
     ReceiveParser parser_;
     QTimer* timer_;
     QString timeoutMessage_;
@@ -67,6 +80,7 @@ private:
     std::function<void()> afterLink_;
     std::function<void(RxImageView)> onImage_;
     QByteArray frameB_;
+    std::unique_ptr<QSaveFile> out_;
 };
 
 } // namespace qr

@@ -1,8 +1,14 @@
 // qr5530ctl: command-line access to a QR5530 unit for installers and scripts.
 
+#include "apps/ctl/CtlArgs.h"
+#include "apps/ctl/NetCommands.h"
+#include "apps/ctl/PresetCommands.h"
 #include "apps/ctl/UnitClient.h"
 #include "core/model/ParameterImage.h"
+#include "core/presets/TotalPreset.h"
+#include "core/protocol/Catalogue.h"
 #include "core/protocol/Packet.h"
+#include "link/LinkSession.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -14,9 +20,11 @@
 
 namespace {
 
+using namespace qr;
+
 constexpr int kUsage = 2;
 
-const char* const kHelp = R"(Usage: qr5530ctl --target HOST[:PORT]|DEVICE [--timeout MS] COMMAND
+const char* const kHelp = R"(Usage: qr5530ctl --target ADDRESS[:PORT]|DEVICE [--timeout MS] COMMAND
 
 Talks to one QR5530 unit over TCP (a dotted address, port 8233 unless
 given) or a serial device (115200 8N1), runs one command and exits.
@@ -24,108 +32,97 @@ given) or a serial device (115200 8N1), runs one command and exits.
 Commands:
   probe                         link handshake: does the unit answer?
   fetch [--mode N] --out FILE   save the unit's current settings, or recall
-                                memory mode N (1..10) and save it, as the raw
-                                826-byte parameter image
+                                memory mode N (1..10) and save it: a total
+                                preset for FILE.toa, else the raw 826-byte
+                                parameter image
   store --mode N --image FILE   write an 826-byte image into memory mode N
+  store --mode N --preset FILE.toa
+                                store the unit's current settings with the
+                                total preset applied over them
   recall --mode N               make the unit load memory mode N (1..10)
   send B1 B2 B3 B4 B5           send one command packet (bytes 0..255,
                                 decimal or 0x hex); the checksum is added
 
 Options:
-  --target T     the unit: HOST[:PORT] or a serial DEVICE (required)
+  --target T     the unit: ADDRESS[:PORT] (a dotted address such as
+                 192.168.1.100) or a serial DEVICE (required)
   --timeout MS   how long to wait for each answer (default 3000)
   -h, --help     this text
 
 Exit status: 0 success; 1 the unit failed (no connection, no answer in
 time, wrong image checksum, no store acknowledgement); 2 usage error
-(including an unreadable or wrong-sized image file).
+(including an unreadable or wrong-sized image file, and an output file
+that cannot be written: a failed fetch leaves an earlier file as it was).
+
+Examples:
+  qr5530ctl --target 192.168.1.100 probe
+  qr5530ctl --target 192.168.1.100:8233 fetch --mode 3 --out mode3.bin
+  qr5530ctl --target /dev/ttyUSB0 send 15 1 0 50 0
 )";
+
 
 int usage(const QString& message) {
     std::fprintf(stderr, "qr5530ctl: %s\nTry 'qr5530ctl --help'.\n", qPrintable(message));
     return kUsage;
 }
 
-std::optional<int> parseMode(const QString& text) {
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    if (!ok || n < 1 || n > 10)
-        return std::nullopt;
-    return n - 1;
-}
-
-std::optional<std::uint8_t> parseByte(const QString& text) {
-    bool ok = false;
-    const uint v = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toUInt(&ok, 16)
-                                                                             : text.toUInt(&ok, 10);
-    if (!ok || v > 255)
-        return std::nullopt;
-    return static_cast<std::uint8_t>(v);
+ctl::ArgParser makeParser() {
+    const QString mode = QStringLiteral("--mode");
+    const QString out = QStringLiteral("--out");
+    const QString image = QStringLiteral("--image");
+    const QString preset = QStringLiteral("--preset");
+    return ctl::ArgParser({QStringLiteral("--target"), QStringLiteral("--timeout")}, {QStringLiteral("--target")},
+                          {
+                              {QStringLiteral("probe"), {}, {}, 0},
+                              {QStringLiteral("fetch"), {mode, out}, {out}, 0},
+                              {QStringLiteral("store"), {mode, image, preset}, {mode}, 0},
+                              {QStringLiteral("recall"), {mode}, {mode}, 0},
+                              {QStringLiteral("send"), {}, {}, 5},
+                          });
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-
-    QString target, command, outFile, imageFile;
-    std::optional<int> mode;
-    int timeoutMs = 3000;
-    QStringList positional;
-
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        // The argument after an option, if there is one.
-        auto value = [&]() -> std::optional<QString> {
-            if (i + 1 >= args.size())
-                return std::nullopt;
-            return args[++i];
-        };
-        if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
-            std::fputs(kHelp, stdout);
-            return 0;
-        } else if (a == QLatin1String("--target")) {
-            auto v = value();
-            if (!v)
-                return usage(QStringLiteral("--target needs a value"));
-            target = *v;
-        } else if (a == QLatin1String("--timeout")) {
-            auto v = value();
-            bool ok = false;
-            timeoutMs = v ? v->toInt(&ok) : 0;
-            if (!ok || timeoutMs <= 0)
-                return usage(QStringLiteral("--timeout needs a positive number of milliseconds"));
-        } else if (a == QLatin1String("--mode")) {
-            auto v = value();
-            mode = v ? parseMode(*v) : std::nullopt;
-            if (!mode)
-                return usage(QStringLiteral("--mode needs a number from 1 to 10"));
-        } else if (a == QLatin1String("--out")) {
-            auto v = value();
-            if (!v)
-                return usage(QStringLiteral("--out needs a file name"));
-            outFile = *v;
-        } else if (a == QLatin1String("--image")) {
-            auto v = value();
-            if (!v)
-                return usage(QStringLiteral("--image needs a file name"));
-            imageFile = *v;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return usage(QStringLiteral("unknown option %1").arg(a));
-        } else if (command.isEmpty()) {
-            command = a;
-        } else {
-            positional << a;
-        }
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        std::fputs(kHelp, stderr);
+        return kUsage;
     }
 
-    if (target.isEmpty())
-        return usage(QStringLiteral("--target is required"));
-    if (command.isEmpty())
-        return usage(QStringLiteral("no command given"));
+    if (ctl::isPresetCommand(args))
+        return ctl::runPresetCommand(args);
+    if (ctl::isNetCommand(args) && !args.contains(QStringLiteral("--help")) && !args.contains(QStringLiteral("-h")))
+        return ctl::runNetCommand(args);
+    QString error;
+    const auto inv = makeParser().parse(args, &error);
+    if (!inv)
+        return usage(error);
+    if (inv->help) {
+        std::fputs(kHelp, stdout);
+        std::fputs(ctl::kNetHelp, stdout);
+        std::fputs(ctl::kPresetHelp, stdout);
+        return 0;
+    }
+    const auto target = ctl::parseTarget(inv->value(QStringLiteral("--target")), kDefaultTcpPort, &error);
+    if (!target)
+        return usage(error);
+    int timeoutMs = 3000;
+    if (inv->has(QStringLiteral("--timeout"))) {
+        const auto t = ctl::parsePositive(inv->value(QStringLiteral("--timeout")), 3'600'000);
+        if (!t)
+            return usage(QStringLiteral("--timeout needs a number of milliseconds from 1 to 3600000"));
+        timeoutMs = *t;
+    }
+    std::optional<int> mode;
+    if (inv->has(QStringLiteral("--mode"))) {
+        mode = ctl::parseMode(inv->value(QStringLiteral("--mode")));
+        if (!mode)
+            return usage(QStringLiteral("--mode needs a number from 1 to 10"));
+    }
 
-    qr::UnitClient client(target, timeoutMs);
+    qr::UnitClient client(*target, timeoutMs);
     int exitCode = 1;
     bool finished = false;
     QObject::connect(&client, &qr::UnitClient::finished, &app, [&](int code, const QString& message) {
@@ -135,18 +132,29 @@ int main(int argc, char* argv[]) {
         app.quit();
     });
 
-    const bool noExtra = positional.isEmpty();
+    const QString& command = inv->command;
     if (command == QLatin1String("probe")) {
-        if (!noExtra)
-            return usage(QStringLiteral("probe takes no arguments"));
         client.probe();
     } else if (command == QLatin1String("fetch")) {
-        if (!noExtra || outFile.isEmpty())
-            return usage(QStringLiteral("fetch needs --out FILE"));
-        client.fetch(mode.value_or(-1), outFile);
+        const QString outFile = inv->value(QStringLiteral("--out"));
+        // The extension names the format: .bin the raw image, else a preset.
+        client.fetch(mode.value_or(-1), outFile,
+                     isRawImageName(outFile.toStdString()) ? UnitClient::ImageEncoder{} : ctl::presetFileOf);
+    } else if (command == QLatin1String("store") && inv->has(QStringLiteral("--preset"))) {
+        if (inv->has(QStringLiteral("--image")))
+            return usage(QStringLiteral("store takes --image or --preset, not both"));
+        const QString presetFile = inv->value(QStringLiteral("--preset"));
+        QString error;
+        const auto text = ctl::readPresetText(presetFile, &error);
+        if (!text)
+            return usage(error);
+        client.storeOver(*mode, [text = *text, presetFile](const QByteArray& current, QString*) {
+            return std::optional<QByteArray>(ctl::applyPreset(text, current, presetFile));
+        });
     } else if (command == QLatin1String("store")) {
-        if (!noExtra || !mode || imageFile.isEmpty())
-            return usage(QStringLiteral("store needs --mode N and --image FILE"));
+        if (!inv->has(QStringLiteral("--image")))
+            return usage(QStringLiteral("store needs --image FILE or --preset FILE"));
+        const QString imageFile = inv->value(QStringLiteral("--image"));
         QFile file(imageFile);
         if (!file.open(QIODevice::ReadOnly))
             return usage(QStringLiteral("cannot read %1: %2").arg(imageFile, file.errorString()));
@@ -158,23 +166,17 @@ int main(int argc, char* argv[]) {
                              .arg(qr::kDeviceImageSize));
         client.store(*mode, image);
     } else if (command == QLatin1String("recall")) {
-        if (!noExtra || !mode)
-            return usage(QStringLiteral("recall needs --mode N"));
         client.recall(*mode);
     } else if (command == QLatin1String("send")) {
-        if (positional.size() != 5)
-            return usage(QStringLiteral("send needs exactly five bytes"));
         std::array<std::uint8_t, 5> b{};
         for (int i = 0; i < 5; ++i) {
-            const auto v = parseByte(positional[i]);
+            const auto v = ctl::parseByte(inv->arguments[i]);
             if (!v)
-                return usage(QStringLiteral("'%1' is not a byte (0..255)").arg(positional[i]));
+                return usage(QStringLiteral("'%1' is not a byte (0..255, decimal or 0x hex)").arg(inv->arguments[i]));
             b[static_cast<std::size_t>(i)] = *v;
         }
         const qr::Packet packet = qr::framePacket({b[0], b[1], b[2], b[3], b[4]});
         client.send(QByteArray(reinterpret_cast<const char*>(packet.data()), qsizetype(packet.size())));
-    } else {
-        return usage(QStringLiteral("unknown command '%1'").arg(command));
     }
     // A command can end before the event loop starts (a device that does
     // not open); quit() would then be lost.

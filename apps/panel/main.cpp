@@ -1,5 +1,7 @@
 #include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
+#include "link/Discovery.h"
+#include "link/DiscoveryCli.h"
 #include "link/LinkSession.h"
 #include "link/PortEnumeration.h"
 #include "link/SerialTransport.h"
@@ -12,11 +14,13 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <cstdio>
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     qr::clearUpperVectorState();
     QApplication::setApplicationName(QStringLiteral("qr5530-panel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("QR5530"));
+    // No display name: the window system would append it to the captions.
 
     QCommandLineParser cli;
     cli.setApplicationDescription(QStringLiteral("Control panel for the QR5530 loudspeaker processor."));
@@ -34,7 +38,15 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption noPortScan(QStringLiteral("no-port-scan"),
                                         QStringLiteral("Do not list this computer's serial ports."));
     cli.addOptions({target, serialDevice, noPortScan});
+    const qr::DiscoveryCli discoveryCli;
+    discoveryCli.addTo(cli);
     cli.process(app);
+    QString error;
+    const auto discoveryOptions = discoveryCli.read(cli, &error);
+    if (!discoveryOptions) {
+        std::fprintf(stderr, "qr5530-panel: %s\n", qPrintable(error));
+        return 2;
+    }
 
     // Start-up order: factory defaults, the serial ports, then the window.
     qr::ParameterImage image;
@@ -52,11 +64,15 @@ int main(int argc, char* argv[]) {
     session.setSerialTransport(&serial);
     session.setTcpTransport(&tcp);
 
+    qr::Discovery discovery(*discoveryOptions);
+    discovery.attach(&image);
+
     qr::MessageBoxNotifier notifier;
     qr::FrmMain::Options options;
     options.ports = ports;
     options.target = cli.value(target);
     options.bypass = &bypass;
+    options.discovery = &discovery;
     qr::FrmMain window(image, session, notifier, options);
     notifier.setParent(&window);
     window.show();

@@ -1,18 +1,23 @@
-// qr5530-shot: renders the main window offscreen on the Filter Out tab and
-// saves it as a PNG, for the documentation. No unit, no transport.
+// qr5530-shot: renders the main window offscreen on the Filter Out tab (or
+// the Filter In tab) and saves it as a PNG, for the documentation. No unit,
+// no transport.
 #include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
 #include "ui/app/FrmMain.h"
 #include "ui/app/Notifier.h"
+#include "ui/editors/DynamicsEditor.h"
+#include "ui/editors/InputStripPanel.h"
 #include "ui/editors/LabelledKnob.h"
 #include "ui/editors/OutputStripPanel.h"
+#include "ui/panels/OverviewPanel.h"
 #include "ui/widgets/msDial.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QPixmap>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdint>
 
@@ -50,6 +55,27 @@ void shapeOutputOne(qr::ParameterImage& image) {
     image.set(limThreshold(0), 94); // limiter at -6 dB
 }
 
+// Input 1: a low cut, a presence lift and the gate and compressor in use.
+void shapeInputOne(qr::ParameterImage& image) {
+    using namespace qr::field;
+    constexpr BandSetting kBands[]{
+        {0, 12, 2}, // 57 Hz -6 dB
+        {2, 22, 1}, // 580 Hz +4 dB
+        {4, 23, 3}, // 3.3 kHz +5 dB
+    };
+    for (const BandSetting& s : kBands) {
+        image.set(inEqGain(0, s.band), s.gain);
+        image.set(inEqQ(0, s.band), s.q);
+    }
+    image.set(inHpfBypass(0), 0); // high-pass in at 40 Hz
+    image.set(inHpfFreq(0), 9);
+    image.set(gateBypass(0), 0);  // gate in at -60 dB
+    image.set(gateThreshold(0), 40);
+    image.set(compBypass(0), 0);  // compressor in at -12 dB
+    image.set(compThreshold(0), 88);
+    image.set(compSideChain(0), 1);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -60,16 +86,31 @@ int main(int argc, char* argv[]) {
 
     QCommandLineParser cli;
     cli.setApplicationDescription(
-        QStringLiteral("Saves a picture of the output channel panel with example settings."));
+        QStringLiteral("Saves a picture of a channel panel with example settings."));
     cli.addHelpOption();
+    const QCommandLineOption panelOption(
+        QStringLiteral("panel"), QStringLiteral("Channel panel to show: output (default) or input."),
+        QStringLiteral("which"), QStringLiteral("output"));
+    cli.addOption(panelOption);
     cli.addPositionalArgument(QStringLiteral("file"), QStringLiteral("PNG file to write."));
+    const QCommandLineOption overview(
+        QStringLiteral("overview"),
+        QStringLiteral("Show the Overview tab while a store into mode 3 waits for the unit instead."));
+    cli.addOption(overview);
     cli.process(app);
-    const QString file =
-        cli.positionalArguments().value(0, QStringLiteral("docs/output-panel.png"));
+    const QString which = cli.value(panelOption);
+    if (which != QStringLiteral("output") && which != QStringLiteral("input")) {
+        QTextStream(stderr) << "qr5530-shot: --panel takes output or input, not " << which << '\n';
+        return 2;
+    }
+    const bool input = which == QStringLiteral("input");
+    const QString file = cli.positionalArguments().value(
+        0, input ? QStringLiteral("docs/input-panel.png") : QStringLiteral("docs/output-panel.png"));
 
     qr::ParameterImage image;
     image.loadFactoryDefaults();
     shapeOutputOne(image);
+    shapeInputOne(image);
     qr::EqBypass bypass;
     qr::LinkSession session;
     session.attach(&image, &bypass);
@@ -80,10 +121,29 @@ int main(int argc, char* argv[]) {
     options.exit = [] {};
     qr::FrmMain window(image, session, notifier, options);
     window.show();
-    window.ImgPEQ_Click();
-    qr::OutputStripPanel& panel = *window.PicPEQ();
-    panel.ImgBandO_Click(8);
-    emit panel.gainKnob()->dial()->GotFocus();
+    if (cli.isSet(overview)) {
+        window.PicConfigure()->ToggleStore();
+        window.PicConfigure()->ImgNumber_Click(2);
+        session.Timer3()->stop(); // the picture shows the wait as it starts
+        QApplication::processEvents();
+        if (!window.grab().save(file, "PNG")) {
+            QTextStream(stderr) << "qr5530-shot: cannot write " << file << '
+';
+            return 1;
+        }
+        return 0;
+    }
+    if (input) {
+        window.ImgFilterin_Click();
+        qr::InputStripPanel& panel = *window.PicPEQIn();
+        panel.ImgBandI_Click(4);
+        emit panel.compressor()->knob(0)->dial()->GotFocus();
+    } else {
+        window.ImgPEQ_Click();
+        qr::OutputStripPanel& panel = *window.PicPEQ();
+        panel.ImgBandO_Click(8);
+        emit panel.gainKnob()->dial()->GotFocus();
+    }
     QApplication::processEvents();
 
     if (!window.grab().save(file, "PNG")) {

@@ -3,7 +3,7 @@
 namespace qr {
 
 namespace {
-// Long enough for each chunk to arrive as a read of its own.
+// Long enough for each byte to arrive as a read of its own.
 constexpr int kPaceMs = 1;
 } // namespace
 
@@ -18,10 +18,15 @@ void ChunkPacer::send(UnitSimulator::Replies replies) {
             writer_(chunk);
         return;
     }
-    for (auto& chunk : replies)
-        queue_.push_back(std::move(chunk));
+    for (const auto& chunk : replies)
+        queue_.insert(queue_.end(), chunk.begin(), chunk.end());
     if (!queue_.empty() && !timer_.isActive())
         timer_.start();
+}
+
+void ChunkPacer::clear() {
+    queue_.clear();
+    timer_.stop();
 }
 
 void ChunkPacer::tick() {
@@ -29,9 +34,9 @@ void ChunkPacer::tick() {
         timer_.stop();
         return;
     }
-    const UnitSimulator::Chunk chunk = std::move(queue_.front());
+    const UnitSimulator::Chunk one{queue_.front()};
     queue_.pop_front();
-    writer_(chunk);
+    writer_(one);
 }
 
 } // namespace qr

@@ -4,13 +4,16 @@
 
 #include <QTimer>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 
 namespace qr {
 
 // Hands the simulator's reply chunks to a writer: all at once, or paced one
-// chunk per timer tick so that a receiver sees them in separate reads.
+// byte per timer tick so that a receiver sees every byte in a read of its
+// own. Paced bytes wait in one flat queue, a byte each, however many
+// replies pile up.
 class ChunkPacer {
 public:
     using Writer = std::function<void(const UnitSimulator::Chunk&)>;
@@ -18,14 +21,17 @@ public:
     ChunkPacer(Writer writer, bool paced);
 
     void send(UnitSimulator::Replies replies);
+    // Forgets what waits: the receiver has gone.
+    void clear();
     bool idle() const { return queue_.empty(); }
+    std::size_t queued() const { return queue_.size(); }
 
 private:
     void tick();
 
     Writer writer_;
     bool paced_;
-    std::deque<UnitSimulator::Chunk> queue_;
+    std::deque<std::uint8_t> queue_;
     QTimer timer_;
 };
 

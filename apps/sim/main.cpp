@@ -9,11 +9,13 @@
 
 #include "apps/sim/ChunkPacer.h"
 #include "apps/sim/PtyPort.h"
+#include "apps/sim/UdpUnit.h"
 #include "core/sim/UnitSimulator.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QHostAddress>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -56,7 +58,29 @@ std::span<const std::uint8_t> asBytes(const QByteArray& a) {
 struct Peer {
     qr::UnitSimulator::Connection input;
     std::unique_ptr<qr::ChunkPacer> pacer;
+    QTimer quiet;
 };
+
+// A unit drops a message it has only part of once the line has been quiet
+// for a while, so that a sender that gave up midway cannot wedge it.
+void watchQuiet(QTimer& quiet, qr::UnitSimulator::Connection& input, int quietMs, const char* where) {
+    quiet.setSingleShot(true);
+    quiet.setInterval(quietMs);
+    QObject::connect(&quiet, &QTimer::timeout, &quiet, [&input, where] {
+        const std::size_t dropped = qr::UnitSimulator::dropPartial(input);
+        if (dropped > 0)
+            complain(QStringLiteral("qr5530-sim: %1: dropped %2 bytes of an incomplete message")
+                         .arg(QLatin1String(where))
+                         .arg(dropped));
+    });
+}
+
+void rearmQuiet(QTimer& quiet, const qr::UnitSimulator::Connection& input) {
+    if (input.pendingBytes() > 0)
+        quiet.start();
+    else
+        quiet.stop();
+}
 
 } // namespace
 
@@ -77,7 +101,7 @@ int main(int argc, char** argv) {
     QCommandLineParser cli;
     cli.setApplicationDescription(QStringLiteral(
         "Simulates a QR5530 unit on TCP and on a pseudo-terminal.\n"
-        "Prints 'tcp ADDRESS:PORT', 'pty PATH' and 'ready' on standard output."));
+        "Prints 'tcp ADDRESS:PORT', 'udp ADDRESS:PORT', 'pty PATH' and 'ready' on standard output."));
     cli.addHelpOption();
     const QCommandLineOption addressOpt(QStringLiteral("address"),
                                         QStringLiteral("TCP address to listen on (default %1).").arg(QLatin1String(kDefaultAddress)),
@@ -91,7 +115,13 @@ int main(int argc, char** argv) {
     const QCommandLineOption noStoreAckOpt(QStringLiteral("no-store-ack"), QStringLiteral("Store bulk writes without acknowledging them."));
     const QCommandLineOption noPtyOpt(QStringLiteral("no-pty"), QStringLiteral("Do not open a pseudo-terminal."));
     const QCommandLineOption verboseOpt(QStringLiteral("verbose"), QStringLiteral("Log every read and reply on standard error."));
-    cli.addOptions({addressOpt, portOpt, noAnswerOpt, badChecksumOpt, trickleOpt, noStoreAckOpt, noPtyOpt, verboseOpt});
+    const QCommandLineOption quietOpt(QStringLiteral("partial-timeout"),
+                                      QStringLiteral("Drop an incomplete message after this many quiet milliseconds (default 2000)."),
+                                      QStringLiteral("ms"), QStringLiteral("2000"));
+    cli.addOptions({addressOpt, portOpt, noAnswerOpt, badChecksumOpt, trickleOpt, noStoreAckOpt, noPtyOpt, verboseOpt,
+                    quietOpt});
+    const qr::UdpOptions udpOptions;
+    udpOptions.addTo(cli);
     cli.process(app);
 
     const QHostAddress address(cli.value(addressOpt));
@@ -106,12 +136,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     const bool verbose = cli.isSet(verboseOpt);
+    bool quietOk = false;
+    const int quietMs = cli.value(quietOpt).toInt(&quietOk);
+    if (!quietOk || quietMs <= 0) {
+        complain(QStringLiteral("qr5530-sim: not a number of milliseconds: %1").arg(cli.value(quietOpt)));
+        return 2;
+    }
 
     qr::UnitSimulator::Faults faults;
     faults.noAnswer = cli.isSet(noAnswerOpt);
     faults.badChecksum = cli.isSet(badChecksumOpt);
-    faults.trickle = cli.isSet(trickleOpt);
     faults.noStoreAck = cli.isSet(noStoreAckOpt);
+    // The pacer sends byte by byte; the unit hands it whole replies.
+    const bool trickle = cli.isSet(trickleOpt);
     qr::UnitSimulator unit(faults);
 
     const int signalFd = signalfd(-1, &stopSignals, SFD_NONBLOCK | SFD_CLOEXEC);
@@ -145,28 +182,55 @@ int main(int argc, char** argv) {
         while (QTcpSocket* socket = server.nextPendingConnection()) {
             socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
             auto peer = std::make_shared<Peer>();
+            const QPointer<QTcpSocket> alive(socket);
             peer->pacer = std::make_unique<qr::ChunkPacer>(
-                [socket, verbose](const qr::UnitSimulator::Chunk& chunk) {
+                [alive, verbose](const qr::UnitSimulator::Chunk& chunk) {
+                    // A client that reset mid-reply gets no more bytes.
+                    if (!alive || alive->state() != QAbstractSocket::ConnectedState)
+                        return;
                     if (verbose)
                         complain(QStringLiteral("tcp out %1").arg(hex(chunk)));
-                    socket->write(reinterpret_cast<const char*>(chunk.data()), static_cast<qint64>(chunk.size()));
-                    socket->flush();
+                    alive->write(reinterpret_cast<const char*>(chunk.data()), static_cast<qint64>(chunk.size()));
+                    alive->flush();
                 },
-                faults.trickle);
+                trickle);
+            watchQuiet(peer->quiet, peer->input, quietMs, "tcp");
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [&unit, socket, peer, logRead] {
                 const QByteArray data = socket->readAll();
                 logRead("tcp", asBytes(data));
                 peer->pacer->send(unit.feed(peer->input, qr::TransportKind::Tcp, asBytes(data)));
+                rearmQuiet(peer->quiet, peer->input);
             });
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket, peer] {
+                peer->pacer->clear();
+                peer->quiet.stop();
+                socket->deleteLater();
+            });
         }
     });
     say(QStringLiteral("tcp %1:%2").arg(server.serverAddress().toString()).arg(server.serverPort()));
+
+    // UDP: discovery and settings; a new address moves the TCP side along.
+    std::unique_ptr<qr::UdpUnit> udp;
+    if (const int rc = qr::startUdpUnit(cli, udpOptions, address, server.serverPort(), verbose, say, complain, udp))
+        return rc;
+    if (udp)
+        QObject::connect(udp.get(), &qr::UdpUnit::moved, &server, [&server](const QHostAddress& to, quint16 tcpPort) {
+            server.close();
+            if (!server.listen(to, tcpPort))
+                complain(QStringLiteral("qr5530-sim: cannot listen on %1:%2: %3")
+                             .arg(to.toString())
+                             .arg(tcpPort)
+                             .arg(server.errorString()));
+            say(QStringLiteral("moved %1:%2").arg(to.toString()).arg(tcpPort));
+        });
 
     // Serial: one line, one input state.
     qr::PtyPort pty;
     qr::UnitSimulator::Connection ptyInput;
     std::unique_ptr<qr::ChunkPacer> ptyPacer;
+    QTimer ptyQuiet;
+    watchQuiet(ptyQuiet, ptyInput, quietMs, "pty");
     if (!cli.isSet(noPtyOpt)) {
         ptyPacer = std::make_unique<qr::ChunkPacer>(
             [&pty, verbose](const qr::UnitSimulator::Chunk& chunk) {
@@ -175,12 +239,13 @@ int main(int argc, char** argv) {
                 if (!pty.write(chunk))
                     complain(QStringLiteral("qr5530-sim: pty write failed, reply dropped"));
             },
-            faults.trickle);
+            trickle);
         QString error;
         const bool opened = pty.open(
             [&](std::span<const std::uint8_t> bytes) {
                 logRead("pty", bytes);
                 ptyPacer->send(unit.feed(ptyInput, qr::TransportKind::Serial, bytes));
+                rearmQuiet(ptyQuiet, ptyInput);
             },
             error);
         if (!opened) {

@@ -30,8 +30,10 @@ Section biquad(float freq, float gain, float q) {
 }
 
 double SectionResponseDb(double f, const Section& s) {
-    const double c1 = std::cos(kPi * f / kNyquist);
-    const double c2 = std::cos(kTwoPi * f / kNyquist);
+    return SectionResponseDb(s, std::cos(kPi * f / kNyquist), std::cos(kTwoPi * f / kNyquist));
+}
+
+double SectionResponseDb(const Section& s, double c1, double c2) {
     const double n = s.b0 * s.b0 + s.b1 * s.b1 + s.b2 * s.b2 +
                      2.0 * (s.b0 * s.b1 + s.b1 * s.b2) * c1 + 2.0 * s.b0 * s.b2 * c2;
     const double d = 1.0 + s.a1 * s.a1 + s.a2 * s.a2 + 2.0 * (s.a1 + s.a1 * s.a2) * c1 +

@@ -20,5 +20,7 @@ Section biquad(float freq, float gain, float q);
 // Gain in dB of one section at f Hz: 10 log10 of the squared-magnitude ratio,
 // and exactly 0 dB when that ratio is 0 (an empty row).
 double SectionResponseDb(double f, const Section& s);
+// The same with the point's cosines given: c1 = cos(w), c2 = cos(2w).
+double SectionResponseDb(const Section& s, double c1, double c2);
 
 } // namespace qr::curves

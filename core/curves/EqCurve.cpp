@@ -4,7 +4,9 @@
 #include "core/scales/Scales.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace qr::curves {
 namespace {
@@ -12,6 +14,40 @@ namespace {
 constexpr int kGainOffset = 18;
 
 std::size_t idx(int i) { return static_cast<std::size_t>(i); }
+
+// 2^-e for the exponent e of d (d = m 2^e, 1 <= m < 2), so that d 2^-e lies
+// in 1..2; bit operations, so loops using it vectorise. A d too small or too
+// large for that gives a factor that sends the products out of range,
+// where the careful path takes over.
+inline float powerOfTwoBelowInverse(float d) {
+    const std::uint32_t biased = (std::bit_cast<std::uint32_t>(d) >> 23) & 0xFFu;
+    const std::uint32_t inverse = (254u - biased) & 0xFFu;
+    return std::bit_cast<float>(inverse << 23);
+}
+
+// 1 unless x is a positive normal float (not 0, subnormal, negative,
+// infinite or NaN); a bit test, so loops using it vectorise.
+inline std::uint32_t notPositiveNormal(float x) {
+    // sign and exponent: 1..254 for positive normal numbers
+    const std::uint32_t top = std::bit_cast<std::uint32_t>(x) >> 23;
+    return static_cast<std::uint32_t>(top - 1u > 253u);
+}
+
+// Natural logarithm of a positive normal float, to a few units in the last
+// place. Branch-free, so that the loop over the plot points vectorises: the
+// library's logarithm is a call per point and was most of the time.
+inline float lnPositive(float x) {
+    // x = m * 2^e with m in [sqrt(1/2), sqrt(2))
+    const auto bits = std::bit_cast<std::uint32_t>(x);
+    const auto e = static_cast<std::int32_t>(bits - 0x3F3504F3u) >> 23;
+    const float m = std::bit_cast<float>(bits - (static_cast<std::uint32_t>(e) << 23));
+    // ln m = 2 atanh s, s = (m - 1) / (m + 1), |s| < 0.172
+    const float s = (m - 1.0f) / (m + 1.0f);
+    const float s2 = s * s;
+    const float series =
+        s * (2.0f + s2 * (2.0f / 3.0f + s2 * (2.0f / 5.0f + s2 * (2.0f / 7.0f + s2 * (2.0f / 9.0f)))));
+    return static_cast<float>(e) * 0.693147182f + series;
+}
 
 } // namespace
 
@@ -31,59 +67,107 @@ void EqCurve::setRow(int band, Band steps, bool flat) {
     const Section s = design(steps, flat);
     rows_[idx(band)] = s;
 
-    // the same association as SectionResponseDb, so every ratio here is
-    // bit-identical to the one the plain evaluation takes the log of
+    // the same association as SectionResponseDb
     const double n0 = s.b0 * s.b0 + s.b1 * s.b1 + s.b2 * s.b2;
     const double n1 = 2.0 * (s.b0 * s.b1 + s.b1 * s.b2);
     const double n2 = 2.0 * s.b0 * s.b2;
     const double d0 = 1.0 + s.a1 * s.a1 + s.a2 * s.a2;
     const double d1 = 2.0 * (s.a1 + s.a1 * s.a2);
     const double d2 = 2.0 * s.a2;
+    // Equal polynomials give a ratio of exactly 1, 0 dB at every point.
+    neutral_[idx(band)] = s == Section{} || (n0 == d0 && n1 == d1 && n2 == d2);
 
-    // built in a local row: it cannot alias the cosines, so the loop
-    // vectorises without run-time checks
+    // Worked out in double, where the terms cancel, then kept in single
+    // precision; both scaled by the power of two that brings the
+    // denominator to 1..2, which leaves their quotient exact and keeps the
+    // products of fifteen rows inside single precision (the denominators of
+    // low bands at low frequencies are as small as 1e-10).
     const auto& cs = plotCosines();
-    Row ratio;
+    float* const num = num_[idx(band)].data();
+    float* const den = den_[idx(band)].data();
     for (std::size_t i = 0; i < kPlotPoints; ++i) {
-        const double n = n0 + n1 * cs.c1[i + 1] + n2 * cs.c2[i + 1];
-        const double d = d0 + d1 * cs.c1[i + 1] + d2 * cs.c2[i + 1];
-        ratio[i] = n / d;
+        const auto n = static_cast<float>(n0 + n1 * cs.c1[i + 1] + n2 * cs.c2[i + 1]);
+        const auto d = static_cast<float>(d0 + d1 * cs.c1[i + 1] + d2 * cs.c2[i + 1]);
+        const float scale = powerOfTwoBelowInverse(d);
+        num[i] = n * scale;
+        den[i] = d * scale;
     }
-    ratios_[idx(band)] = ratio;
 }
 
 void EqCurve::clearRow(int band) {
     rows_[idx(band)] = Section{};
     // an empty row's ratio is 0, which counts 0 dB
-    ratios_[idx(band)].fill(0.0);
+    num_[idx(band)].fill(0.0f);
+    den_[idx(band)].fill(1.0f);
+    neutral_[idx(band)] = true;
 }
 
 void EqCurve::updateSums() {
-    Row product;
-    product.fill(1.0);
+    // Rows in band order, so a store step gives the very sums a recompute
+    // does; rows that count 0 dB everywhere stay out.
+    std::array<const float*, kMaxBands> numRows{};
+    std::array<const float*, kMaxBands> denRows{};
+    std::size_t active = 0;
     for (int k = 0; k < count_; ++k) {
-        // an empty row counts 0 dB everywhere: leave it out of the product
-        if (rows_[idx(k)] == Section{})
+        if (neutral_[idx(k)])
             continue;
-        const Row& r = ratios_[idx(k)];
-        for (std::size_t i = 0; i < kPlotPoints; ++i)
-            product[i] *= r[i];
+        numRows[active] = num_[idx(k)].data();
+        denRows[active] = den_[idx(k)].data();
+        ++active;
     }
-    const double ln10 = std::log(10.0);
-    sums_[0] = 0.0f;
-    for (std::size_t i = 0; i < kPlotPoints; ++i) {
-        if (std::isnormal(product[i])) {
-            sums_[i + 1] = static_cast<float>(10.0 * std::log(product[i]) / ln10);
-            continue;
+    FloatRow num;
+    FloatRow den;
+    num.fill(1.0f);
+    den.fill(1.0f);
+    // Two rows a pass: half the trips through the running products.
+    std::size_t a = 0;
+    for (; a + 1 < active; a += 2) {
+        const float* n0 = numRows[a];
+        const float* n1 = numRows[a + 1];
+        const float* d0 = denRows[a];
+        const float* d1 = denRows[a + 1];
+        for (std::size_t i = 0; i < kPlotPoints; ++i) {
+            num[i] *= n0[i] * n1[i];
+            den[i] *= d0[i] * d1[i];
         }
-        // The product left the range of a double (stored gains far beyond
-        // the knob's range: a received image can hold +237 dB per band) or
-        // a row has a zero ratio here: one logarithm per row, and a zero
+    }
+    if (a < active) {
+        const float* n0 = numRows[a];
+        const float* d0 = denRows[a];
+        for (std::size_t i = 0; i < kPlotPoints; ++i) {
+            num[i] *= n0[i];
+            den[i] *= d0[i];
+        }
+    }
+    // One quotient and one logarithm per point. Plain arithmetic, so the
+    // loops vectorise; a point whose products or quotient left the range of
+    // a float is done again below, the careful way.
+    FloatRow quotient;
+    std::uint32_t outOfRange = 0;
+    for (std::size_t i = 0; i < kPlotPoints; ++i) {
+        quotient[i] = num[i] / den[i];
+        outOfRange |= notPositiveNormal(num[i]) | notPositiveNormal(den[i]) | notPositiveNormal(quotient[i]);
+    }
+    // 10 log10 q = (10 / ln 10) ln q
+    constexpr float dbPerNeper = 4.34294482f;
+    sums_[0] = 0.0f;
+    for (std::size_t i = 0; i < kPlotPoints; ++i)
+        sums_[i + 1] = dbPerNeper * lnPositive(quotient[i]);
+    if (outOfRange == 0)
+        return;
+
+    const double ln10 = std::log(10.0);
+    for (std::size_t i = 0; i < kPlotPoints; ++i) {
+        if ((notPositiveNormal(num[i]) | notPositiveNormal(den[i]) | notPositiveNormal(quotient[i])) == 0)
+            continue;
+        // Stored gains far beyond the knob's range (a received image can
+        // hold +237 dB per band), many bands on the lowest frequencies, or a
+        // row with a zero magnitude here: one logarithm per row, and a zero
         // ratio counts 0 dB.
         double db = 0.0;
         for (int k = 0; k < count_; ++k) {
-            const double r = ratios_[idx(k)][i];
-            if (r != 0.0)
+            const double r = static_cast<double>(num_[idx(k)][i]) / static_cast<double>(den_[idx(k)][i]);
+            if (r > 0.0)
                 db += 10.0 * std::log(r) / ln10;
         }
         sums_[i + 1] = static_cast<float>(db);
@@ -137,8 +221,10 @@ PointArray EqCurve::referenceSums(std::span<const Section> rows) {
     PointArray sums{};
     const auto& f = PlotFreq();
     for (std::size_t m = 1; m <= kPlotPoints; ++m) {
+        const double c1 = std::cos(kPi * f[m] / kNyquist);
+        const double c2 = std::cos(kTwoPi * f[m] / kNyquist);
         for (const Section& s : rows)
-            sums[m] = static_cast<float>(static_cast<double>(sums[m]) + SectionResponseDb(f[m], s));
+            sums[m] = static_cast<float>(static_cast<double>(sums[m]) + SectionResponseDb(s, c1, c2));
     }
     return sums;
 }

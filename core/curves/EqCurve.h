@@ -16,11 +16,15 @@ namespace qr::curves {
 //
 // Every edit of a band redesigns one row and sums the curve again, so the
 // sums are kept cheap: the cosines of the plot points are computed once,
-// each row keeps its squared-magnitude ratio at every point, and the sum of
-// the rows' dB values is taken as one logarithm of the product of the
-// ratios. Where that product leaves the range of a double (only absurd
-// stored gains from a received image get there) the point falls back to one
-// logarithm per row.
+// each row keeps the numerator and denominator of its squared magnitude at
+// every point (worked out in double, kept in single precision like the
+// sums), and the sum of the rows' dB values is taken as one logarithm of
+// one quotient: the product of the numerators over the product of the
+// denominators. Empty rows and exactly flat rows (no frequency) stay out of
+// the products, as their 0 dB asks. Where a product leaves the range of a
+// float (absurd stored gains from a received image, or many bands piled
+// on the lowest frequencies) or a row's magnitude is 0 at a point, that
+// point falls back to one logarithm per row.
 class EqCurve {
 public:
     static constexpr int kMaxBands = 15;
@@ -78,15 +82,16 @@ public:
     // The section a band's steps stand for.
     static Section design(Band steps, bool flat = false);
 
-    // The plain evaluation, kept as the baseline for the fast sums: a cosine
-    // pair and a logarithm for every row at every point, accumulated in
-    // single precision.
+    // The plain evaluation, kept as the baseline for the fast sums: at every
+    // point its cosine pair once, then each row's magnitude and logarithm,
+    // accumulated in single precision.
     static PointArray referenceSums(std::span<const Section> rows);
     PointArray referenceSums() const { return referenceSums(rows()); }
 
 private:
     // one value per plot point, point m at index m - 1
     using Row = std::array<double, kPlotPoints>;
+    using FloatRow = std::array<float, kPlotPoints>;
 
     void rebuild(std::span<const Band> bands, bool flat);
     void setRow(int band, Band steps, bool flat);
@@ -96,8 +101,11 @@ private:
     int count_;
     bool computed_ = false;
     std::array<Section, kMaxBands> rows_{};
-    // per band: the squared-magnitude ratio at each point
-    std::array<Row, kMaxBands> ratios_;
+    // per band: numerator and denominator of the squared magnitude at each
+    // point, and whether the band leaves them out of the products
+    std::array<FloatRow, kMaxBands> num_;
+    std::array<FloatRow, kMaxBands> den_;
+    std::array<bool, kMaxBands> neutral_{};
     PointArray sums_{};
 };
 

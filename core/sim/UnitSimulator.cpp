@@ -45,6 +45,12 @@ UnitSimulator::Chunk UnitSimulator::joined(const Replies& replies) {
     return all;
 }
 
+std::size_t UnitSimulator::dropPartial(Connection& conn) {
+    const std::size_t n = conn.buffer_.size();
+    conn.buffer_.clear();
+    return n;
+}
+
 UnitSimulator::Replies UnitSimulator::feed(TransportKind kind, std::span<const std::uint8_t> bytes) {
     return feed(own_, kind, bytes);
 }
@@ -108,6 +114,8 @@ bool UnitSimulator::handleSerialBulk(std::span<const std::uint8_t> frame, Replie
     if (m >= kMemories || byteSum(frame.subspan(3, kDeviceImageSize + 1)) != frame[830])
         return false;
     std::copy_n(frame.begin() + 3, kDeviceImageSize, memories_[m].begin());
+    // A written memory is also what the unit now plays.
+    current_.setDeviceImage(memories_[m]);
     if (!faults_.noStoreAck)
         send(kStoreAck, out);
     return true;
@@ -136,6 +144,7 @@ bool UnitSimulator::handlePartB(Connection& conn, std::span<const std::uint8_t> 
     std::ranges::copy(conn.partA_, mem.begin());
     std::copy_n(frame.begin() + 3, kTcpPartBBytes, mem.begin() + kTcpPartABytes);
     conn.partAMemory_ = -1;
+    current_.setDeviceImage(mem);
     if (!faults_.noStoreAck)
         send(kStoreAck, out);
     return true;

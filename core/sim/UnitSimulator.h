@@ -52,6 +52,10 @@ public:
     Replies feed(Connection& conn, TransportKind kind, std::span<const std::uint8_t> bytes);
     // Forgets the partial input of the simulator's own connection.
     void resetInput() { own_ = Connection{}; }
+    // Throws away an incomplete message, as a unit does after a quiet
+    // interval, so that the next message is read from its start. A taken
+    // part A keeps waiting for its part B. Returns the bytes dropped.
+    static std::size_t dropPartial(Connection& conn);
 
     const ParameterImage& currentImage() const { return current_; }
     ParameterImage& currentImage() { return current_; }

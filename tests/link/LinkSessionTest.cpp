@@ -267,6 +267,205 @@ TEST_F(Session, MessageBoxDuringAReplyKeepsLaterBytesInOrder) {
     EXPECT_EQ(stored.count(), 1);
 }
 
+TEST_F(Session, ProbeTimeOutIsDemoModeBeforeTheBoxOpens) {
+    linkSerial();
+    EXPECT_EQ(session.linkState(), LinkState::Probing);
+    bool demoFirst = false;
+    QObject::connect(&session, &LinkSession::probeTimedOut, [&] {
+        demoFirst = !session.Online && session.linkState() == LinkState::Demo;
+    });
+    session.Timer1_Timer();
+    EXPECT_TRUE(demoFirst);
+}
+
+TEST_F(Session, AnswerLinksAndRequestsTheImageBeforeTheSuccessBox) {
+    linkSerial();
+    bool linkedFirst = false;
+    QObject::connect(&session, &LinkSession::linkAnswered, [&] {
+        linkedFirst = session.Online && session.linkState() == LinkState::Linked &&
+                      serial.written.last() == packet(imageRequest(20));
+    });
+    serial.receive(kAnswer);
+    EXPECT_TRUE(linkedFirst);
+}
+
+TEST_F(Session, ImageEndsTheWaitBeforeTheSuccessIsAnnounced) {
+    linkSerial();
+    serial.receive(kAnswer);
+    session.startWait(LinkSession::WaitAction::Update, 2);
+    session.RequestImage(20);
+    bool waitOver = false;
+    QObject::connect(&session, &LinkSession::imageReceived, [&] {
+        waitOver = !session.Timer3()->isActive() &&
+                   session.waitAction() == LinkSession::WaitAction::None;
+    });
+    QSignalSpy timedOut(&session, &LinkSession::waitTimedOut);
+    serial.receive(frameOf(image));
+    EXPECT_TRUE(waitOver);
+    for (int tick = 0; tick < 5; ++tick)
+        session.Timer3_Timer(); // late ticks give no second verdict
+    EXPECT_EQ(timedOut.count(), 0);
+}
+
+// The unit's side of a link goes away, by each way a transport reports it.
+struct LossCase {
+    const char* name;
+    bool tcp;
+    bool withError;
+    const char* detail;
+};
+
+class LostLink : public Session, public ::testing::WithParamInterface<LossCase> {};
+
+TEST_P(LostLink, EndsTheLinkQuietlyAndLinkingAgainWorks) {
+    const LossCase c = GetParam();
+    if (c.tcp) {
+        session.selectTarget(QStringLiteral("127.0.0.2"));
+        session.link();
+        socket.finishConnect(true);
+        socket.receive(kAnswer);
+    } else {
+        linkSerial();
+        serial.receive(kAnswer);
+    }
+    ASSERT_EQ(session.linkState(), LinkState::Linked);
+    ASSERT_TRUE(session.Online);
+    QSignalSpy lost(&session, &LinkSession::linkLost);
+    QSignalSpy states(&session, &LinkSession::linkStateChanged);
+    QSignalSpy timedOut(&session, &LinkSession::probeTimedOut);
+    if (c.tcp)
+        c.withError ? socket.injectError(QString::fromLatin1(c.detail)) : socket.dropConnection();
+    else
+        c.withError ? serial.injectError(QString::fromLatin1(c.detail)) : serial.dropConnection();
+
+    EXPECT_FALSE(session.Online);
+    EXPECT_EQ(session.linkState(), LinkState::Lost);
+    ASSERT_EQ(lost.count(), 1);
+    EXPECT_EQ(lost[0][0].toString(), QString::fromLatin1(c.detail));
+    ASSERT_EQ(states.count(), 1);
+    EXPECT_EQ(timedOut.count(), 0);
+    EXPECT_FALSE(serial.isOpen());
+    EXPECT_EQ(socket.state(), SocketTransport::Closed);
+
+    // Nothing more goes out until the user links again.
+    serial.written.clear();
+    socket.written.clear();
+    session.SendOut(13, 1, 0, 70, 0);
+    EXPECT_TRUE(serial.written.isEmpty());
+    EXPECT_TRUE(socket.written.isEmpty());
+
+    session.link(); // one click links again
+    if (c.tcp) {
+        EXPECT_EQ(socket.connects, 2);
+        socket.finishConnect(true);
+        ASSERT_EQ(socket.written.size(), 1);
+        EXPECT_EQ(socket.written[0], packet(kLinkProbe));
+        socket.receive(kAnswer);
+    } else {
+        EXPECT_TRUE(serial.isOpen());
+        ASSERT_EQ(serial.written.size(), 1);
+        EXPECT_EQ(serial.written[0], packet(kLinkProbe));
+        serial.receive(kAnswer);
+    }
+    EXPECT_EQ(session.linkState(), LinkState::Linked);
+    EXPECT_TRUE(session.Online);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LostLink,
+    ::testing::Values(LossCase{"TcpPeerClosed", true, false, ""},
+                      LossCase{"TcpError", true, true, "Connection reset by peer"},
+                      LossCase{"SerialHungUp", false, false, ""},
+                      LossCase{"SerialError", false, true, "Input/output error"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Session, TransportNotInUseGoingAwayChangesNothing) {
+    linkSerial();
+    serial.receive(kAnswer);
+    QSignalSpy lost(&session, &LinkSession::linkLost);
+    socket.dropConnection();
+    EXPECT_EQ(lost.count(), 0);
+    EXPECT_TRUE(session.Online);
+    EXPECT_EQ(session.linkState(), LinkState::Linked);
+}
+
+TEST_F(Session, LossInDemoModeOnlyClosesTheTransport) {
+    linkSerial();
+    session.Timer1_Timer();
+    QSignalSpy lost(&session, &LinkSession::linkLost);
+    serial.injectError();
+    EXPECT_EQ(lost.count(), 0);
+    EXPECT_EQ(session.linkState(), LinkState::Demo);
+    EXPECT_FALSE(serial.isOpen());
+}
+
+// Which stores end with the unit's silence reported.
+struct StoreCase {
+    const char* name;
+    bool online;
+    bool acknowledged;
+    int reported; // memory reported unconfirmed, -1 for none
+};
+
+class StoreConfirmation : public Session, public ::testing::WithParamInterface<StoreCase> {};
+
+TEST_P(StoreConfirmation, OnlyASentStoreWithoutAcknowledgementIsReported) {
+    const StoreCase c = GetParam();
+    linkSerial();
+    if (c.online)
+        serial.receive(kAnswer);
+    else
+        session.Timer1_Timer();
+    QSignalSpy unconfirmed(&session, &LinkSession::storeUnconfirmed);
+    QSignalSpy timedOut(&session, &LinkSession::waitTimedOut);
+    session.WriteImage(6);
+    session.startWait(LinkSession::WaitAction::Store, 5);
+    if (c.acknowledged)
+        serial.receive(kStored);
+    for (int tick = 0; tick < 6; ++tick)
+        session.Timer3_Timer();
+    EXPECT_EQ(timedOut.count(), 1);
+    if (c.reported < 0) {
+        EXPECT_EQ(unconfirmed.count(), 0);
+    } else {
+        ASSERT_EQ(unconfirmed.count(), 1);
+        EXPECT_EQ(unconfirmed[0][0].toInt(), c.reported);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoreConfirmation,
+                         ::testing::Values(StoreCase{"LinkedNoAck", true, false, 6},
+                                           StoreCase{"LinkedAck", true, true, -1},
+                                           StoreCase{"DemoMode", false, false, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LinkTargetParse, NamesTransportAndAddress) {
+    using K = LinkTarget::Kind;
+    struct Row {
+        const char* text;
+        K kind;
+        const char* host;
+        quint16 port;
+    };
+    const Row rows[] = {
+        {"NONE", K::None, "", 0},
+        {"ttyUSB0", K::Serial, "", 0},
+        {"/dev/pts/4", K::Serial, "", 0},
+        {"192.168.1.7", K::Network, "192.168.1.7", 8233},
+        {"127.0.0.2:9100", K::Network, "127.0.0.2", 9100},
+        {"127.0.0.2:0", K::Network, "127.0.0.2:0", 8233},
+        {"unit.local:9100", K::Network, "unit.local:9100", 8233},
+    };
+    for (const Row& r : rows) {
+        const LinkTarget t = LinkTarget::parse(QString::fromLatin1(r.text), 8233);
+        EXPECT_EQ(t.kind, r.kind) << r.text;
+        EXPECT_EQ(t.host, QString::fromLatin1(r.host)) << r.text;
+        EXPECT_EQ(t.tcpPort, r.port) << r.text;
+        if (r.kind == K::Serial)
+            EXPECT_EQ(t.port, QString::fromLatin1(r.text));
+    }
+}
+
 TEST(NetworkTarget, AddressWithOptionalPort) {
     using P = std::pair<QString, quint16>;
     EXPECT_EQ(LinkSession::parseNetworkTarget(QStringLiteral("192.168.1.7"), 8233),

@@ -4,6 +4,8 @@
 #include "core/protocol/Packet.h"
 #include "core/protocol/ReceiveParser.h"
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSerialPort>
@@ -80,7 +82,18 @@ protected:
         }
     }
 
+    // Waits until the simulator's standard error holds text; all of it so far.
+    bool waitForLog(const QString& text, int ms = kWaitMs) {
+        QDeadlineTimer deadline(ms);
+        while (!log.contains(text) && !deadline.hasExpired()) {
+            process.waitForReadyRead(20);
+            log += QString::fromUtf8(process.readAllStandardError());
+        }
+        return log.contains(text);
+    }
+
     QProcess process;
+    QString log;
     QString host;
     quint16 port = 0;
     QString ptyPath;
@@ -141,6 +154,10 @@ TEST_F(SimProgram, TwoConnectionsShareTheMemories) {
     ASSERT_NO_FATAL_FAILURE(connectTo(recaller));
     EXPECT_EQ(ask(storer, bytes(tcpFrameA(7, img)), 5), bytes(kPartAAck));
     EXPECT_EQ(ask(storer, bytes(tcpFrameB(7, img)), 5), bytes(kStoreAck));
+    // The stored image is what the unit now plays.
+    EXPECT_EQ(ask(recaller, bytes(framePacket(imageRequest(kCurrentSettings))),
+                  static_cast<qsizetype>(kImageFrameSize)),
+              bytes(imageFrame(img)));
     EXPECT_EQ(ask(recaller, bytes(framePacket(imageRequest(7))), static_cast<qsizetype>(kImageFrameSize)),
               bytes(imageFrame(img)));
 }
@@ -163,6 +180,59 @@ TEST_F(SimProgram, SerialStoreOverThePseudoTerminal) {
     ASSERT_NO_FATAL_FAILURE(connectTo(socket));
     EXPECT_EQ(ask(socket, bytes(framePacket(imageRequest(2))), static_cast<qsizetype>(kImageFrameSize)),
               bytes(imageFrame(pi.deviceImage())));
+}
+
+TEST_F(SimProgram, DropsAnIncompleteMessageAfterTwoQuietSecondsOnEitherLine) {
+    ASSERT_NO_FATAL_FAILURE(start({}));
+    ASSERT_FALSE(ptyPath.isEmpty());
+    QSerialPort serial;
+    serial.setPortName(ptyPath);
+    ASSERT_TRUE(serial.open(QIODevice::ReadWrite)) << qPrintable(serial.errorString());
+    QTcpSocket socket;
+    ASSERT_NO_FATAL_FAILURE(connectTo(socket));
+    // The head of a bulk write and nothing more: all that follows would be
+    // taken as its body.
+    const QByteArray partial = QByteArray::fromHex("EE1102");
+    serial.write(partial);
+    socket.write(partial);
+    ASSERT_TRUE(serial.waitForBytesWritten(kWaitMs) || serial.bytesToWrite() == 0);
+    ASSERT_TRUE(socket.waitForBytesWritten(kWaitMs) || socket.bytesToWrite() == 0);
+    QElapsedTimer quiet;
+    quiet.start();
+    ASSERT_TRUE(waitForLog(QStringLiteral("pty: dropped 3 bytes")) && waitForLog(QStringLiteral("tcp: dropped 3 bytes")))
+        << qPrintable(log);
+    EXPECT_GE(quiet.elapsed(), 1500);
+    EXPECT_EQ(ask(serial, bytes(framePacket(kLinkProbe)), 5), bytes(kLinkAnswer));
+    EXPECT_EQ(ask(socket, bytes(framePacket(kLinkProbe)), 5), bytes(kLinkAnswer));
+}
+
+TEST_F(SimProgram, AClientThatResetsMidReplyRaisesNoWarnings) {
+    for (const QStringList& options : {QStringList{QStringLiteral("--no-pty"), QStringLiteral("--trickle")},
+                                       QStringList{QStringLiteral("--no-pty")}}) {
+        SCOPED_TRACE(options.join(QLatin1Char(' ')).toStdString());
+        ASSERT_NO_FATAL_FAILURE(start(options));
+        {
+            QTcpSocket leaver;
+            ASSERT_NO_FATAL_FAILURE(connectTo(leaver));
+            // Many image requests, then a reset while the replies flow.
+            QByteArray requests;
+            for (int i = 0; i < 200; ++i)
+                requests += bytes(framePacket(imageRequest(kCurrentSettings)));
+            leaver.write(requests);
+            ASSERT_EQ(readExactly(leaver, 4).size(), 4);
+            leaver.setSocketOption(QAbstractSocket::KeepAliveOption, 0);
+            leaver.abort();
+        }
+        // The unit still serves others, and said nothing about the reset.
+        QTcpSocket stayer;
+        ASSERT_NO_FATAL_FAILURE(connectTo(stayer));
+        EXPECT_EQ(ask(stayer, bytes(framePacket(kLinkProbe)), 5), bytes(kLinkAnswer));
+        waitForLog(QStringLiteral("not open"), 300);
+        EXPECT_FALSE(log.contains(QStringLiteral("not open"))) << qPrintable(log.left(400));
+        process.kill();
+        process.waitForFinished(kWaitMs);
+        log.clear();
+    }
 }
 
 TEST_F(SimProgram, EndsCleanlyOnTerminate) {

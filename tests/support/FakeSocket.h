@@ -42,6 +42,18 @@ public:
         emit connectEvent();
     }
     void receive(const QByteArray& bytes) { emit bytesReceived(bytes); }
+    // The unit closes the connection.
+    void dropConnection() {
+        state_ = Closed;
+        emit closed();
+    }
+    // The connection fails: the error, then the socket closed.
+    void injectError(const QString& what = QStringLiteral("Connection reset by peer")) {
+        state_ = Error;
+        emit errorOccurred(what);
+        state_ = Closed;
+        emit closed();
+    }
 
     QList<QByteArray> written;
     bool failWrite = false;

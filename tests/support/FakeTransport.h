@@ -32,6 +32,17 @@ public:
     // Delivers bytes as if the unit had sent them.
     void receive(const QByteArray& bytes) { emit bytesReceived(bytes); }
     void setOpen(bool open) { open_ = open; }
+    // The device goes away (hung up, unplugged), as a real port reports it.
+    void dropConnection() {
+        open_ = false;
+        emit closed();
+    }
+    // The open device fails: the error, then the port closed.
+    void injectError(const QString& what = QStringLiteral("Input/output error")) {
+        emit errorOccurred(what);
+        open_ = false;
+        emit closed();
+    }
 
     bool failOpen = false;
     bool failWrite = false;

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace qr::test {
 
 // Records every message box and answers questions from a script.
@@ -19,6 +21,8 @@ public:
 
     void message(const QString& text, Icon icon, const QString& title) override {
         shown.append({text, icon, title, false});
+        if (whileShown)
+            whileShown(text);
     }
     bool question(const QString& text, const QString& title) override {
         shown.append({text, Icon::None, title, true});
@@ -34,6 +38,9 @@ public:
 
     QList<Shown> shown;
     QList<bool> answers; // answers to the next questions; OK when empty
+    // Runs while a message box is open, as the user would leave it open:
+    // what happens in its nested event loop.
+    std::function<void(const QString& text)> whileShown;
 };
 
 } // namespace qr::test

@@ -29,6 +29,8 @@ SimProcess::SimProcess(const QStringList& options) {
             const QString line = QString::fromUtf8(process_.readLine()).trimmed();
             if (line.startsWith(QLatin1String("tcp ")))
                 tcp_ = line.mid(4);
+            else if (line.startsWith(QLatin1String("udp ")))
+                udp_ = line.mid(4);
             else if (line.startsWith(QLatin1String("pty ")))
                 pty_ = line.mid(4);
             else if (line == QLatin1String("ready"))
@@ -39,7 +41,9 @@ SimProcess::SimProcess(const QStringList& options) {
         error_ = QStringLiteral("simulator did not start: ") + QString::fromUtf8(process_.readAllStandardError());
 }
 
-SimProcess::~SimProcess() {
+SimProcess::~SimProcess() { stop(); }
+
+void SimProcess::stop() {
     if (process_.state() != QProcess::NotRunning) {
         process_.terminate();
         if (!process_.waitForFinished(3000)) {
@@ -49,7 +53,18 @@ SimProcess::~SimProcess() {
     }
 }
 
-int runCtl(const QStringList& args, QString* stdErr) {
+bool SimProcess::waitForLog(const QString& text, int ms) {
+    QDeadlineTimer deadline(ms);
+    while (!log_.contains(text)) {
+        if (deadline.hasExpired() || process_.state() != QProcess::Running)
+            return false;
+        process_.waitForReadyRead(50);
+        log_ += QString::fromUtf8(process_.readAllStandardError());
+    }
+    return true;
+}
+
+int runCtl(const QStringList& args, QString* stdErr, QString* stdOut) {
     QProcess ctl;
     ctl.start(SimProcess::ctlPath(), args);
     if (!ctl.waitForFinished(20000)) {
@@ -59,6 +74,8 @@ int runCtl(const QStringList& args, QString* stdErr) {
     }
     if (stdErr)
         *stdErr = QString::fromUtf8(ctl.readAllStandardError());
+    if (stdOut)
+        *stdOut = QString::fromUtf8(ctl.readAllStandardOutput());
     return ctl.exitStatus() == QProcess::NormalExit ? ctl.exitCode() : -1;
 }
 

@@ -19,7 +19,14 @@ public:
     // "127.0.0.2:PORT"
     QString tcpTarget() const { return tcp_; }
     QString ptyPath() const { return pty_; }
+    // "127.0.0.2:PORT" of the discovery and settings side, if it has one.
+    QString udpTarget() const { return udp_; }
     QString errorText() const { return error_; }
+    // Waits until the simulator has written text on its standard error.
+    bool waitForLog(const QString& text, int ms = 5000);
+
+    // Ends the simulator now, as a unit that is switched off or unplugged.
+    void stop();
 
     static QString simPath();
     static QString ctlPath();
@@ -29,11 +36,13 @@ private:
     bool ready_ = false;
     QString tcp_;
     QString pty_;
+    QString udp_;
     QString error_;
+    QString log_;
 };
 
 // Runs qr5530ctl to its end; returns its exit code (-1 when it did not end).
-int runCtl(const QStringList& args, QString* stdErr = nullptr);
+int runCtl(const QStringList& args, QString* stdErr = nullptr, QString* stdOut = nullptr);
 
 // Processes events until pred() holds or the deadline passes: for socket
 // and pty traffic, which arrives when the other process sends it.

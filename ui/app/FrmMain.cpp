@@ -3,13 +3,23 @@
 #include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
+#include "link/SerialAccess.h"
 #include "ui/app/FileChooser.h"
 #include "ui/app/Notifier.h"
 #include "ui/app/Pictures.h"
+#include "ui/app/StatusTexts.h"
+#include "ui/app/TabPictures.h"
 #include "ui/app/TotalPresetActions.h"
+#include "ui/app/WheelDispatcher.h"
+#include "ui/editors/InputStripPanel.h"
+#include "ui/editors/PanelWheel.h"
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/editors/SelectButtonRow.h"
+#include "ui/panels/InputFaderPanel.h"
+#include "ui/panels/MatrixPanel.h"
+#include "ui/panels/OutputFaderPanel.h"
 #include "ui/panels/OverviewPanel.h"
+#include "ui/panels/SignalFlowDiagram.h"
 #include "ui/widgets/PictureButton.h"
 
 #include <QApplication>
@@ -63,16 +73,7 @@ void FrmMain::buildUi() {
     // Tab row with the target list and the menu button at its right end.
     auto* tabRow = new QHBoxLayout;
     tabRow->setSpacing(4);
-    imgOver_ = new PictureButton(central);
-    imgOver_->setObjectName(QStringLiteral("ImgOver"));
-    imgOver_->setPictureOf(ImgOverN);
-    connect(imgOver_, &PictureButton::clicked, this, &FrmMain::ImgOver_Click);
-    tabRow->addWidget(imgOver_);
-    imgPEQ_ = new PictureButton(central);
-    imgPEQ_->setObjectName(QStringLiteral("ImgPEQ"));
-    imgPEQ_->setPictureOf(ImgPEQN);
-    connect(imgPEQ_, &PictureButton::clicked, this, &FrmMain::ImgPEQ_Click);
-    tabRow->addWidget(imgPEQ_);
+    buildTabs(central, tabRow);
     tabRow->addStretch();
 
     combo1_ = new QComboBox(central);
@@ -112,6 +113,7 @@ void FrmMain::buildUi() {
     picPEQ_ = new OutputStripPanel(image_, bypass_, session_, content);
     picPEQ_->hide();
     grid->addWidget(picPEQ_, 0, 0);
+    buildPanels(content, grid);
 
     picNote_ = new QLabel(tr("Click a mode number to store the loaded settings in the unit."),
                           content);
@@ -131,6 +133,9 @@ void FrmMain::buildUi() {
     text2_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text2_->setToolTip(tr("Last command packet"));
     statusBar()->addWidget(text2_, 1);
+    lblStatus_ = new QLabel(this);
+    lblStatus_->setObjectName(QStringLiteral("LblStatus"));
+    statusBar()->addPermanentWidget(lblStatus_);
     // Label6: socket states and connection messages.
     label6_ = new QLabel(this);
     label6_->setObjectName(QStringLiteral("Label6"));
@@ -145,6 +150,7 @@ void FrmMain::buildUi() {
     });
 
     wireSession();
+    connectDiagram();
 
     frmmenu_ = new QMenu(QStringLiteral("Menu"), this);
     frmmenu_->setObjectName(QStringLiteral("frmmenu"));
@@ -167,25 +173,107 @@ void FrmMain::buildUi() {
     resize(980, 560);
 }
 
+void FrmMain::buildTabs(QWidget* parent, QHBoxLayout* row) {
+    const auto addTab = [&](TabIndex t, const char* name, const PictureHolder& off,
+                            const PictureHolder& on, void (FrmMain::*click)()) {
+        auto* b = new PictureButton(parent);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setPictureOf(off);
+        connect(b, &PictureButton::clicked, this, click);
+        row->addWidget(b);
+        tabs_[t].button = b;
+        tabs_[t].notSelected = &off;
+        tabs_[t].selected = &on;
+        return b;
+    };
+    imgOver_ = addTab(kOverviewTab, "ImgOver", ImgOverN, ImgOverS, &FrmMain::ImgOver_Click);
+    addTab(kMasterInTab, "ImgMasterI", ImgMasterIN, ImgMasterIS, &FrmMain::ImgMasterI_Click);
+    addTab(kFilterInTab, "ImgFilterin", ImgGeqN, ImgGeqS, &FrmMain::ImgFilterin_Click);
+    addTab(kMixTab, "ImgMatrix", ImgMatrixN, ImgMatrixS, &FrmMain::ImgMatrix_Click);
+    imgPEQ_ = addTab(kFilterOutTab, "ImgPEQ", ImgPEQN, ImgPEQS, &FrmMain::ImgPEQ_Click);
+    addTab(kMasterOutTab, "ImgMasterO", ImgMasterON, ImgMasterOS, &FrmMain::ImgMasterO_Click);
+    addTab(kUtilitiesTab, "ImgUtilities", ImgUtilitiesN, ImgUtilitiesS, &FrmMain::ImgUtilities_Click);
+}
+
+void FrmMain::buildPanels(QWidget* content, QGridLayout* grid) {
+    picIN_ = new InputFaderPanel(image_, session_, content);
+    picOut_ = new OutputFaderPanel(image_, session_, content);
+    picMixer_ = new MatrixPanel(image_, session_, content);
+    picPEQIn_ = new InputStripPanel(image_, bypass_, session_, content);
+    // The network settings get their own page; until then it is empty.
+    picUtilities_ = new QWidget(content);
+    picUtilities_->setObjectName(QStringLiteral("PicUtilities"));
+    for (QWidget* panel : {static_cast<QWidget*>(picIN_), static_cast<QWidget*>(picOut_),
+                           static_cast<QWidget*>(picMixer_), static_cast<QWidget*>(picPEQIn_),
+                           picUtilities_}) {
+        panel->hide();
+        grid->addWidget(panel, 0, 0);
+    }
+
+    tabs_[kOverviewTab].panel = picConfigure_;
+    tabs_[kMasterInTab].panel = picIN_;
+    tabs_[kMasterInTab].extraSteps = [this] { picIN_->resetKnobPictures(); };
+    tabs_[kFilterInTab].panel = picPEQIn_;
+    tabs_[kFilterInTab].extraSteps = [this] { picPEQIn_->ImgGEQNum1_Click(picPEQIn_->CurInput()); };
+    tabs_[kMixTab].panel = picMixer_;
+    tabs_[kMixTab].extraSteps = [this] { picMixer_->OpenMatrix(); };
+    tabs_[kFilterOutTab].panel = picPEQ_;
+    tabs_[kFilterOutTab].extraSteps = [this] {
+        picPEQ_->ResetOutHighlight();
+        picPEQ_->ImgPEQNum_Click(picPEQ_->CurOutput());
+    };
+    tabs_[kMasterOutTab].panel = picOut_;
+    tabs_[kMasterOutTab].extraSteps = [this] { picOut_->resetKnobPictures(); };
+    tabs_[kUtilitiesTab].panel = picUtilities_;
+    hookWheel();
+}
+
+void FrmMain::hookWheel() {
+    // In this order: the first visible of them takes every notch.
+    wheel_ = new WheelDispatcher(this);
+    wheel_->addPanel(picIN_, [this](WheelNotch n) { picIN_->InFaderWheel(n); });
+    wheel_->addPanel(picOut_, [this](WheelNotch n) { picOut_->OutFaderWheel(n); });
+    wheel_->addPanel(picMixer_, [this](WheelNotch n) { picMixer_->MatrixWheel(n); });
+    wheel_->addPanel(picPEQ_, [this](WheelNotch n) { OutPanelWheel(*picPEQ_, image_, n); });
+    wheel_->addPanel(picPEQIn_, [this](WheelNotch n) { InPanelWheel(*picPEQIn_, image_, n); });
+}
+
+void FrmMain::connectDiagram() {
+    using Area = SignalFlowDiagram::Area;
+    connect(picConfigure_->diagram(), &SignalFlowDiagram::areaClicked, this, [this](Area area, int i) {
+        switch (area) {
+        case Area::InVol: lblInVol_Click(); break;
+        case Area::Geq: LblGEQ_Click(i); break;
+        case Area::Peq: LblPEQ_Click(i); break;
+        case Area::Comp: LblComp_Click(i); break;
+        case Area::Matrix: LblMatrix_Click(); break;
+        case Area::Lim: LblLim_Click(i); break;
+        case Area::Master: lblMaster_Click(); break;
+        case Area::OutVol: LblOutVol_Click(); break;
+        }
+    });
+}
+
 void FrmMain::wireSession() {
     connect(&session_, &LinkSession::label6Changed, label6_, &QLabel::setText);
     connect(&session_, &LinkSession::linkStarted, this, [this] {
         CloseModeFrame();
         imgLink_->setPictureOf(ImgLinkN);
     });
+    // The caption, Link button and status line follow the link state, which
+    // changes before any box of the link opens.
+    connect(&session_, &LinkSession::linkStateChanged, this, &FrmMain::showLinkState);
     connect(&session_, &LinkSession::linkAnswered, this, [this](bool first) {
         if (first)
             notifier_.message(QStringLiteral("success!"), Notifier::Icon::Information, kTitle);
     });
-    connect(&session_, &LinkSession::linked, this, [this] {
-        imgLink_->setPictureOf(ImgLinkS);
-        setWindowTitle(linkedCaption());
-        CloseModeFrame();
-    });
     connect(&session_, &LinkSession::probeTimedOut, this, [this] {
         notifier_.message(QStringLiteral("未能联机!进入演示模式"), Notifier::Icon::Information, kTitle);
-        setWindowTitle(demoCaption());
     });
+    connect(&session_, &LinkSession::linkLost, this,
+            [this](const QString& detail) { lblStatus_->setText(status::linkLost(detail)); });
+    connect(&session_, &LinkSession::storeUnconfirmed, this,
+            [this](int m) { lblStatus_->setText(status::storeUnconfirmed(m)); });
     connect(&session_, &LinkSession::checksumError, this, [this](int received, int computed) {
         notifier_.message(QStringLiteral("Error：接收校验和为- ") +
                               QString::number(received, 16).toUpper() +
@@ -196,6 +284,23 @@ void FrmMain::wireSession() {
     connect(&session_, &LinkSession::imageReceived, this, [this] {
         notifier_.message(QStringLiteral("接收正确数据!"), Notifier::Icon::Information, kTitle);
     });
+}
+
+void FrmMain::showLinkState(LinkState state) {
+    switch (state) {
+    case LinkState::Linked:
+        imgLink_->setPictureOf(ImgLinkS);
+        setWindowTitle(linkedCaption());
+        CloseModeFrame();
+        lblStatus_->clear();
+        break;
+    case LinkState::Demo: setWindowTitle(demoCaption()); break;
+    case LinkState::Lost:
+        imgLink_->setPictureOf(ImgLinkN);
+        setWindowTitle(demoCaption());
+        break;
+    default: break;
+    }
 }
 
 void FrmMain::applyReceivedImage() {
@@ -211,6 +316,9 @@ void FrmMain::applyReceivedImage() {
 void FrmMain::Combo1_Click() {
     const QString text = combo1_->currentText();
     if (session_.selectTarget(text) == LinkSession::Selection::SerialFailed) {
+        // The box keeps its text; the status line says what the user can do.
+        if (serialAccessDenied(text))
+            lblStatus_->setText(serialPermissionHint(text));
         notifier_.message(QStringLiteral("Error Selection Comport"));
         combo1_->setEditText(QStringLiteral("NONE"));
     }
@@ -273,23 +381,35 @@ void FrmMain::FrmMain_Load() {
 }
 
 void FrmMain::ResetButtonImages() {
+    picIN_->resetMuteButtons();
+    picOut_->resetMuteButtons();
     picPEQ_->outputButtons()->select(0);
     picPEQ_->ImgLimitByPass()->setPictureOf(Imglpoff);
     picPEQ_->ImgPEQbyPass()->setPictureOf(ImgEQON);
+    picPEQIn_->inputButtons()->select(0);
+    picPEQIn_->bandButtons()->select(0);
+    picPEQIn_->ImgCompByPass()->setPictureOf(Imglpoff);
+    picPEQIn_->ImgGEQbyPass()->setPictureOf(ImgEQON);
+    ResetTabImages();
     imgOver_->setPictureOf(ImgOverS);
-    imgPEQ_->setPictureOf(ImgPEQN);
     picPEQ_->ImgHPO()->setPictureOf(Imghpoff);
     picPEQ_->ImgLPO()->setPictureOf(Imglpoff);
 }
 
 void FrmMain::RefreshAllEditors(bool afterReceive) {
-    Q_UNUSED(afterReceive);
     HideAllPanels();
     session_.SendEnabled = false;
     // The editors refresh here from the image, in the order the unit's
     // panels expect; none of them sends while SendEnabled is false.
     picPEQ_->RefreshOutputStrip(0);
+    picPEQIn_->RefreshInputStrip(0);
+    picMixer_->RefreshMatrix();
+    picPEQIn_->RefreshCompKnobs();
     picPEQ_->RefreshLimiterKnobs();
+    RefreshLevelsAndMutes();
+    // The session clears every bypass flag after a received image.
+    if (afterReceive)
+        picPEQIn_->ImgGEQbyPass()->setPictureOf(ImgEQON);
     session_.SendEnabled = true;
     picConfigure_->setVisible(true);
     imgOver_->setPictureOf(ImgOverS);
@@ -297,33 +417,67 @@ void FrmMain::RefreshAllEditors(bool afterReceive) {
 
 void FrmMain::CloseModeFrame() { picConfigure_->CloseModeFrame(); }
 
+void FrmMain::RefreshLevelsAndMutes() {
+    picIN_->refreshLevelsAndMutes();
+    picOut_->refreshLevelsAndMutes();
+}
+
 void FrmMain::HideAllPanels() {
-    picConfigure_->setVisible(false);
-    picPEQ_->setVisible(false);
+    for (const Tab& t : tabs_)
+        t.panel->setVisible(false);
 }
 
 void FrmMain::ResetTabImages() {
-    imgOver_->setPictureOf(ImgOverN);
-    imgPEQ_->setPictureOf(ImgPEQN);
+    for (const Tab& t : tabs_)
+        t.button->setPictureOf(*t.notSelected);
 }
 
-void FrmMain::ImgOver_Click() {
+void FrmMain::openTab(TabIndex t) {
     CloseModeFrame();
     HideAllPanels();
     ResetTabImages();
-    imgOver_->setPictureOf(ImgOverS);
-    picConfigure_->setVisible(true);
+    const Tab& tab = tabs_[t];
+    tab.button->setPictureOf(*tab.selected);
+    tab.panel->setVisible(true);
+    if (tab.extraSteps)
+        tab.extraSteps();
 }
 
-void FrmMain::ImgPEQ_Click() {
-    CloseModeFrame();
+void FrmMain::ImgOver_Click() { openTab(kOverviewTab); }
+void FrmMain::ImgMasterI_Click() { openTab(kMasterInTab); }
+void FrmMain::ImgFilterin_Click() { openTab(kFilterInTab); }
+void FrmMain::ImgMatrix_Click() { openTab(kMixTab); }
+void FrmMain::ImgPEQ_Click() { openTab(kFilterOutTab); }
+void FrmMain::ImgMasterO_Click() { openTab(kMasterOutTab); }
+void FrmMain::ImgUtilities_Click() { openTab(kUtilitiesTab); }
+
+// The diagram's areas keep the unit's own panel's leads, odd ones included:
+// the PEQ blocks open Filter In and the Comp blocks Filter Out.
+void FrmMain::lblMaster_Click() { ImgMasterI_Click(); }
+void FrmMain::LblOutVol_Click() { ImgMasterO_Click(); }
+void FrmMain::LblMatrix_Click() { ImgMatrix_Click(); }
+void FrmMain::LblPEQ_Click(int) { ImgFilterin_Click(); }
+void FrmMain::LblComp_Click(int) { ImgPEQ_Click(); }
+
+// The input levels without the tab's first and last steps: an open mode
+// frame stays and the knob pictures keep the last selection.
+void FrmMain::lblInVol_Click() {
     HideAllPanels();
     ResetTabImages();
-    imgPEQ_->setPictureOf(ImgPEQS);
-    picPEQ_->setVisible(true);
-    picPEQ_->ResetOutHighlight();
-    picPEQ_->ImgPEQNum_Click(picPEQ_->CurOutput());
+    tabs_[kMasterInTab].button->setPictureOf(ImgMasterIS);
+    picIN_->setVisible(true);
 }
+
+// The input editor as it was, with no tab shown selected.
+void FrmMain::LblGEQ_Click(int) {
+    HideAllPanels();
+    ResetTabImages();
+    picPEQIn_->setVisible(true);
+}
+
+// The limiters are edited on the output channel panel: open it there
+// rather than leave the content area empty.
+void FrmMain::LblLim_Click(int) { ImgPEQ_Click(); }
 
 void FrmMain::Timer5_Timer() {
     timer5_->stop();

@@ -9,6 +9,8 @@
 #include <memory>
 
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QAction;
@@ -18,14 +20,21 @@ class QWidget;
 namespace qr {
 
 class FileChooser;
+class InputFaderPanel;
+enum class LinkState;
 class LinkSession;
+class InputStripPanel;
+class MatrixPanel;
 class Notifier;
+class OutputFaderPanel;
 class OutputStripPanel;
 class OverviewPanel;
 class ParameterImage;
 class PictureButton;
 class TotalPresetActions;
+class WheelDispatcher;
 struct EqBypass;
+struct PictureHolder;
 
 // The serial ports found at start-up, as the target list names them.
 using PortTable = QStringList;
@@ -59,6 +68,7 @@ public:
     void CloseModeFrame();
     void HideAllPanels();
     void ResetTabImages();
+    void RefreshLevelsAndMutes();
 
     // Event handlers, callable directly by tests.
     void Timer5_Timer();
@@ -68,6 +78,20 @@ public:
     void menuLoadTotal_Click();
     void ImgOver_Click();
     void ImgPEQ_Click();
+    void ImgMasterI_Click();
+    void ImgFilterin_Click();
+    void ImgMatrix_Click();
+    void ImgMasterO_Click();
+    void ImgUtilities_Click();
+    // Click areas of the overview's signal flow.
+    void lblMaster_Click();
+    void LblOutVol_Click();
+    void LblMatrix_Click();
+    void LblPEQ_Click(int index);
+    void LblComp_Click(int index);
+    void lblInVol_Click();
+    void LblGEQ_Click(int index);
+    void LblLim_Click(int index);
     void Combo1_Click();
     void ImgLink_Click();
 
@@ -86,7 +110,20 @@ public:
     OutputStripPanel* PicPEQ() const { return picPEQ_; }
     QLabel* Label1() const;
     QLabel* Label6() const { return label6_; }
+    // The status line: what happened to the link that the user should know.
+    QLabel* LblStatus() const { return lblStatus_; }
     PictureButton* ImgLink() const { return imgLink_; }
+    PictureButton* ImgMasterI() const { return tabs_[kMasterInTab].button; }
+    PictureButton* ImgFilterin() const { return tabs_[kFilterInTab].button; }
+    PictureButton* ImgMatrix() const { return tabs_[kMixTab].button; }
+    PictureButton* ImgMasterO() const { return tabs_[kMasterOutTab].button; }
+    PictureButton* ImgUtilities() const { return tabs_[kUtilitiesTab].button; }
+    InputFaderPanel* PicIN() const { return picIN_; }
+    OutputFaderPanel* PicOut() const { return picOut_; }
+    MatrixPanel* PicMixer() const { return picMixer_; }
+    InputStripPanel* PicPEQIn() const { return picPEQIn_; }
+    QWidget* PicUtilities() const { return picUtilities_; }
+    WheelDispatcher* wheel() const { return wheel_; }
 
     static QString demoCaption();
     static QString linkedCaption();
@@ -96,6 +133,32 @@ private:
     void buildUi();
     void wireSession();
     void applyReceivedImage();
+    void showLinkState(LinkState state);
+
+    // A tab, the panel it shows and what it does once the panel is shown.
+    struct Tab {
+        PictureButton* button = nullptr;
+        const PictureHolder* notSelected = nullptr;
+        const PictureHolder* selected = nullptr;
+        QWidget* panel = nullptr;
+        std::function<void()> extraSteps;
+    };
+    enum TabIndex : std::size_t {
+        kOverviewTab,
+        kMasterInTab,
+        kFilterInTab,
+        kMixTab,
+        kFilterOutTab,
+        kMasterOutTab,
+        kUtilitiesTab,
+        kTabCount
+    };
+    void buildTabs(QWidget* parent, QHBoxLayout* row);
+    void buildPanels(QWidget* content, QGridLayout* grid);
+    // The common steps of a tab click, then the tab's own.
+    void openTab(TabIndex t);
+    void connectDiagram();
+    void hookWheel();
 
     ParameterImage& image_;
     LinkSession& session_;
@@ -106,6 +169,7 @@ private:
     QComboBox* combo1_ = nullptr;
     QLabel* text2_ = nullptr;
     QLabel* label6_ = nullptr;
+    QLabel* lblStatus_ = nullptr;
     PictureButton* imgLink_ = nullptr;
     QMenu* frmmenu_ = nullptr;
     QAction* menuExit_ = nullptr;
@@ -121,6 +185,13 @@ private:
     EqBypass& bypass_;
     PictureButton* imgPEQ_ = nullptr;
     OutputStripPanel* picPEQ_ = nullptr;
+    InputFaderPanel* picIN_ = nullptr;
+    OutputFaderPanel* picOut_ = nullptr;
+    MatrixPanel* picMixer_ = nullptr;
+    InputStripPanel* picPEQIn_ = nullptr;
+    QWidget* picUtilities_ = nullptr;
+    std::array<Tab, kTabCount> tabs_{};
+    WheelDispatcher* wheel_ = nullptr;
 };
 
 } // namespace qr

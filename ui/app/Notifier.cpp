@@ -1,14 +1,14 @@
 #include "ui/app/Notifier.h"
 
-#include <QApplication>
 #include <QMessageBox>
 
 namespace qr {
 
 namespace {
-QString titleOrAppName(const QString& title) {
-    return title.isEmpty() ? QApplication::applicationDisplayName() : title;
-}
+// A box with no title of its own shows the program's short name, given
+// here rather than through the application's display name, which the
+// window system would append to every window title.
+QString titleOrAppName(const QString& title) { return title.isEmpty() ? kTitle : title; }
 } // namespace
 
 void MessageBoxNotifier::message(const QString& text, Icon icon, const QString& title) {

@@ -16,7 +16,7 @@ public:
 
     virtual ~Notifier() = default;
     // A message with an OK button. An empty title means the box has no title
-    // of its own (the application's name is shown).
+    // of its own (it shows kTitle).
     virtual void message(const QString& text, Icon icon = Icon::None, const QString& title = {}) = 0;
     // A question with OK and Cancel; true for OK.
     virtual bool question(const QString& text, const QString& title = kTitle) = 0;

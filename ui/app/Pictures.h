@@ -48,6 +48,10 @@ inline const std::array<PictureHolder, 11> ImgNumberPictures{{
     {QStringLiteral("11"), kDarkFace, kTabLight, kEdge},
 }};
 
+// Filter In tab.
+inline const PictureHolder ImgGeqN{QStringLiteral("Filter In"), kTabDark, kTabLight, kEdge};
+inline const PictureHolder ImgGeqS{QStringLiteral("Filter In"), kTabLight, kTabDark, kEdge};
+
 // Filter Out tab.
 inline const PictureHolder ImgPEQN{QStringLiteral("Filter Out"), kTabDark, kTabLight, kEdge};
 inline const PictureHolder ImgPEQS{QStringLiteral("Filter Out"), kTabLight, kTabDark, kEdge};

@@ -68,6 +68,7 @@ CrossoverFilter::CrossoverFilter(Definition definition, ParameterImage& image,
     switch_ = new PictureButton(this);
     switch_->setObjectName(QString::fromLatin1(def_.switchName));
     switch_->setPictureOf(*def_.off);
+    switch_->setPressedHolder(def_.on);
     switch_->setMinimumSize(64, 22);
     switch_->setToolTip(tr("Bypass the %1 filter").arg(def_.title.toLower()));
     freq_ = new LabelledKnob(QStringLiteral("FREQ"), def_.freqNames, this);

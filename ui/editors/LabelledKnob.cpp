@@ -1,7 +1,9 @@
 #include "ui/editors/LabelledKnob.h"
 
+#include "ui/widgets/AccessibleWidgets.h"
 #include "ui/widgets/msDial.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -9,6 +11,7 @@ namespace qr {
 
 LabelledKnob::LabelledKnob(const QString& caption, Names names, QWidget* parent)
     : QWidget(parent), dial_(nullptr), value_(nullptr), caption_(nullptr) {
+    installAccessibleWidgets();
     // Created top to bottom so that the tab order follows the layout.
     caption_ = new QLabel(caption, this);
     caption_->setObjectName(QString::fromLatin1(names.caption));
@@ -45,10 +48,18 @@ LabelledKnob::LabelledKnob(const QString& caption, Names names, QWidget* parent)
     setHighlighted(false);
 }
 
-void LabelledKnob::setValueText(const QString& text) { value_->setText(text); }
+void LabelledKnob::setValueText(const QString& text) {
+    value_->setText(text);
+    // Assistive technology reads the value label as the knob's description.
+    dial_->setAccessibleDescription(text.trimmed());
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(dial_, dial_->Value());
+        QAccessible::updateAccessibility(&event);
+    }
+}
 
 void LabelledKnob::setValueText(const std::string& text) {
-    value_->setText(QString::fromStdString(text));
+    setValueText(QString::fromStdString(text));
 }
 
 QString LabelledKnob::valueText() const { return value_->text(); }

@@ -35,6 +35,7 @@ LimiterEditor::LimiterEditor(ParameterImage& image, LinkSession& session,
     switch_ = new PictureButton(this);
     switch_->setObjectName(QStringLiteral("ImgLimitByPass"));
     switch_->setPictureOf(Imglpoff);
+    switch_->setPressedHolder(&Imglpon);
     switch_->setMinimumSize(64, 22);
     switch_->setToolTip(tr("Bypass the limiter"));
     header()->addWidget(switch_);

@@ -1,15 +1,15 @@
 #include "ui/editors/OutputStripPanel.h"
 
-#include "core/curves/ImageBands.h"
 #include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
-#include "link/PacedJob.h"
 #include "ui/app/Pictures.h"
+#include "ui/editors/ChannelEqualiser.h"
 #include "ui/editors/CrossoverFilter.h"
 #include "ui/editors/EditorGroup.h"
 #include "ui/editors/LabelledKnob.h"
 #include "ui/editors/LimiterEditor.h"
+#include "ui/editors/PanelLook.h"
 #include "ui/editors/SelectButtonRow.h"
 #include "ui/widgets/EqGraph.h"
 #include "ui/widgets/PictureButton.h"
@@ -19,49 +19,20 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace qr {
 
 using namespace pictures;
 
-namespace {
-constexpr QColor kPanelBackground{0x16, 0x1a, 0x22};
-constexpr QColor kPanelText{0xc8, 0xd2, 0xe6};
-constexpr QColor kRowCaption{0x8f, 0xb4, 0xe6};
-
-QLabel* rowCaption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont f = label->font();
-    f.setBold(true);
-    f.setLetterSpacing(QFont::PercentageSpacing, 110);
-    label->setFont(f);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, kRowCaption);
-    label->setPalette(p);
-    label->setMinimumWidth(64);
-    return label;
-}
-
-std::uint8_t u8(int v) { return static_cast<std::uint8_t>(v); }
-} // namespace
-
 OutputStripPanel::OutputStripPanel(ParameterImage& image, EqBypass& bypass, LinkSession& session,
                                    QWidget* parent)
-    : QWidget(parent), image_(image), bypass_(bypass), session_(session), job_(&session.job()) {
+    : QWidget(parent), image_(image), bypass_(bypass), session_(session) {
     setObjectName(QStringLiteral("PicPEQ"));
     buildUi();
     connectFocus();
-    job_->setSweep(
-        PacedJob::kOutputEqSweep, [this](int start, bool restore) { OutEqBypassStep(start, restore); },
-        [this] { return bypass_.OutEqBypass[static_cast<std::size_t>(curOutput_)]; });
 }
 
 OutputStripPanel::~OutputStripPanel() {
-    // The session may outlive the panel: its job must not call back here,
-    // nor may a knob losing its focus while the children go.
-    if (job_)
-        job_->setSweep(PacedJob::kOutputEqSweep, {}, {});
+    // A knob losing its focus while the children go must not call back here.
     for (LabelledKnob* k : allKnobs())
         k->dial()->disconnect(this);
 }
@@ -69,24 +40,14 @@ OutputStripPanel::~OutputStripPanel() {
 // ---- layout ------------------------------------------------------------------
 
 void OutputStripPanel::buildUi() {
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, kPanelBackground);
-    p.setColor(QPalette::WindowText, kPanelText);
-    setPalette(p);
+    applyChannelPanelLook(this);
 
     // Built top to bottom, left to right: the tab order follows.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(6);
     column->addWidget(buildOutputRow());
-
-    picture10_ = new EqGraph(this);
-    picture10_->setObjectName(QStringLiteral("Picture10"));
-    picture10_->setMinimumSize(462, 265);
-    picture10_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    column->addWidget(picture10_, 1);
-
+    column->addWidget(eq_->graph(), 1);
     column->addWidget(buildBandRow());
     column->addWidget(buildEditorRow());
 }
@@ -103,13 +64,11 @@ QWidget* OutputStripPanel::buildOutputRow() {
     row->addWidget(imgPEQNum_);
     row->addStretch();
 
-    imgPEQbyPass_ = new PictureButton(box);
-    imgPEQbyPass_->setObjectName(QStringLiteral("ImgPEQbyPass"));
-    imgPEQbyPass_->setPictureOf(ImgEQON);
-    imgPEQbyPass_->setMinimumSize(132, 28);
-    imgPEQbyPass_->setToolTip(tr("Equaliser of this output in (lit) or bypassed (dark)"));
-    connect(imgPEQbyPass_, &PictureButton::clicked, this, &OutputStripPanel::ImgPEQbyPass_Click);
-    row->addWidget(imgPEQbyPass_);
+    // The equaliser's controls follow the output buttons in reading order.
+    eq_ = new ChannelEqualiser(ChannelEqualiser::output(), image_, bypass_, session_,
+                               [this] { return curOutput_; }, this);
+    eq_->bypassButton()->setToolTip(tr("Equaliser of this output in (lit) or bypassed (dark)"));
+    row->addWidget(eq_->bypassButton());
     return box;
 }
 
@@ -118,12 +77,7 @@ QWidget* OutputStripPanel::buildBandRow() {
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(rowCaption(tr("BAND"), box));
-    imgBandO_ = new SelectButtonRow(ImgBon, ImgBoff, QStringLiteral("ImgBandO"), box);
-    imgBandO_->select(0);
-    for (int i = 0; i < imgBandO_->count(); ++i)
-        imgBandO_->button(i)->setToolTip(tr("Edit band %1").arg(i + 1));
-    connect(imgBandO_, &SelectButtonRow::clicked, this, &OutputStripPanel::ImgBandO_Click);
-    row->addWidget(imgBandO_);
+    row->addWidget(eq_->bandButtons());
     row->addStretch();
     return box;
 }
@@ -134,16 +88,7 @@ QWidget* OutputStripPanel::buildEditorRow() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
 
-    auto* eq = new EditorGroup(tr("EQ BAND"), box);
-    freq_ = new LabelledKnob(QStringLiteral("FREQ"), {"msDialPEQFreq", "Lbl_Freq", "Lbl_Freq1"}, eq);
-    gain_ = new LabelledKnob(QStringLiteral("GAIN"), {"msDialPEQGain", "Lbl_Gain", "Lbl_Gain1"}, eq);
-    q_ = new LabelledKnob(QStringLiteral("Q"), {"msDialPEQQ", "Lbl_Q", "Lbl_Q1"}, eq);
-    for (LabelledKnob* k : {freq_, gain_, q_})
-        eq->row()->addWidget(k);
-    connect(freq_->dial(), &msDial::DialChange, this, &OutputStripPanel::msDialPEQFreq_DialChange);
-    connect(gain_->dial(), &msDial::DialChange, this, &OutputStripPanel::msDialPEQGain_DialChange);
-    connect(q_->dial(), &msDial::DialChange, this, &OutputStripPanel::msDialPEQQ_DialChange);
-    row->addWidget(eq);
+    row->addWidget(eq_->knobGroup());
 
     const auto current = [this] { return curOutput_; };
     hpf_ = new CrossoverFilter(CrossoverFilter::outputHpf(), image_, session_, current, box);
@@ -164,9 +109,9 @@ void OutputStripPanel::connectFocus() {
     const auto onFocus = [this](LabelledKnob* knob, void (OutputStripPanel::*handler)()) {
         connect(knob->dial(), &msDial::GotFocus, this, handler);
     };
-    onFocus(gain_, &OutputStripPanel::msDialPEQGain_GotFocus);
-    onFocus(freq_, &OutputStripPanel::msDialPEQFreq_GotFocus);
-    onFocus(q_, &OutputStripPanel::msDialPEQQ_GotFocus);
+    onFocus(gainKnob(), &OutputStripPanel::msDialPEQGain_GotFocus);
+    onFocus(freqKnob(), &OutputStripPanel::msDialPEQFreq_GotFocus);
+    onFocus(qKnob(), &OutputStripPanel::msDialPEQQ_GotFocus);
     onFocus(hpf_->freqKnob(), &OutputStripPanel::msDialHPFFreqO_GotFocus);
     onFocus(hpf_->gainKnob(), &OutputStripPanel::msDialHPFGainO_GotFocus);
     onFocus(lpf_->freqKnob(), &OutputStripPanel::msDialLPFFreqO_GotFocus);
@@ -179,10 +124,18 @@ void OutputStripPanel::connectFocus() {
 // ---- controls ----------------------------------------------------------------
 
 PictureButton* OutputStripPanel::ImgPEQNum(int i) const { return imgPEQNum_->button(i); }
-PictureButton* OutputStripPanel::ImgBandO(int i) const { return imgBandO_->button(i); }
-msDial* OutputStripPanel::msDialPEQGain() const { return gain_->dial(); }
-msDial* OutputStripPanel::msDialPEQFreq() const { return freq_->dial(); }
-msDial* OutputStripPanel::msDialPEQQ() const { return q_->dial(); }
+PictureButton* OutputStripPanel::ImgBandO(int i) const { return eq_->bandButtons()->button(i); }
+SelectButtonRow* OutputStripPanel::bandButtons() const { return eq_->bandButtons(); }
+LabelledKnob* OutputStripPanel::gainKnob() const { return eq_->gainKnob(); }
+LabelledKnob* OutputStripPanel::freqKnob() const { return eq_->freqKnob(); }
+LabelledKnob* OutputStripPanel::qKnob() const { return eq_->qKnob(); }
+msDial* OutputStripPanel::msDialPEQGain() const { return gainKnob()->dial(); }
+msDial* OutputStripPanel::msDialPEQFreq() const { return freqKnob()->dial(); }
+msDial* OutputStripPanel::msDialPEQQ() const { return qKnob()->dial(); }
+PictureButton* OutputStripPanel::ImgPEQbyPass() const { return eq_->bypassButton(); }
+EqGraph* OutputStripPanel::Picture10() const { return eq_->graph(); }
+int OutputStripPanel::CurOutBand() const { return eq_->currentBand(); }
+const curves::EqCurve& OutputStripPanel::curve() const { return eq_->curve(); }
 PictureButton* OutputStripPanel::ImgHPO() const { return hpf_->switchButton(); }
 PictureButton* OutputStripPanel::ImgLPO() const { return lpf_->switchButton(); }
 PictureButton* OutputStripPanel::ImgLimitByPass() const { return limiter_->ImgLimitByPass(); }
@@ -198,8 +151,7 @@ void OutputStripPanel::ImgPEQNum_Click(int index) {
         RefreshOutputStrip(index);
         RefreshLimiterKnobs();
     }
-    imgPEQbyPass_->setPictureOf(bypass_.OutEqBypass[static_cast<std::size_t>(index)] ? ImgEqOFF
-                                                                                    : ImgEQON);
+    eq_->showBypassOf(index);
     ResetOutHighlight();
     setVisible(true);
     setFocus();
@@ -210,53 +162,19 @@ void OutputStripPanel::ImgPEQNum_Click(int index) {
 void OutputStripPanel::RefreshOutputStrip(int o) {
     if (!validOutput(o))
         return;
-    imgBandO_->select(0);
     curOutput_ = o;
-    curOutBand_ = 0;
-    showBand(0);
+    eq_->showBandZero();
     hpf_->ShowFilter(o);
     lpf_->ShowFilter(o);
 }
 
-void OutputStripPanel::ImgBandO_Click(int index) {
-    if (index < 0 || index >= kOutEqBands)
-        return;
-    imgBandO_->select(index);
-    curOutBand_ = index;
-    showBand(index);
-}
-
-void OutputStripPanel::showBand(int b) {
-    const int f = image_.get(kEqFreq.field(curOutput_, b));
-    const int g = image_.get(kEqGain.field(curOutput_, b));
-    const int q = image_.get(kEqQ.field(curOutput_, b));
-    gain_->setValueText(scales::numberLabel(g - kFlatEqGain, "dB"));
-    freq_->setValueText(scales::tableLabel(Scale::Frequency, f));
-    q_->setValueText(scales::tableLabel(Scale::Q, q));
-    gain_->dial()->setValue(kEqGain.knobFromStep(g));
-    freq_->dial()->setValue(kEqFreq.knobFromStep(f));
-    q_->dial()->setValue(kEqQ.knobFromStep(q));
-}
+void OutputStripPanel::ImgBandO_Click(int index) { eq_->Band_Click(index); }
 
 // ---- equaliser band knobs ------------------------------------------------------
 
-void OutputStripPanel::msDialPEQFreq_DialChange(int nValue) { bandKnobChange(kEqFreq, freq_, nValue); }
-void OutputStripPanel::msDialPEQGain_DialChange(int nValue) { bandKnobChange(kEqGain, gain_, nValue); }
-void OutputStripPanel::msDialPEQQ_DialChange(int nValue) { bandKnobChange(kEqQ, q_, nValue); }
-
-void OutputStripPanel::bandKnobChange(const ParamCommand& param, LabelledKnob* knob, int nValue) {
-    const int i = param.stepFromKnob(nValue);
-    const Field target = param.field(curOutput_, curOutBand_);
-    if (i == image_.get(target))
-        return;
-    // A bypassed equaliser keeps the unit flat: the edit is stored and
-    // drawn, and reaches the unit when the bypass is released (gains only).
-    if (imgPEQbyPass_->showsPictureOf(ImgEQON))
-        session_.SendOut(param.payload(curOutput_, curOutBand_, i));
-    knob->setValueText(param.label(i));
-    image_.set(target, u8(i));
-    StoreOutSection(curOutBand_);
-}
+void OutputStripPanel::msDialPEQFreq_DialChange(int nValue) { eq_->Freq_DialChange(nValue); }
+void OutputStripPanel::msDialPEQGain_DialChange(int nValue) { eq_->Gain_DialChange(nValue); }
+void OutputStripPanel::msDialPEQQ_DialChange(int nValue) { eq_->Q_DialChange(nValue); }
 
 // ---- crossover filters and limiter ------------------------------------------------
 
@@ -276,9 +194,9 @@ void OutputStripPanel::RefreshLimiterKnobs() { limiter_->RefreshLimiterKnobs(); 
 // ---- focus highlight ---------------------------------------------------------------
 
 std::array<LabelledKnob*, 11> OutputStripPanel::allKnobs() const {
-    return {gain_,
-            freq_,
-            q_,
+    return {gainKnob(),
+            freqKnob(),
+            qKnob(),
             hpf_->freqKnob(),
             hpf_->gainKnob(),
             lpf_->freqKnob(),
@@ -301,9 +219,9 @@ void OutputStripPanel::focusKnob(LabelledKnob* knob, int code) {
     outFocusCode_ = code;
 }
 
-void OutputStripPanel::msDialPEQGain_GotFocus() { focusKnob(gain_, kFocusGain); }
-void OutputStripPanel::msDialPEQFreq_GotFocus() { focusKnob(freq_, kFocusFreq); }
-void OutputStripPanel::msDialPEQQ_GotFocus() { focusKnob(q_, kFocusQ); }
+void OutputStripPanel::msDialPEQGain_GotFocus() { focusKnob(gainKnob(), kFocusGain); }
+void OutputStripPanel::msDialPEQFreq_GotFocus() { focusKnob(freqKnob(), kFocusFreq); }
+void OutputStripPanel::msDialPEQQ_GotFocus() { focusKnob(qKnob(), kFocusQ); }
 void OutputStripPanel::msDialHPFFreqO_GotFocus() { focusKnob(hpf_->freqKnob(), kFocusHpfFreq); }
 void OutputStripPanel::msDialHPFGainO_GotFocus() { focusKnob(hpf_->gainKnob(), kFocusHpfGain); }
 void OutputStripPanel::msDialLPFFreqO_GotFocus() { focusKnob(lpf_->freqKnob(), kFocusLpfFreq); }
@@ -314,64 +232,12 @@ void OutputStripPanel::msDial_Limit_GotFocus(int index) {
         focusKnob(k, kFocusLimit + index);
 }
 
-// ---- equaliser bypass ----------------------------------------------------------------
+// ---- equaliser bypass and graph ------------------------------------------------------
 
-void OutputStripPanel::ImgPEQbyPass_Click() {
-    bool restore = true;
-    auto& bypassed = bypass_.OutEqBypass[static_cast<std::size_t>(curOutput_)];
-    if (imgPEQbyPass_->showsPictureOf(ImgEQON)) {
-        imgPEQbyPass_->setPictureOf(ImgEqOFF);
-        RecomputeOutEqFlat();
-        bypassed = true;
-        restore = false;
-    } else {
-        imgPEQbyPass_->setPictureOf(ImgEQON);
-        RecomputeOutEq();
-        bypassed = false;
-    }
-    if (job_)
-        job_->start(PacedJob::kOutputEqSweep, kOutEqBands, restore);
-}
-
-void OutputStripPanel::OutEqBypassStep(int start, bool restore) {
-    if (!job_)
-        return;
-    const int end = std::min(job_->JobSteps(), kOutEqBands);
-    for (int b = std::max(start, 0); b < end; ++b) {
-        const int g = image_.get(kEqGain.field(curOutput_, b));
-        if (g != kFlatEqGain) {
-            session_.SendOut(kEqGain.payload(curOutput_, b, restore ? g : kFlatEqGain));
-            job_->stepSent(b);
-            return;
-        }
-    }
-    job_->stepsExhausted();
-}
-
-// ---- response graph ------------------------------------------------------------------
-
-curves::EqCurve::Band OutputStripPanel::storedBand(int band) const {
-    return {image_.get(kEqFreq.field(curOutput_, band)), image_.get(kEqGain.field(curOutput_, band)),
-            image_.get(kEqQ.field(curOutput_, band))};
-}
-
-void OutputStripPanel::RecomputeOutEq() {
-    curve_.recompute(curves::outEqBands(image_, curOutput_));
-    DrawOutEqCurve();
-}
-
-void OutputStripPanel::RecomputeOutEqFlat() {
-    curve_.recomputeFlat(curves::outEqBands(image_, curOutput_));
-    DrawOutEqCurve();
-}
-
-void OutputStripPanel::StoreOutSection(int band) {
-    if (band < 0 || band >= kOutEqBands)
-        return;
-    curve_.store(band, storedBand(band));
-    DrawOutEqCurve();
-}
-
-void OutputStripPanel::DrawOutEqCurve() { picture10_->setCurve(curve_); }
+void OutputStripPanel::ImgPEQbyPass_Click() { eq_->Bypass_Click(); }
+void OutputStripPanel::OutEqBypassStep(int start, bool restore) { eq_->BypassStep(curOutput_, start, restore); }
+void OutputStripPanel::RecomputeOutEq() { eq_->Recompute(); }
+void OutputStripPanel::RecomputeOutEqFlat() { eq_->RecomputeFlat(); }
+void OutputStripPanel::StoreOutSection(int band) { eq_->StoreSection(band); }
 
 } // namespace qr

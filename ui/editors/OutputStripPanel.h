@@ -3,7 +3,6 @@
 #include "core/curves/EqCurve.h"
 #include "ui/editors/ParamCommand.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -12,6 +11,7 @@ class QLabel;
 
 namespace qr {
 
+class ChannelEqualiser;
 class CrossoverFilter;
 class EqGraph;
 class LabelledKnob;
@@ -55,7 +55,7 @@ public:
 
     // Selection.
     int CurOutput() const { return curOutput_; }
-    int CurOutBand() const { return curOutBand_; }
+    int CurOutBand() const;
     int OutFocusCode() const { return outFocusCode_; }
     void ImgPEQNum_Click(int index);
     // Shows output o with its band 0 and makes them the selection; the
@@ -96,8 +96,10 @@ public:
     // flat gain for every band that is not flat, paced by Timer2, and
     // releasing sends the stored gains again. The image never changes.
     void ImgPEQbyPass_Click();
-    // The sweep step of the paced job: sends the first non-flat band from
-    // start on, with its stored gain when restore, else the flat gain.
+    // The sweep step for the output shown: sends the first non-flat band
+    // from start on, with its stored gain when restore, else the flat gain.
+    // The paced job runs the equaliser's step for the output its click
+    // started it on.
     void OutEqBypassStep(int start, bool restore);
 
     // Response graph of the current output.
@@ -105,21 +107,22 @@ public:
     void RecomputeOutEqFlat();
     // Designs one band (0-based) again from the image and redraws.
     void StoreOutSection(int band);
-    const curves::EqCurve& curve() const { return curve_; }
+    const curves::EqCurve& curve() const;
 
     // Controls.
     SelectButtonRow* outputButtons() const { return imgPEQNum_; }
-    SelectButtonRow* bandButtons() const { return imgBandO_; }
+    SelectButtonRow* bandButtons() const;
     PictureButton* ImgPEQNum(int i) const;
     PictureButton* ImgBandO(int i) const;
-    LabelledKnob* gainKnob() const { return gain_; }
-    LabelledKnob* freqKnob() const { return freq_; }
-    LabelledKnob* qKnob() const { return q_; }
+    LabelledKnob* gainKnob() const;
+    LabelledKnob* freqKnob() const;
+    LabelledKnob* qKnob() const;
     msDial* msDialPEQGain() const;
     msDial* msDialPEQFreq() const;
     msDial* msDialPEQQ() const;
-    PictureButton* ImgPEQbyPass() const { return imgPEQbyPass_; }
-    EqGraph* Picture10() const { return picture10_; }
+    PictureButton* ImgPEQbyPass() const;
+    EqGraph* Picture10() const;
+    ChannelEqualiser* equaliser() const { return eq_; }
     CrossoverFilter* hpf() const { return hpf_; }
     CrossoverFilter* lpf() const { return lpf_; }
     PictureButton* ImgHPO() const;
@@ -137,31 +140,18 @@ private:
     void connectFocus();
 
     bool validOutput(int o) const { return o >= 0 && o < kOutputs; }
-    curves::EqCurve::Band storedBand(int band) const;
-    // Labels and knobs show band b of the current output ("dB" spelling).
-    void showBand(int b);
-    void bandKnobChange(const ParamCommand& param, LabelledKnob* knob, int nValue);
     void focusKnob(LabelledKnob* knob, int code);
     std::array<LabelledKnob*, 11> allKnobs() const;
-    void DrawOutEqCurve();
 
     ParameterImage& image_;
     EqBypass& bypass_;
     LinkSession& session_;
-    QPointer<PacedJob> job_;
 
     int curOutput_ = 0;
-    int curOutBand_ = 0;
     int outFocusCode_ = kNoFocus;
-    curves::EqCurve curve_{kOutEqBands};
 
     SelectButtonRow* imgPEQNum_ = nullptr;
-    SelectButtonRow* imgBandO_ = nullptr;
-    PictureButton* imgPEQbyPass_ = nullptr;
-    EqGraph* picture10_ = nullptr;
-    LabelledKnob* gain_ = nullptr;
-    LabelledKnob* freq_ = nullptr;
-    LabelledKnob* q_ = nullptr;
+    ChannelEqualiser* eq_ = nullptr;
     CrossoverFilter* hpf_ = nullptr;
     CrossoverFilter* lpf_ = nullptr;
     LimiterEditor* limiter_ = nullptr;

@@ -21,6 +21,7 @@ SelectButtonRow::SelectButtonRow(std::span<const PictureHolder> on,
         const int index = static_cast<int>(i);
         b->setObjectName(namePrefix + QString::number(index));
         b->setPictureOf(off[i]);
+        b->setPressedHolder(&on[i]);
         b->setMinimumSize(30, 26);
         b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         connect(b, &PictureButton::clicked, this, [this, index] { emit clicked(index); });

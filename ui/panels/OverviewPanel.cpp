@@ -4,6 +4,7 @@
 #include "link/LinkSession.h"
 #include "ui/app/Notifier.h"
 #include "ui/app/Pictures.h"
+#include "ui/panels/SignalFlowDiagram.h"
 #include "ui/widgets/PictureButton.h"
 
 #include <QEvent>
@@ -60,6 +61,10 @@ OverviewPanel::OverviewPanel(LinkSession& session, Notifier& notifier, Host host
     // ImgNumber(10) exists outside the frame and is never shown.
     imgNumber_[10]->hide();
     frmMode_->hide();
+    // The frame keeps its room while hidden: opening it moves no button.
+    QSizePolicy framePolicy = frmMode_->sizePolicy();
+    framePolicy.setRetainSizeWhenHidden(true);
+    frmMode_->setSizePolicy(framePolicy);
 
     label1_ = new QLabel(QStringLiteral("MODE:  "), this);
     label1_->setObjectName(QStringLiteral("Label1"));
@@ -68,6 +73,13 @@ OverviewPanel::OverviewPanel(LinkSession& session, Notifier& notifier, Host host
     f.setPointSizeF(f.pointSizeF() * 1.4);
     f.setBold(true);
     label1_->setFont(f);
+    // Light on the panel's navy: lit after a store or recall, greyed (but
+    // still readable) once the parameters have changed.
+    QPalette modePalette = label1_->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+        modePalette.setColor(group, QPalette::WindowText, QColor(0xf0, 0xc0, 0x40));
+    modePalette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x8a, 0x9a, 0xc0));
+    label1_->setPalette(modePalette);
 
     // Wait panel: the action running, the mode number and the count-down.
     picDialog_ = new QFrame(this);
@@ -86,9 +98,29 @@ OverviewPanel::OverviewPanel(LinkSession& session, Notifier& notifier, Host host
     lblTimer_ = new QLabel(picDialog_);
     lblTimer_->setObjectName(QStringLiteral("LblTimer"));
     lblTimer_->setAlignment(Qt::AlignCenter);
+    QFont timerFont = lblTimer_->font();
+    timerFont.setBold(true);
+    timerFont.setPointSizeF(timerFont.pointSizeF() * 1.3);
+    lblTimer_->setFont(timerFont);
+    lblTimerCaption_ = new QLabel(tr("Waiting for the unit. Steps of 1.2 s left:"), picDialog_);
+    lblTimerCaption_->setObjectName(QStringLiteral("LblTimerCaption"));
+    auto* timerRow = new QHBoxLayout;
+    timerRow->addWidget(lblTimerCaption_);
+    timerRow->addWidget(lblTimer_);
     wait->addWidget(imgAction_, 0, 0, Qt::AlignHCenter);
     wait->addWidget(imgNum_, 1, 0, Qt::AlignHCenter);
-    wait->addWidget(lblTimer_, 2, 0, Qt::AlignHCenter);
+    wait->addLayout(timerRow, 2, 0, Qt::AlignHCenter);
+    // The window is disabled during a wait so that nothing else starts; the
+    // wait panel is what the user reads meanwhile, so it is drawn as if
+    // enabled.
+    QPalette waitPalette = picDialog_->palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = static_cast<QPalette::ColorRole>(role);
+        waitPalette.setColor(QPalette::Disabled, r, waitPalette.color(QPalette::Active, r));
+    }
+    picDialog_->setPalette(waitPalette);
+    imgAction_->setDimmedWhenDisabled(false);
+    imgNum_->setDimmedWhenDisabled(false);
     picDialog_->hide();
 
     auto* buttons = new QHBoxLayout;
@@ -98,8 +130,9 @@ OverviewPanel::OverviewPanel(LinkSession& session, Notifier& notifier, Host host
     buttons->addSpacing(12);
     buttons->addWidget(frmMode_);
     buttons->addStretch();
+    diagram_ = new SignalFlowDiagram(this);
     auto* lay = new QVBoxLayout(this);
-    lay->addStretch(3);
+    lay->addWidget(diagram_, 3);
     lay->addWidget(picDialog_, 0, Qt::AlignCenter);
     lay->addStretch(1);
     lay->addLayout(buttons);
@@ -270,47 +303,8 @@ bool OverviewPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void OverviewPanel::paintEvent(QPaintEvent*) {
-    // The signal flow of one channel pair, left to right.
-    static const std::array<const char*, 10> blocks{"hpf/lpf", "PEQ",     "Comp", "Gate",
-                                                    "Matrix",  "hpf/lpf", "PEQ",  "Limit",
-                                                    "Gate",    "Master"};
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), QColor(0x10, 0x1c, 0x3c));
-
-    const int n = static_cast<int>(blocks.size());
-    const qreal margin = 16;
-    const qreal inW = 70;
-    const qreal w = width() - 2 * margin - 2 * inW;
-    const qreal cell = w / n;
-    const qreal top = height() * 0.06;
-    const qreal bh = height() * 0.36;
-
-    QFont f = font();
-    f.setBold(true);
-    p.setFont(f);
-
-    auto column = [&](qreal x, qreal cw, const QString& text, const QColor& face) {
-        const QRectF r(x + 4, top, cw - 8, bh);
-        p.setPen(QPen(QColor(0x9f, 0xb8, 0xe6), 1.2));
-        p.setBrush(face);
-        p.drawRoundedRect(r, 6, 6);
-        p.setPen(Qt::white);
-        p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, text);
-    };
-
-    column(margin, inW, QStringLiteral("IN\n1..8"), QColor(0x23, 0x3a, 0x70));
-    for (int i = 0; i < n; ++i)
-        column(margin + inW + i * cell, cell, QString::fromLatin1(blocks[static_cast<std::size_t>(i)]),
-               i == 4 ? QColor(0x3a, 0x2a, 0x70) : QColor(0x1d, 0x4f, 0x7a));
-    column(margin + inW + n * cell, inW, QStringLiteral("OUT\n1..8"), QColor(0x23, 0x3a, 0x70));
-
-    p.setPen(QPen(QColor(0xf0, 0xc0, 0x40), 2));
-    const qreal ay = top + bh / 2;
-    for (int i = 0; i <= n; ++i) {
-        const qreal x = margin + inW + i * cell;
-        p.drawLine(QPointF(x - 6, ay), QPointF(x + 4, ay));
-    }
 }
 
 } // namespace qr

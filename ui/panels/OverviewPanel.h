@@ -14,6 +14,7 @@ namespace qr {
 
 class Notifier;
 class PictureButton;
+class SignalFlowDiagram;
 
 // PicConfigure: the signal flow of the unit and the memory modes: Store,
 // Recall and Update with the mode frame, the wait panel and the mode label.
@@ -52,6 +53,10 @@ public:
     PictureButton* ImgAction() const { return imgAction_; }
     PictureButton* ImgNum() const { return imgNum_; }
     QLabel* LblTimer() const { return lblTimer_; }
+    // Says what LblTimer's numbers are.
+    QLabel* LblTimerCaption() const { return lblTimerCaption_; }
+    // The signal flow with the click areas that lead to the panels.
+    SignalFlowDiagram* diagram() const { return diagram_; }
 
     QSize sizeHint() const override { return {900, 440}; }
 
@@ -84,6 +89,8 @@ private:
     PictureButton* imgAction_;
     PictureButton* imgNum_;
     QLabel* lblTimer_;
+    QLabel* lblTimerCaption_;
+    SignalFlowDiagram* diagram_;
 };
 
 } // namespace qr

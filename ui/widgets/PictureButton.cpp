@@ -1,5 +1,8 @@
 #include "ui/widgets/PictureButton.h"
 
+#include "ui/widgets/AccessibleWidgets.h"
+
+#include <QAccessible>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
@@ -8,14 +11,27 @@ namespace qr {
 PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+    installAccessibleWidgets();
 }
 
 void PictureButton::setPictureOf(const PictureHolder& holder) {
+    // A name the owner gave (such as "IN 3 mute") stays; otherwise the
+    // button is named by the text its picture shows.
+    if (accessibleName().isEmpty() || (holder_ && accessibleName() == holder_->text))
+        setAccessibleName(holder.text);
     holder_ = &holder;
     setText(holder.text);
-    setAccessibleName(holder.text);
+    if (pressed_ && QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.checked = true;
+        changed.pressed = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
     update();
 }
+
+void PictureButton::setPressedHolder(const PictureHolder* pressed) { pressed_ = pressed; }
 
 QSize PictureButton::sizeHint() const {
     const QFontMetrics fm(font());
@@ -32,12 +48,13 @@ void PictureButton::paintEvent(QPaintEvent*) {
     QColor face = look.face;
     if (isDown())
         face = face.darker(120);
-    if (!isEnabled())
+    const bool dim = !isEnabled() && dimmedWhenDisabled_;
+    if (dim)
         face = face.darker(150);
     p.setPen(QPen(look.edge, 1.2));
     p.setBrush(face);
     p.drawRoundedRect(r, 4, 4);
-    p.setPen(isEnabled() ? look.ink : look.ink.darker(150));
+    p.setPen(dim ? look.ink.darker(150) : look.ink);
     p.drawText(r, Qt::AlignCenter, look.text);
     if (hasFocus()) {
         p.setPen(QPen(palette().highlight().color(), 1.5, Qt::DotLine));

@@ -27,13 +27,25 @@ public:
     bool showsPictureOf(const PictureHolder& holder) const { return holder_ == &holder; }
     const PictureHolder* holder() const { return holder_; }
 
+    // A two-state button tells assistive technology that it is pressed
+    // while it shows the picture of the pressed holder.
+    void setPressedHolder(const PictureHolder* pressed);
+    bool isTwoState() const { return pressed_ != nullptr; }
+    bool showsPressedPicture() const { return pressed_ && holder_ == pressed_; }
+
     QSize sizeHint() const override;
+
+    // A picture that only shows a state (the wait panel's) keeps its full
+    // contrast while the window around it is disabled.
+    void setDimmedWhenDisabled(bool dimmed) { dimmedWhenDisabled_ = dimmed; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     const PictureHolder* holder_ = nullptr;
+    const PictureHolder* pressed_ = nullptr;
+    bool dimmedWhenDisabled_ = true;
 };
 
 } // namespace qr

@@ -1,5 +1,6 @@
 #include "ui/widgets/msDial.h"
 
+#include "ui/widgets/DialFocusGuard.h"
 #include "ui/widgets/DialPainter.h"
 
 #include <QHelpEvent>
@@ -13,21 +14,29 @@ namespace qr {
 
 namespace {
 
-// +1, -1, or 0 for a key the knob does not use.
+// Positions a key turns the knob by, or 0 for a key the knob does not use:
+// arrows one, page keys a tenth of the range, Home and End to the ends.
 int keyStep(const QKeyEvent& event) {
-    // The keypad's arrows carry the keypad modifier; any other modifier
+    // The keypad's keys carry the keypad modifier; any other modifier
     // leaves the key to the container's shortcuts.
     if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return 0;
+    constexpr int range = DialValue::kMaximum - DialValue::kMinimum;
     switch (event.key()) {
     case Qt::Key_Up:
     case Qt::Key_Right:
-    case Qt::Key_PageUp:
         return 1;
     case Qt::Key_Down:
     case Qt::Key_Left:
-    case Qt::Key_PageDown:
         return -1;
+    case Qt::Key_PageUp:
+        return range / 10;
+    case Qt::Key_PageDown:
+        return -range / 10;
+    case Qt::Key_End:
+        return range;
+    case Qt::Key_Home:
+        return -range;
     default:
         return 0;
     }
@@ -39,6 +48,7 @@ msDial::msDial(QWidget* parent) : QWidget(parent) {
     // The container may not resize the knob: its art has one size.
     setFixedSize(kControlWidth, kControlHeight);
     setFocusPolicy(Qt::StrongFocus);
+    DialFocusGuard::install();
 }
 
 void msDial::setValue(int position) {
@@ -116,6 +126,7 @@ void msDial::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
+    // One user step per press, however far it goes: one change, one packet.
     turn(delta);
     event->accept();
 }

@@ -12,8 +12,9 @@
 namespace qr {
 
 // Rotary knob with a position 0..100, turned by dragging the left mouse
-// button round its centre, by the arrow and page keys while it has the
-// focus, or stepped by its owner. It knows nothing of the parameter behind
+// button round its centre, by the keys while it has the focus (arrows one
+// position, Page Up/Down a tenth of the range, Home/End to the ends), or
+// stepped by its owner. Arrow keys never bring the focus to a knob. It knows nothing of the parameter behind
 // it: the owner converts positions in its DialChange handler, which is
 // raised for every user step (also when the position stays, at a limit)
 // and never for a position written by the program.
@@ -40,8 +41,8 @@ public:
     int cell() const { return value_.cell(); }
 
     // One user step of delta positions, as a drag step does it: clamp,
-    // DialChange (also at a limit), then the rounded-down cell. The arrow
-    // and page keys use it. A disabled knob ignores it and returns false.
+    // DialChange (also at a limit), then the rounded-down cell. The keys
+    // use it, one step per press. A disabled knob ignores it and returns false.
     bool turn(int delta);
     // Program step: Value() + delta written as by setValue, without
     // DialChange; returns the new position. A wheel notch nudges the

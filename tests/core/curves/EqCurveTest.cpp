@@ -168,7 +168,9 @@ TEST(EqCurve, ShortBandListLeavesTheRestEmpty) {
     curve.recompute(one);
     EXPECT_EQ(curve.rows()[1], Section{});
     EXPECT_EQ(curve.rows()[14], Section{});
-    EXPECT_EQ(curve.sums(), curve.referenceSums());
+    const auto reference = curve.referenceSums();
+    for (std::size_t m = 1; m <= kPlotPoints; ++m)
+        EXPECT_NEAR(curve.sums()[m], reference[m], 1e-4) << m;
 }
 
 TEST(EqCurve, BandCountIsClamped) {
@@ -222,6 +224,15 @@ std::vector<Band> largestStoredSteps() {
     std::vector<Band> bands;
     for (int b = 0; b < kOutEqBands; ++b)
         bands.push_back({k1kHz, 255, 0});
+    return bands;
+}
+
+// every band on the lowest frequency, where the rows' numerators and
+// denominators are smallest (near 1e-10 at the low points)
+std::vector<Band> allOnTheLowestFrequency() {
+    std::vector<Band> bands;
+    for (int b = 0; b < kOutEqBands; ++b)
+        bands.push_back({1, static_cast<std::uint8_t>(b % 2 == 0 ? gainStep(12) : gainStep(-18)), 4});
     return bands;
 }
 
@@ -286,6 +297,7 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, FastSums,
                                            Scenario{"highestBoosts", highestBoosts},
                                            Scenario{"largestStoredSteps", largestStoredSteps},
                                            Scenario{"mixedExtremes", mixedExtremes},
+                                           Scenario{"allOnTheLowestFrequency", allOnTheLowestFrequency},
                                            Scenario{"randomBytes", randomBytes}),
                          [](const auto& info) { return std::string(info.param.name); });
 

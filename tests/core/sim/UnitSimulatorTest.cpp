@@ -128,8 +128,12 @@ TEST(UnitSimulator, SerialStoreThenRecallReturnsWhatWasStored) {
     const auto ack = sim.feed(S, bytesOf(serialBulkFrame(2, img)));
     EXPECT_EQ(UnitSimulator::joined(ack), bytesOf(kStoreAck));
     EXPECT_EQ(bytesOf(sim.memory(2)), bytesOf(img));
-    EXPECT_EQ(currentOf(sim), factoryImage()); // a store leaves the current settings
+    // A written memory is what the unit plays from then on.
+    EXPECT_EQ(currentOf(sim), bytesOf(img));
+    EXPECT_EQ(UnitSimulator::joined(sim.feed(S, packet(imageRequest(kCurrentSettings)))), bytesOf(imageFrame(img)));
 
+    sim.feed(S, packet(imageRequest(0)));
+    EXPECT_EQ(currentOf(sim), factoryImage());
     const auto image = sim.feed(S, packet(imageRequest(2)));
     EXPECT_EQ(UnitSimulator::joined(image), bytesOf(imageFrame(img)));
     EXPECT_EQ(currentOf(sim), bytesOf(img)); // the recall loads the memory
@@ -150,8 +154,27 @@ TEST(UnitSimulator, TcpStoreTakesPartAThenStoresWithPartB) {
     const DeviceImageBytes img = someImage(11);
     EXPECT_EQ(UnitSimulator::joined(sim.feed(T, bytesOf(tcpFrameA(9, img)))), bytesOf(kPartAAck));
     EXPECT_EQ(bytesOf(sim.memory(9)), factoryImage());
+    EXPECT_EQ(currentOf(sim), factoryImage()); // part A alone writes nothing
     EXPECT_EQ(UnitSimulator::joined(sim.feed(T, bytesOf(tcpFrameB(9, img)))), bytesOf(kStoreAck));
     EXPECT_EQ(bytesOf(sim.memory(9)), bytesOf(img));
+    EXPECT_EQ(currentOf(sim), bytesOf(img));
+}
+
+TEST(UnitSimulator, AnIncompleteMessageDroppedAfterQuietResynchronises) {
+    // The start of a bulk write and nothing more: everything after it would
+    // be taken as its body.
+    const Bytes partial{kHeader, kBulkWriteA, 2};
+    for (const TransportKind kind : {S, T}) {
+        SCOPED_TRACE(kind == S ? "serial" : "tcp");
+        UnitSimulator sim;
+        UnitSimulator::Connection conn;
+        EXPECT_TRUE(sim.feed(conn, kind, partial).empty());
+        EXPECT_TRUE(sim.feed(conn, kind, packet(kLinkProbe)).empty());
+        EXPECT_EQ(UnitSimulator::dropPartial(conn), partial.size() + kPacketSize);
+        EXPECT_EQ(conn.pendingBytes(), 0u);
+        EXPECT_EQ(UnitSimulator::joined(sim.feed(conn, kind, packet(kLinkProbe))), bytesOf(kLinkAnswer));
+        EXPECT_EQ(UnitSimulator::dropPartial(conn), 0u);
+    }
 }
 
 TEST(UnitSimulator, TcpPartBWithoutPartAStoresNothing) {
@@ -232,7 +255,8 @@ TEST(UnitSimulator, SurvivesNoiseWithoutGrowingItsBuffer) {
 TEST(UnitSimulatorFaults, NoAnswerStillActsButSendsNothing) {
     UnitSimulator sim({.noAnswer = true});
     const DeviceImageBytes img = someImage(2);
-    EXPECT_TRUE(sim.feed(S, cat({packet(kLinkProbe), packet({15, 2, 0, 1, 0}), bytesOf(serialBulkFrame(0, img)),
+    // the store first: it makes the stored image the current settings
+    EXPECT_TRUE(sim.feed(S, cat({packet(kLinkProbe), bytesOf(serialBulkFrame(0, img)), packet({15, 2, 0, 1, 0}),
                                  packet(imageRequest(20))}))
                     .empty());
     EXPECT_EQ(sim.currentImage().get(field::masterMute()), 1);

@@ -9,8 +9,11 @@
 #include "ui/app/Pictures.h"
 #include "ui/panels/OverviewPanel.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QSerialPort>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -132,6 +135,68 @@ TEST_P(WithSimulator, SilentUnitGivesDemoModeThenRecallTimesOut) {
         session.Timer3_Timer();
     EXPECT_TRUE(w->isEnabled());
     EXPECT_EQ(notifier.texts().last(), QStringLiteral("上传数据错误"));
+}
+
+TEST_P(WithSimulator, ReplyArrivingWhileABoxIsOpenIsReadWhenItCloses) {
+    start();
+    ASSERT_TRUE(waitFor([&] { return imageReceived(); }));
+    // The device under the transport, where unread bytes wait.
+    QIODevice* device = GetParam() == Via::Tcp ? static_cast<QIODevice*>(tcp.findChild<QTcpSocket*>())
+                                               : serial.findChild<QSerialPort*>();
+    ASSERT_NE(device, nullptr);
+    // What waits unread is bounded.
+    EXPECT_EQ(GetParam() == Via::Tcp ? static_cast<QTcpSocket*>(device)->readBufferSize()
+                                     : static_cast<QSerialPort*>(device)->readBufferSize(),
+              Transport::kReadBufferSize);
+    const QString done = QStringLiteral("下载完毕");
+    bool heldWhileShown = false;
+    notifier.whileShown = [&](const QString& text) {
+        if (text != done || notifier.texts().count(done) > 1)
+            return;
+        // While "下载完毕" is open, the next store goes out and the unit's
+        // first reply to it arrives.
+        session.WriteImage(5);
+        heldWhileShown = waitFor([&] { return device->bytesAvailable() > 0; });
+    };
+    OverviewPanel& overview = *w->PicConfigure();
+    overview.ToggleStore();
+    overview.ImgNumber_Click(2);
+    ASSERT_TRUE(waitFor([&] { return notifier.texts().count(done) >= 1; }));
+    EXPECT_TRUE(heldWhileShown);
+    // Read as soon as the box closed: on TCP frame B followed and the unit
+    // acknowledged the whole second store.
+    EXPECT_TRUE(waitFor([&] { return notifier.texts().count(done) == 2; }));
+}
+
+TEST_P(WithSimulator, UnitGoneWhileLinkedGivesDemoModeAndLinkingAgainWorks) {
+    start();
+    ASSERT_TRUE(waitFor([&] { return imageReceived(); }));
+    const int boxes = int(notifier.shown.size());
+    const QString port = sim->tcpTarget().section(QLatin1Char(':'), 1);
+    sim->stop(); // the unit is switched off: connection closed, line hung up
+    ASSERT_TRUE(waitFor([&] { return session.linkState() == LinkState::Lost; }));
+    EXPECT_FALSE(session.Online);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("QR5530管理软件 V2.1--演示模式"));
+    EXPECT_TRUE(w->ImgLink()->showsPictureOf(pictures::ImgLinkN));
+    EXPECT_TRUE(w->LblStatus()->text().startsWith(QStringLiteral("Link to the unit lost")));
+    EXPECT_EQ(notifier.shown.size(), boxes);
+    // Nothing is left open to be polled.
+    EXPECT_FALSE(serial.isOpen());
+    EXPECT_FALSE(tcp.isOpen());
+    EXPECT_EQ(tcp.state(), SocketTransport::Closed);
+
+    // The unit is back (on the same TCP port, on a new line) and the user
+    // links again.
+    sim = std::make_unique<SimProcess>(QStringList{QStringLiteral("--port"), port});
+    ASSERT_TRUE(sim->ready()) << sim->errorText().toStdString();
+    notifier.shown.clear();
+    if (GetParam() == Via::Pty)
+        w->Combo1()->setEditText(sim->ptyPath());
+    w->ImgLink_Click();
+    ASSERT_TRUE(waitFor([&] { return imageReceived(); }));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("QR5530管理软件 V1.0--联机调试"));
+    EXPECT_TRUE(w->ImgLink()->showsPictureOf(pictures::ImgLinkS));
+    EXPECT_TRUE(w->LblStatus()->text().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, WithSimulator, ::testing::Values(Via::Tcp, Via::Pty),

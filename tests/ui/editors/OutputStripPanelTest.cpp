@@ -10,6 +10,7 @@
 #include "ui/widgets/PictureButton.h"
 #include "ui/widgets/msDial.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTimer>
 
@@ -77,6 +78,36 @@ TEST_F(OutputStrip, KeyboardStepsReachTheGainHandler) {
     pressKey(panel->msDialPEQGain(), Qt::Key_Up);
     EXPECT_EQ(sent(), std::vector<Payload>{eqGain(0, 0, 1)});
     EXPECT_EQ(gainLabel(), "-17db");
+}
+
+TEST_F(OutputStrip, PageHomeAndEndSendOnePacketAPress) {
+    setGain(0, 0, 0);
+    refreshAll();
+    panel->ImgPEQNum_Click(0);
+    for (const Qt::Key key : {Qt::Key_PageUp, Qt::Key_End, Qt::Key_PageDown, Qt::Key_Home}) {
+        pressKey(panel->msDialPEQGain(), key);
+        EXPECT_EQ(sent().size(), 1u) << key;
+    }
+    pressKey(panel->msDialPEQGain(), Qt::Key_End);
+    EXPECT_EQ(sent(), std::vector<Payload>{eqGain(0, 0, 30)});
+}
+
+TEST_F(OutputStrip, ArrowKeysAfterAClickOnBypassChangeNoKnob) {
+    panel->show();
+    QApplication::setActiveWindow(panel.get());
+    for (PictureButton* button : {panel->ImgHPO(), panel->ImgLPO(), panel->ImgLimitByPass()}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(button->hasFocus());
+        const std::vector<std::uint8_t> before(image.deviceImage().begin(), image.deviceImage().end());
+        sent();
+        for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right}) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            EXPECT_EQ(QApplication::focusWidget(), button) << key;
+        }
+        EXPECT_TRUE(sent().empty());
+        EXPECT_EQ(std::vector<std::uint8_t>(image.deviceImage().begin(), image.deviceImage().end()), before);
+    }
 }
 
 struct KnobCase {

@@ -1,4 +1,5 @@
 #include "ui/widgets/DialPainter.h"
+#include "ui/widgets/PictureButton.h"
 #include "ui/widgets/msDial.h"
 
 #include <QApplication>
@@ -228,7 +229,8 @@ struct KeyCase {
 
 class KeyStep : public MsDial, public ::testing::WithParamInterface<KeyCase> {};
 
-TEST_P(KeyStep, MovesOnePositionAsADragStep) {
+// Each press is one user step, however far it goes: one change event.
+TEST_P(KeyStep, MovesByItsStepAsOneUserStep) {
     knob.setValue(49);
     QTest::keyClick(&knob, GetParam().key);
     EXPECT_EQ(knob.Value(), GetParam().expected);
@@ -238,8 +240,19 @@ TEST_P(KeyStep, MovesOnePositionAsADragStep) {
 
 INSTANTIATE_TEST_SUITE_P(MsDial, KeyStep,
                          ::testing::Values(KeyCase{Qt::Key_Up, 50}, KeyCase{Qt::Key_Right, 50},
-                                           KeyCase{Qt::Key_PageUp, 50}, KeyCase{Qt::Key_Down, 48},
-                                           KeyCase{Qt::Key_Left, 48}, KeyCase{Qt::Key_PageDown, 48}));
+                                           KeyCase{Qt::Key_PageUp, 59}, KeyCase{Qt::Key_Down, 48},
+                                           KeyCase{Qt::Key_Left, 48}, KeyCase{Qt::Key_PageDown, 39},
+                                           KeyCase{Qt::Key_Home, 0}, KeyCase{Qt::Key_End, 100}));
+
+TEST_F(MsDial, PageKeysStopAtTheEnds) {
+    knob.setValue(95);
+    QTest::keyClick(&knob, Qt::Key_PageUp);
+    QTest::keyClick(&knob, Qt::Key_PageUp);
+    knob.setValue(4);
+    QTest::keyClick(&knob, Qt::Key_PageDown);
+    QTest::keyClick(&knob, Qt::Key_Home);
+    EXPECT_EQ(changeArgs(), (QList<int>{100, 100, 0, 0}));
+}
 
 TEST_F(MsDial, KeysAtTheLimitsStillRaiseTheChange) {
     knob.setValue(100);
@@ -351,6 +364,64 @@ TEST(MsDialFocus, ClickAndTabGiveTheFocusWhichTheKnobShows) {
     QTest::keyClick(&window, Qt::Key_Tab);
     EXPECT_TRUE(knob->hasFocus());
     EXPECT_EQ(focus.count(), 2);
+}
+
+// A button, two knobs, another button, in focus order.
+class MsDialArrowFocus : public ::testing::Test {
+protected:
+    MsDialArrowFocus() {
+        before->setFocusPolicy(Qt::StrongFocus);
+        one->move(0, 40);
+        two->move(50, 40);
+        after->move(0, 90);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+
+    QWidget window;
+    PictureButton* before = new PictureButton(&window);
+    msDial* one = new msDial(&window);
+    msDial* two = new msDial(&window);
+    PictureButton* after = new PictureButton(&window);
+    QSignalSpy oneChanges{one, &msDial::DialChange};
+    QSignalSpy twoChanges{two, &msDial::DialChange};
+};
+
+TEST_F(MsDialArrowFocus, ArrowsOnAButtonNextToAKnobNeitherMoveTheFocusNorTurn) {
+    // The keys that would carry the focus towards a knob, each pressed twice.
+    const std::pair<QWidget*, Qt::Key> cases[] = {
+        {before, Qt::Key_Down}, {before, Qt::Key_Right}, {after, Qt::Key_Up}, {after, Qt::Key_Left}};
+    for (const auto& [button, key] : cases) {
+        button->setFocus();
+        ASSERT_TRUE(button->hasFocus());
+        QTest::keyClick(button, key);
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_TRUE(button->hasFocus()) << key;
+    }
+    EXPECT_TRUE(oneChanges.isEmpty());
+    EXPECT_TRUE(twoChanges.isEmpty());
+}
+
+TEST_F(MsDialArrowFocus, ArrowsTurnOnlyTheFocusedKnobAndTabMovesOn) {
+    one->setFocus();
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_TRUE(one->hasFocus()) << key;
+    }
+    EXPECT_EQ(oneChanges.count(), 5);
+    EXPECT_EQ(one->Value(), 1);
+    EXPECT_TRUE(twoChanges.isEmpty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(two->hasFocus());
+}
+
+TEST_F(MsDialArrowFocus, ButtonsAwayFromKnobsKeepQtsArrowMoves) {
+    auto* third = new PictureButton(&window);
+    third->move(0, 130);
+    third->show();
+    after->setFocus();
+    QTest::keyClick(after, Qt::Key_Down);
+    EXPECT_TRUE(third->hasFocus());
 }
 
 TEST_F(MsDial, WheelIsLeftToTheContainer) {

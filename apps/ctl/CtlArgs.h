@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+namespace qr::ctl {
+
+// Where the tool talks to: a dotted IPv4 address with a port, or a serial
+// device. Text of digits and full stops is always an address, so a typing
+// error never reaches a name resolver or a device node.
+struct Target {
+    enum class Kind { Tcp, Serial };
+    Kind kind = Kind::Serial;
+    QString host;       // normalised dotted address (Tcp)
+    quint16 port = 0;   // (Tcp)
+    QString device;     // (Serial)
+    QString text;       // as given, for messages
+};
+
+// Each returns nothing and sets *error when the text is not exactly what is
+// asked: no signs, blanks or other decoration are taken.
+std::optional<Target> parseTarget(const QString& text, quint16 defaultPort, QString* error);
+std::optional<int> parseMode(const QString& text);          // "1".."10" -> 0..9
+std::optional<std::uint8_t> parseByte(const QString& text);  // 0..255, decimal or 0x hex
+std::optional<int> parsePositive(const QString& text, int maximum);
+
+// One command the tool knows: the options it takes (each with a value),
+// those it needs, and how many plain arguments follow it.
+struct CommandSpec {
+    QString name;
+    QStringList options;
+    QStringList required;
+    int arguments = 0;
+};
+
+// What the command line asked for, checked against the command's spec.
+struct Invocation {
+    bool help = false;
+    QString command;
+    QMap<QString, QString> options; // "--mode" -> "3"
+    QStringList arguments;
+
+    bool has(const QString& option) const { return options.contains(option); }
+    QString value(const QString& option) const { return options.value(option); }
+};
+
+// Splits and checks the arguments; knows nothing of what the values mean.
+// Options that every command takes are listed apart from the commands.
+class ArgParser {
+public:
+    ArgParser(QStringList globalOptions, QStringList requiredGlobals, QList<CommandSpec> commands);
+
+    // Nothing, with a message in *error, for a usage error.
+    std::optional<Invocation> parse(const QStringList& args, QString* error) const;
+
+private:
+    const CommandSpec* command(const QString& name) const;
+    bool knownOption(const QString& name) const;
+
+    QStringList globals_;
+    QStringList requiredGlobals_;
+    QList<CommandSpec> commands_;
+};
+
+} // namespace qr::ctl

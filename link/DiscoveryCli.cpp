@@ -1,0 +1,99 @@
+#include "link/DiscoveryCli.h"
+
+#include "core/netconfig/Ipv4.h"
+
+#include <QCommandLineParser>
+
+namespace qr {
+
+namespace {
+
+std::optional<QHostAddress> address(const QString& text) {
+    const auto a = parseIpv4(text.toStdString());
+    if (!a)
+        return std::nullopt;
+    return QHostAddress(QString::fromStdString(ipv4Text(*a)));
+}
+
+std::optional<quint16> port(const QString& text, bool zeroOk) {
+    bool ok = false;
+    const uint v = text.toUInt(&ok);
+    if (!ok || v > 65535 || (v == 0 && !zeroOk) || !text.at(0).isDigit())
+        return std::nullopt;
+    return static_cast<quint16>(v);
+}
+
+} // namespace
+
+DiscoveryCli::DiscoveryCli()
+    : broadcast(QStringLiteral("broadcast"),
+                QStringLiteral("Where the discovery probe and settings go (default 255.255.255.255)."),
+                QStringLiteral("ADDRESS")),
+      udpPort(QStringLiteral("udp-port"), QStringLiteral("The units' UDP port (default %1).").arg(kDiscoveryPort),
+              QStringLiteral("PORT")),
+      udpLocalPort(QStringLiteral("udp-local-port"),
+                   QStringLiteral("This computer's UDP port for discovery (default %1; 0 for any).").arg(kDiscoveryPort),
+                   QStringLiteral("PORT")),
+      computerAddress(QStringLiteral("computer-address"),
+                      QStringLiteral("This computer's address as the units see it (default: the address of the "
+                                     "interface that reaches the broadcast address)."),
+                      QStringLiteral("ADDRESS")),
+      settingsCode(QStringLiteral("settings-code"),
+                   QStringLiteral("The six-digit code the units expect with new settings (default: $%1, else "
+                                  "the factory code).")
+                       .arg(QLatin1String(kSettingsCodeVariable)),
+                   QStringLiteral("CODE")) {}
+
+void DiscoveryCli::addTo(QCommandLineParser& cli) const {
+    cli.addOptions({broadcast, udpPort, udpLocalPort, computerAddress, settingsCode});
+}
+
+std::optional<Discovery::Options> DiscoveryCli::read(const QCommandLineParser& cli, QString* error) const {
+    Discovery::Options o;
+    if (cli.isSet(broadcast)) {
+        const auto a = address(cli.value(broadcast));
+        if (!a) {
+            *error = QStringLiteral("--broadcast needs a dotted address such as 255.255.255.255");
+            return std::nullopt;
+        }
+        o.broadcast = *a;
+    }
+    if (cli.isSet(computerAddress)) {
+        const auto a = address(cli.value(computerAddress));
+        if (!a) {
+            *error = QStringLiteral("--computer-address needs a dotted address such as 192.168.1.5");
+            return std::nullopt;
+        }
+        o.computerAddress = *a;
+    }
+    if (cli.isSet(udpPort)) {
+        const auto p = port(cli.value(udpPort), false);
+        if (!p) {
+            *error = QStringLiteral("--udp-port needs a number from 1 to 65535");
+            return std::nullopt;
+        }
+        o.remotePort = *p;
+    }
+    if (cli.isSet(udpLocalPort)) {
+        const auto p = port(cli.value(udpLocalPort), true);
+        if (!p) {
+            *error = QStringLiteral("--udp-local-port needs a number from 0 to 65535");
+            return std::nullopt;
+        }
+        o.localPort = *p;
+    }
+    QString code = cli.value(settingsCode);
+    if (code.isEmpty())
+        code = QString::fromLocal8Bit(qgetenv(kSettingsCodeVariable));
+    if (!code.isEmpty()) {
+        const auto c = SettingsCode::parse(code.toStdString());
+        if (!c) {
+            *error = QStringLiteral("the settings code must be six digits");
+            return std::nullopt;
+        }
+        o.code = *c;
+    }
+    return o;
+}
+
+} // namespace qr

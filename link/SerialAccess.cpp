@@ -1,0 +1,24 @@
+#include "link/SerialAccess.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace qr {
+
+bool serialAccessDenied(const QString& device) {
+    const QByteArray path = QFile::encodeName(device);
+    if (path.isEmpty())
+        return false;
+    // access() checks the real user's rights, which is who opens the port.
+    return ::access(path.constData(), R_OK | W_OK) != 0 && errno == EACCES;
+}
+
+QString serialPermissionHint(const QString& device) {
+    return QStringLiteral("No permission to open %1: join the dialout group "
+                          "(sudo adduser $USER dialout), then log in again.")
+        .arg(device);
+}
+
+} // namespace qr

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Renders the main window offscreen on the Filter Out and Filter In tabs
+# (factory settings with a few boosted and cut bands on output 1 and input 1)
+# and saves them as PNG files:
+#   screenshot-panels.sh [DIR]   (default docs: output-panel.png, input-panel.png)
+# QR_BUILD_DIR names the build directory to use (default build).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+dir="$root/${QR_BUILD_DIR:-build}"
+out="${1:-$root/docs}"
+"$root/scripts/deps.sh"
+cmake -S "$root" -B "$dir" -G Ninja >/dev/null
+ninja -C "$dir" qr5530-shot
+mkdir -p "$out"
+for panel in output input; do
+    QT_QPA_PLATFORM=offscreen "$dir/apps/qr5530-shot" --panel "$panel" "$out/$panel-panel.png"
+    echo "wrote $out/$panel-panel.png"
+done

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/curves/EqCurve.h"
+#include "core/model/EqBypass.h"
+#include "core/model/ParameterImage.h"
+#include "core/protocol/Packet.h"
+#include "link/LinkSession.h"
+#include "link/PacedJob.h"
+#include "tests/support/FakeTransport.h"
+#include "ui/widgets/msDial.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace qr::test {
+
+// What a channel panel works with: the factory image, the bypass flags and
+// a session linked over a fake serial port that records every packet.
+class PanelRig {
+protected:
+    PanelRig() {
+        image.loadFactoryDefaults();
+        session.attach(&image, &bypass);
+        session.setSerialTransport(&serial);
+        session.Online = true;
+        session.UseSerial = true;
+        session.SerialBlocked = false;
+    }
+
+    // Payloads of the packets handed to the transport since the last call.
+    std::vector<Payload> sent() {
+        std::vector<Payload> out;
+        for (const QByteArray& b : serial.written) {
+            EXPECT_EQ(b.size(), static_cast<qsizetype>(kPacketSize));
+            if (b.size() != static_cast<qsizetype>(kPacketSize))
+                continue;
+            const auto at = [&b](int i) { return static_cast<std::uint8_t>(b.at(i)); };
+            out.push_back({at(1), at(2), at(3), at(4), at(5)});
+        }
+        serial.written.clear();
+        return out;
+    }
+
+    // A knob moved by its owner: the position written, then its handler,
+    // as a drag step or wheel editing does it.
+    template <typename Handler>
+    void turnTo(msDial* dial, Handler handler, int position) {
+        dial->setValue(position);
+        handler(dial->Value());
+    }
+
+    void pressKey(msDial* dial, Qt::Key key, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(dial, key);
+    }
+
+    static bool isFlat(const curves::PointArray& s) {
+        for (std::size_t m = 1; m < s.size(); ++m)
+            if (std::abs(s[m]) > 1e-4f)
+                return false;
+        return true;
+    }
+
+    PacedJob& job() { return session.job(); }
+
+    ParameterImage image;
+    EqBypass bypass;
+    FakeTransport serial{Transport::Kind::Serial};
+    LinkSession session;
+};
+
+} // namespace qr::test

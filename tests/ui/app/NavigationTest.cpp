@@ -1,0 +1,224 @@
+#include "tests/support/WindowRig.h"
+#include "ui/app/FrmMain.h"
+#include "ui/app/TabPictures.h"
+#include "ui/editors/InputStripPanel.h"
+#include "ui/editors/OutputStripPanel.h"
+#include "ui/panels/InputFaderPanel.h"
+#include "ui/panels/LevelPictures.h"
+#include "ui/panels/MatrixPanel.h"
+#include "ui/panels/OutputFaderPanel.h"
+#include "ui/panels/OverviewPanel.h"
+#include "ui/panels/SignalFlowDiagram.h"
+#include "ui/widgets/Fader.h"
+#include "ui/widgets/PictureButton.h"
+#include "ui/widgets/msDial.h"
+
+#include <QAccessible>
+#include <QFrame>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace qr {
+namespace {
+
+using namespace pictures;
+using Area = SignalFlowDiagram::Area;
+
+class Navigation : public ::testing::Test, protected test::WindowRig {
+protected:
+    Navigation() {
+        open();
+        goOnline();
+    }
+
+    struct TabLook {
+        PictureButton* button;
+        const PictureHolder* off;
+        const PictureHolder* on;
+        QWidget* panel;
+    };
+    std::vector<TabLook> tabs() const {
+        return {{w->ImgOver(), &ImgOverN, &ImgOverS, w->PicConfigure()},
+                {w->ImgMasterI(), &ImgMasterIN, &ImgMasterIS, w->PicIN()},
+                {w->ImgFilterin(), &ImgGeqN, &ImgGeqS, w->PicPEQIn()},
+                {w->ImgMatrix(), &ImgMatrixN, &ImgMatrixS, w->PicMixer()},
+                {w->ImgPEQ(), &ImgPEQN, &ImgPEQS, w->PicPEQ()},
+                {w->ImgMasterO(), &ImgMasterON, &ImgMasterOS, w->PicOut()},
+                {w->ImgUtilities(), &ImgUtilitiesN, &ImgUtilitiesS, w->PicUtilities()}};
+    }
+
+    // Only `shown` is visible, and only tab `selected` (-1: none) is lit.
+    void expectShown(QWidget* shown, int selected) {
+        const std::vector<TabLook> all = tabs();
+        for (std::size_t t = 0; t < all.size(); ++t) {
+            EXPECT_EQ(all[t].panel->isHidden(), all[t].panel != shown) << all[t].panel->objectName().toStdString();
+            EXPECT_TRUE(all[t].button->showsPictureOf(static_cast<int>(t) == selected ? *all[t].on
+                                                                                       : *all[t].off))
+                << all[t].button->objectName().toStdString();
+        }
+    }
+
+    bool modeFrameOpen() const { return !w->PicConfigure()->FrmMode()->isHidden(); }
+    ClickArea* area(Area a, int i = 0) const { return w->PicConfigure()->diagram()->area(a, i); }
+};
+
+TEST_F(Navigation, SevenTabsInOrderEachShowsItsPanel) {
+    const std::vector<TabLook> all = tabs();
+    ASSERT_EQ(all.size(), 7U);
+    const QStringList texts{"Overview", "Master In", "Filter In", "Mix", "Filter Out", "Master Out",
+                            "Utilities"};
+    expectShown(w->PicConfigure(), 0); // the start
+    for (std::size_t t = 0; t < all.size(); ++t) {
+        EXPECT_EQ(all[t].button->text(), texts[static_cast<int>(t)]);
+        EXPECT_EQ(all[t].button->accessibleName(), texts[static_cast<int>(t)]);
+        EXPECT_EQ(all[t].button->focusPolicy(), Qt::StrongFocus);
+        all[t].button->click();
+        expectShown(all[t].panel, static_cast<int>(t));
+    }
+    // Switching panels sends nothing.
+    EXPECT_TRUE(serial.written.isEmpty());
+}
+
+TEST_F(Navigation, ClickingTheSelectedTabAgainRunsItsStepsAndClosesTheModeFrame) {
+    w->ImgMatrix_Click();
+    emit w->PicMixer()->msDial_Mix(3)->GotFocus();
+    EXPECT_EQ(w->PicMixer()->CurMatrixKnob(), 3);
+    image.set(field::matrix(3, 0), 40); // changed behind the panel
+    w->PicConfigure()->ToggleStore();
+    EXPECT_TRUE(modeFrameOpen());
+
+    w->ImgMatrix_Click();
+    EXPECT_FALSE(modeFrameOpen());
+    EXPECT_EQ(w->PicMixer()->CurMatrixKnob(), MatrixPanel::kNoKnob);
+    EXPECT_EQ(w->PicMixer()->Lbl_Vol(3)->text(), "-40");
+    expectShown(w->PicMixer(), 3);
+}
+
+TEST_F(Navigation, MasterTabsShowEveryKnobNotSelected) {
+    w->ImgMasterI_Click();
+    w->PicIN()->PicIN_MouseDown(w->PicIN()->geometry().centreX(3), w->PicIN()->geometry().levelY(50));
+    w->PicIN()->PicIN_MouseUp();
+    ASSERT_TRUE(w->PicIN()->PicInSlider(3)->showsPictureOf(PicEQSliderS));
+    w->ImgMasterI_Click();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(w->PicIN()->PicInSlider(i)->showsPictureOf(PicEQSliderN)) << i;
+    // The selection itself stays for the wheel.
+    EXPECT_EQ(w->PicIN()->SelInFader(), 3);
+
+    w->ImgMasterO_Click();
+    w->PicOut()->PicOut_MouseDown(w->PicOut()->geometry().centreX(8), w->PicOut()->geometry().levelY(50));
+    w->ImgMasterO_Click();
+    for (int o = 0; o < 9; ++o)
+        EXPECT_TRUE(w->PicOut()->PicOutSlider(o)->showsPictureOf(PicEQSliderN)) << o;
+}
+
+TEST_F(Navigation, DiagramAreasLeadToTheirPanels) {
+    struct Case {
+        Area area;
+        int index;
+        std::function<QWidget*()> panel;
+        int tab;
+    };
+    const std::vector<Case> cases{
+        {Area::Master, 0, [this] { return static_cast<QWidget*>(w->PicIN()); }, 1},
+        {Area::OutVol, 0, [this] { return static_cast<QWidget*>(w->PicOut()); }, 5},
+        {Area::Matrix, 0, [this] { return static_cast<QWidget*>(w->PicMixer()); }, 3},
+        {Area::Peq, 6, [this] { return static_cast<QWidget*>(w->PicPEQIn()); }, 2},
+        {Area::Comp, 2, [this] { return static_cast<QWidget*>(w->PicPEQ()); }, 4},
+        {Area::Lim, 3, [this] { return static_cast<QWidget*>(w->PicPEQ()); }, 4},
+        {Area::InVol, 0, [this] { return static_cast<QWidget*>(w->PicIN()); }, 1},
+        {Area::Geq, 1, [this] { return static_cast<QWidget*>(w->PicPEQIn()); }, -1},
+    };
+    for (const Case& c : cases) {
+        w->ImgOver_Click();
+        ClickArea* b = area(c.area, c.index);
+        ASSERT_NE(b, nullptr);
+        EXPECT_FALSE(b->accessibleName().isEmpty());
+        b->click();
+        expectShown(c.panel(), c.tab);
+    }
+}
+
+TEST_F(Navigation, EveryAreaIsANamedPressableControl) {
+    int count = 0;
+    for (Area a : {Area::InVol, Area::Geq, Area::Peq, Area::Comp, Area::Matrix, Area::Lim,
+                   Area::Master, Area::OutVol}) {
+        for (int i = 0; i < SignalFlowDiagram::areaCount(a); ++i, ++count) {
+            ClickArea* b = area(a, i);
+            ASSERT_NE(b, nullptr);
+            EXPECT_FALSE(b->accessibleName().isEmpty());
+            EXPECT_NE(b->focusPolicy() & Qt::TabFocus, 0);
+        }
+    }
+    EXPECT_EQ(count, 28);
+    EXPECT_EQ(area(Area::Peq, 2)->objectName(), "LblPEQ2");
+    EXPECT_EQ(area(Area::Matrix)->objectName(), "LblMatrix");
+    EXPECT_EQ(area(Area::Peq, 8), nullptr);
+}
+
+TEST_F(Navigation, TabsAndAreasArePressableByAssistiveTools) {
+    const std::vector<TabLook> all = tabs();
+    for (std::size_t t = all.size(); t-- > 0;) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(all[t].button);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->role(), QAccessible::Button);
+        EXPECT_EQ(a->text(QAccessible::Name), all[t].button->text());
+        ASSERT_NE(a->actionInterface(), nullptr);
+        a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        expectShown(all[t].panel, static_cast<int>(t));
+    }
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(area(Area::Matrix));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::Button);
+    EXPECT_EQ(a->text(QAccessible::Name), "Matrix");
+    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    expectShown(w->PicMixer(), 3);
+}
+
+TEST_F(Navigation, InputLevelAreaKeepsTheModeFrameAndTheKnobPictures) {
+    w->PicIN()->PicIN_MouseDown(w->PicIN()->geometry().centreX(5), w->PicIN()->geometry().levelY(50));
+    w->PicConfigure()->ToggleRecall();
+    w->lblInVol_Click();
+    expectShown(w->PicIN(), 1);
+    EXPECT_TRUE(modeFrameOpen());
+    EXPECT_TRUE(w->PicIN()->PicInSlider(5)->showsPictureOf(PicEQSliderS));
+}
+
+TEST_F(Navigation, InputFilterAreaShowsTheInputEditorWithNoTabSelected) {
+    w->PicConfigure()->ToggleStore();
+    w->LblGEQ_Click(0);
+    expectShown(w->PicPEQIn(), -1);
+    EXPECT_TRUE(modeFrameOpen());
+}
+
+TEST_F(Navigation, AreasAnswerThePointerOverTheDrawnDiagram) {
+    w->resize(1000, 640);
+    w->show();
+    ClickArea* b = area(Area::OutVol);
+    ASSERT_FALSE(b->geometry().isEmpty());
+    QTest::mouseClick(b, Qt::LeftButton);
+    expectShown(w->PicOut(), 5);
+}
+
+TEST_F(Navigation, WholeImageRefreshShowsLevelsMutesAndMatrix) {
+    image.set(field::inMute(1), 1);
+    image.set(field::inLevel(1), 0);
+    image.set(field::matrix(2, 5), 60);
+    serial.written.clear();
+    w->RefreshAllEditors(false);
+    EXPECT_TRUE(w->PicIN()->ImgMuteIn(1)->showsPictureOf(ImgMOn));
+    EXPECT_EQ(w->PicIN()->Lbl_inVol(1)->text(), "OFF");
+    EXPECT_EQ(w->PicMixer()->Lbl_Vol(8 * 5 + 2)->text(), "-20");
+    EXPECT_TRUE(serial.written.isEmpty());
+    w->ResetButtonImages();
+    EXPECT_TRUE(w->PicIN()->ImgMuteIn(1)->showsPictureOf(ImgMOff));
+    EXPECT_TRUE(w->ImgOver()->showsPictureOf(ImgOverS));
+    EXPECT_TRUE(w->ImgMatrix()->showsPictureOf(ImgMatrixN));
+}
+
+} // namespace
+} // namespace qr

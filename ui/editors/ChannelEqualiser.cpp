@@ -1,0 +1,247 @@
+#include "ui/editors/ChannelEqualiser.h"
+
+#include "core/model/ParameterImage.h"
+#include "link/LinkSession.h"
+#include "link/PacedJob.h"
+#include "ui/app/Pictures.h"
+#include "ui/editors/EditorGroup.h"
+#include "ui/editors/SelectButtonRow.h"
+#include "ui/widgets/EqGraph.h"
+#include "ui/widgets/PictureButton.h"
+#include "ui/widgets/msDial.h"
+
+#include <QHBoxLayout>
+
+#include <algorithm>
+#include <span>
+
+namespace qr {
+
+using namespace pictures;
+
+namespace {
+std::uint8_t u8(int v) { return static_cast<std::uint8_t>(v); }
+std::size_t at(int c) { return static_cast<std::size_t>(c); }
+} // namespace
+
+ChannelEqualiser::Definition ChannelEqualiser::output() {
+    return {{Cmd::OutEqFreq},
+            {Cmd::OutEqGain},
+            {Cmd::OutEqQ},
+            kOutEqBands,
+            PacedJob::kOutputEqSweep,
+            &EqBypass::OutEqBypass,
+            "ImgBandO",
+            "ImgPEQbyPass",
+            "Picture10",
+            {"msDialPEQFreq", "Lbl_Freq", "Lbl_Freq1"},
+            {"msDialPEQGain", "Lbl_Gain", "Lbl_Gain1"},
+            {"msDialPEQQ", "Lbl_Q", "Lbl_Q1"}};
+}
+
+ChannelEqualiser::Definition ChannelEqualiser::input() {
+    return {{Cmd::InEqFreq},
+            {Cmd::InEqGain},
+            {Cmd::InEqQ},
+            kInEqBands,
+            PacedJob::kInputEqSweep,
+            &EqBypass::InEqBypass,
+            "ImgBandI",
+            "ImgGEQbyPass",
+            "Picture11",
+            {"msDialPEQFreqI", "Lbl_FreqI", "Lbl_FreqI1"},
+            {"msDialPEQGainI", "Lbl_GainI", "Lbl_GainI1"},
+            {"msDialPEQQI", "Lbl_QI", "Lbl_QI1"}};
+}
+
+ChannelEqualiser::ChannelEqualiser(Definition definition, ParameterImage& image, EqBypass& bypass,
+                                   LinkSession& session, std::function<int()> channel,
+                                   QWidget* parent)
+    : QObject(parent), def_(std::move(definition)), image_(image), flags_(bypass),
+      session_(session), channel_(std::move(channel)), job_(&session.job()),
+      curve_(def_.bands) {
+    def_.bands = std::clamp(def_.bands, 1, curves::EqCurve::kMaxBands);
+
+    // Created in reading order: bypass button, graph, bands, knobs.
+    bypass_Button_ = new PictureButton(parent);
+    bypass_Button_->setObjectName(QString::fromLatin1(def_.bypassName));
+    bypass_Button_->setPictureOf(ImgEQON);
+    bypass_Button_->setPressedHolder(&ImgEQON);
+    bypass_Button_->setMinimumSize(132, 28);
+    bypass_Button_->setToolTip(tr("Equaliser of this channel in (lit) or bypassed (dark)"));
+    connect(bypass_Button_, &PictureButton::clicked, this, &ChannelEqualiser::Bypass_Click);
+
+    graph_ = new EqGraph(parent);
+    graph_->setObjectName(QString::fromLatin1(def_.graphName));
+    graph_->setMinimumSize(462, 265);
+    graph_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    const auto n = static_cast<std::size_t>(def_.bands);
+    bandRow_ = new SelectButtonRow(std::span(ImgBon).first(n), std::span(ImgBoff).first(n),
+                                   QString::fromLatin1(def_.bandPrefix), parent);
+    bandRow_->select(0);
+    for (int i = 0; i < bandRow_->count(); ++i)
+        bandRow_->button(i)->setToolTip(tr("Edit band %1").arg(i + 1));
+    connect(bandRow_, &SelectButtonRow::clicked, this, &ChannelEqualiser::Band_Click);
+
+    group_ = new EditorGroup(tr("EQ BAND"), parent);
+    freq_ = new LabelledKnob(QStringLiteral("FREQ"), def_.freqNames, group_);
+    gain_ = new LabelledKnob(QStringLiteral("GAIN"), def_.gainNames, group_);
+    q_ = new LabelledKnob(QStringLiteral("Q"), def_.qNames, group_);
+    for (LabelledKnob* k : {freq_, gain_, q_})
+        group_->row()->addWidget(k);
+    connect(freq_->dial(), &msDial::DialChange, this, &ChannelEqualiser::Freq_DialChange);
+    connect(gain_->dial(), &msDial::DialChange, this, &ChannelEqualiser::Gain_DialChange);
+    connect(q_->dial(), &msDial::DialChange, this, &ChannelEqualiser::Q_DialChange);
+
+    job_->setSweep(
+        def_.sweepState,
+        [this](int c, int start, bool restore) { BypassStep(c, start, restore); },
+        [this](int c) { return bypassed(c); });
+}
+
+ChannelEqualiser::~ChannelEqualiser() {
+    // The session may outlive the panel: its job must not call back here.
+    if (job_)
+        job_->setSweep(def_.sweepState, {}, {});
+}
+
+// ---- bands ---------------------------------------------------------------------
+
+void ChannelEqualiser::showBandZero() {
+    bandRow_->select(0);
+    curBand_ = 0;
+    showBand(0);
+}
+
+void ChannelEqualiser::Band_Click(int b) {
+    if (b < 0 || b >= def_.bands)
+        return;
+    bandRow_->select(b);
+    curBand_ = b;
+    showBand(b);
+}
+
+void ChannelEqualiser::showBand(int b) {
+    const int c = channel_();
+    if (!validChannel(c))
+        return;
+    const int f = image_.get(def_.freq.field(c, b));
+    const int g = image_.get(def_.gain.field(c, b));
+    const int q = image_.get(def_.q.field(c, b));
+    gain_->setValueText(scales::numberLabel(g - kFlatEqGain, "dB"));
+    freq_->setValueText(scales::tableLabel(Scale::Frequency, f));
+    q_->setValueText(scales::tableLabel(Scale::Q, q));
+    gain_->dial()->setValue(def_.gain.knobFromStep(g));
+    freq_->dial()->setValue(def_.freq.knobFromStep(f));
+    q_->dial()->setValue(def_.q.knobFromStep(q));
+}
+
+// ---- band knobs ------------------------------------------------------------------
+
+void ChannelEqualiser::Freq_DialChange(int nValue) { knobChange(def_.freq, freq_, nValue); }
+void ChannelEqualiser::Gain_DialChange(int nValue) { knobChange(def_.gain, gain_, nValue); }
+void ChannelEqualiser::Q_DialChange(int nValue) { knobChange(def_.q, q_, nValue); }
+
+void ChannelEqualiser::knobChange(const ParamCommand& param, LabelledKnob* knob, int nValue) {
+    const int c = channel_();
+    if (!validChannel(c))
+        return;
+    const int i = param.stepFromKnob(nValue);
+    const Field target = param.field(c, curBand_);
+    if (i == image_.get(target))
+        return;
+    // A bypassed equaliser keeps the unit flat: the edit is stored and
+    // drawn, and reaches the unit when the bypass is released (gains only).
+    if (bypass_Button_->showsPictureOf(ImgEQON))
+        session_.SendOut(param.payload(c, curBand_, i));
+    knob->setValueText(param.label(i));
+    image_.set(target, u8(i));
+    StoreSection(curBand_);
+}
+
+// ---- bypass ------------------------------------------------------------------------
+
+bool ChannelEqualiser::bypassed(int c) const {
+    return validChannel(c) && (flags_.*def_.flags)[at(c)];
+}
+
+void ChannelEqualiser::showBypassOf(int c) {
+    bypass_Button_->setPictureOf(bypassed(c) ? ImgEqOFF : ImgEQON);
+}
+
+void ChannelEqualiser::Bypass_Click() {
+    const int c = channel_();
+    if (!validChannel(c))
+        return;
+    bool restore = true;
+    auto& flag = (flags_.*def_.flags)[at(c)];
+    if (bypass_Button_->showsPictureOf(ImgEQON)) {
+        bypass_Button_->setPictureOf(ImgEqOFF);
+        RecomputeFlat();
+        flag = true;
+        restore = false;
+    } else {
+        bypass_Button_->setPictureOf(ImgEQON);
+        Recompute();
+        flag = false;
+    }
+    if (job_)
+        job_->start(def_.sweepState, c, def_.bands, restore);
+}
+
+void ChannelEqualiser::BypassStep(int c, int start, bool restore) {
+    if (!job_)
+        return;
+    const int end = std::min(job_->JobSteps(), def_.bands);
+    for (int b = std::max(start, 0); validChannel(c) && b < end; ++b) {
+        const int g = image_.get(def_.gain.field(c, b));
+        if (g != kFlatEqGain) {
+            session_.SendOut(def_.gain.payload(c, b, restore ? g : kFlatEqGain));
+            job_->stepSent(b);
+            return;
+        }
+    }
+    job_->stepsExhausted();
+}
+
+// ---- response graph --------------------------------------------------------------------
+
+curves::EqCurve::Band ChannelEqualiser::storedBand(int c, int band) const {
+    return {image_.get(def_.freq.field(c, band)), image_.get(def_.gain.field(c, band)),
+            image_.get(def_.q.field(c, band))};
+}
+
+std::span<const curves::EqCurve::Band> ChannelEqualiser::storedBands(int c) {
+    for (int b = 0; b < def_.bands; ++b)
+        bandBuffer_[at(b)] = storedBand(c, b);
+    return std::span(bandBuffer_).first(at(def_.bands));
+}
+
+void ChannelEqualiser::Recompute() {
+    const int c = channel_();
+    if (!validChannel(c))
+        return;
+    curve_.recompute(storedBands(c));
+    draw();
+}
+
+void ChannelEqualiser::RecomputeFlat() {
+    const int c = channel_();
+    if (!validChannel(c))
+        return;
+    curve_.recomputeFlat(storedBands(c));
+    draw();
+}
+
+void ChannelEqualiser::StoreSection(int band) {
+    const int c = channel_();
+    if (band < 0 || band >= def_.bands || !validChannel(c))
+        return;
+    curve_.store(band, storedBand(c, band));
+    draw();
+}
+
+void ChannelEqualiser::draw() { graph_->setCurve(curve_); }
+
+} // namespace qr

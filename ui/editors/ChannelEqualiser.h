@@ -1,0 +1,130 @@
+#pragma once
+
+#include "core/curves/EqCurve.h"
+#include "core/model/EqBypass.h"
+#include "ui/editors/LabelledKnob.h"
+#include "ui/editors/ParamCommand.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <span>
+
+namespace qr {
+
+class EditorGroup;
+class EqGraph;
+class LinkSession;
+class PacedJob;
+class ParameterImage;
+class PictureButton;
+class SelectButtonRow;
+
+// The parametric equaliser of one channel panel: band buttons, the three
+// band knobs, the bypass button with its paced sweep and the response
+// graph. The input and output equalisers differ only in what a Definition
+// gives (commands, band count, bypass flags, sweep, control names); the
+// editing rules are the same. The panel places the controls and says which
+// channel it shows; the equaliser keeps the current band.
+class ChannelEqualiser : public QObject {
+    Q_OBJECT
+public:
+    struct Definition {
+        ParamCommand freq;
+        ParamCommand gain;
+        ParamCommand q;
+        int bands;
+        int sweepState;                               // PacedJob job state of the sweep
+        std::array<bool, kOutputs> EqBypass::*flags;  // the channels' bypass flags
+        const char* bandPrefix;                       // band buttons, numbered from 0
+        const char* bypassName;
+        const char* graphName;
+        LabelledKnob::Names freqNames;
+        LabelledKnob::Names gainNames;
+        LabelledKnob::Names qNames;
+    };
+    static_assert(kInputs == kOutputs, "one bypass flag type serves both equalisers");
+
+    static Definition output();
+    static Definition input();
+
+    // channel() names the channel the panel shows whenever an edit happens.
+    // The controls are created as children of parent; the panel lays them out.
+    ChannelEqualiser(Definition definition, ParameterImage& image, EqBypass& bypass,
+                     LinkSession& session, std::function<int()> channel, QWidget* parent);
+    ~ChannelEqualiser() override;
+
+    const Definition& definition() const { return def_; }
+    int bands() const { return def_.bands; }
+    int currentBand() const { return curBand_; }
+
+    // Band buttons, band 0 lit, band 0 current and shown (knobs and labels).
+    void showBandZero();
+    // Band button click: band b of the current channel is shown; nothing is
+    // sent and the graph stays.
+    void Band_Click(int b);
+    // Labels and knobs show band b of the current channel ("dB" spelling).
+    void showBand(int b);
+
+    // Band knob handlers.
+    void Freq_DialChange(int nValue);
+    void Gain_DialChange(int nValue);
+    void Q_DialChange(int nValue);
+
+    // The bypass button shows the stored bypass flag of channel c.
+    void showBypassOf(int c);
+    bool bypassed(int c) const;
+    // Bypassing sends the flat gain for every band that is not flat, paced by
+    // Timer2; releasing sends the stored gains again. The image never changes.
+    void Bypass_Click();
+    // The sweep step for channel c, which the sweep keeps from its click on
+    // whatever the panel shows meanwhile: sends the first non-flat band from
+    // start on, with its stored gain when restore, else the flat gain.
+    void BypassStep(int c, int start, bool restore);
+
+    // Response graph of the current channel.
+    void Recompute();
+    void RecomputeFlat();
+    // Designs one band again from the image and redraws.
+    void StoreSection(int band);
+    const curves::EqCurve& curve() const { return curve_; }
+
+    // Controls.
+    SelectButtonRow* bandButtons() const { return bandRow_; }
+    PictureButton* bypassButton() const { return bypass_Button_; }
+    EqGraph* graph() const { return graph_; }
+    EditorGroup* knobGroup() const { return group_; }
+    LabelledKnob* freqKnob() const { return freq_; }
+    LabelledKnob* gainKnob() const { return gain_; }
+    LabelledKnob* qKnob() const { return q_; }
+
+private:
+    bool validChannel(int c) const { return c >= 0 && c < kOutputs; }
+    void knobChange(const ParamCommand& param, LabelledKnob* knob, int nValue);
+    curves::EqCurve::Band storedBand(int c, int band) const;
+    std::span<const curves::EqCurve::Band> storedBands(int c);
+    void draw();
+
+    Definition def_;
+    ParameterImage& image_;
+    EqBypass& flags_;
+    LinkSession& session_;
+    std::function<int()> channel_;
+    QPointer<PacedJob> job_;
+    int curBand_ = 0;
+    curves::EqCurve curve_;
+    std::array<curves::EqCurve::Band, curves::EqCurve::kMaxBands> bandBuffer_{};
+
+    SelectButtonRow* bandRow_ = nullptr;
+    PictureButton* bypass_Button_ = nullptr;
+    EqGraph* graph_ = nullptr;
+    EditorGroup* group_ = nullptr;
+    LabelledKnob* freq_ = nullptr;
+    LabelledKnob* gain_ = nullptr;
+    LabelledKnob* q_ = nullptr;
+};
+
+} // namespace qr

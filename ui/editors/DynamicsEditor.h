@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ui/editors/EditorGroup.h"
+#include "ui/editors/LabelledKnob.h"
+#include "ui/editors/ParamCommand.h"
+
+#include <functional>
+#include <vector>
+
+namespace qr {
+
+class LinkSession;
+class ParameterImage;
+class PictureButton;
+
+// A dynamics block of an input (its gate or its compressor): a bypass
+// switch and a row of knobs, each set by one command. The two blocks differ
+// only in what a Definition gives; every knob edit is one packet (none when
+// the step stays), the label and the store, and a refresh sends nothing.
+class DynamicsEditor : public EditorGroup {
+    Q_OBJECT
+public:
+    struct Knob {
+        ParamCommand param;
+        const char* caption;
+        LabelledKnob::Names names;
+        // The refresh labels this knob from the position the knob shows
+        // rather than from the stored step.
+        bool labelFromKnob = false;
+    };
+    struct Definition {
+        QString title;
+        ParamCommand bypass;
+        const char* switchName;
+        std::vector<Knob> knobs;
+    };
+
+    static Definition gate();
+    static Definition compressor();
+
+    // channel() names the input the panel shows whenever an edit happens.
+    DynamicsEditor(Definition definition, ParameterImage& image, LinkSession& session,
+                   std::function<int()> channel, QWidget* parent = nullptr);
+
+    // Handlers.
+    void Switch_Click();
+    void Knob_DialChange(int index, int nValue);
+    // Shows the block of the current input without sending.
+    void Refresh();
+
+    const Definition& definition() const { return def_; }
+    int knobCount() const { return static_cast<int>(knobs_.size()); }
+    PictureButton* switchButton() const { return switch_; }
+    // Knob n with its labels, or nullptr.
+    LabelledKnob* knob(int n) const;
+
+private:
+    Definition def_;
+    ParameterImage& image_;
+    LinkSession& session_;
+    std::function<int()> channel_;
+    PictureButton* switch_;
+    std::vector<LabelledKnob*> knobs_;
+};
+
+} // namespace qr

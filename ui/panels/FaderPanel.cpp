@@ -1,0 +1,303 @@
+#include "ui/panels/FaderPanel.h"
+
+#include "core/model/ParameterImage.h"
+#include "link/LinkSession.h"
+#include "ui/panels/LevelPictures.h"
+#include "ui/widgets/Fader.h"
+#include "ui/widgets/PictureButton.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace qr {
+
+using namespace pictures;
+
+namespace {
+constexpr double kTw = FaderGeometry::kTwipsPerPixel;
+constexpr QColor kPanelBackground{0x16, 0x1a, 0x22};
+constexpr QColor kCaptionColour{0x8f, 0xb4, 0xe6};
+constexpr QColor kValueColour{0xc0, 0xff, 0xff};
+constexpr int kCaptionTop = 150;
+constexpr int kCaptionHeight = 330;
+
+QString levelText(int k) { return QString::fromStdString(scales::label(Scale::Level, k)); }
+} // namespace
+
+FaderPanel::FaderPanel(ParameterImage& image, LinkSession& session, const FaderGeometry& geometry,
+                       std::vector<Strip> strips, const QString& name, QWidget* parent)
+    : QWidget(parent), image_(image), session_(session), geometry_(geometry),
+      strips_(std::move(strips)) {
+    setObjectName(name);
+    geometry_.faders = count();
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kPanelBackground);
+    setPalette(pal);
+
+    QFont mono = font();
+    mono.setStyleHint(QFont::Monospace);
+    mono.setFamily(QStringLiteral("monospace"));
+    QFont bold = font();
+    bold.setBold(true);
+
+    // Created column by column: fader, then its mute, so the tab order
+    // goes down a strip before it moves to the next.
+    for (int f = 0; f < count(); ++f) {
+        const Strip& s = strips_[static_cast<std::size_t>(f)];
+        auto* caption = new QLabel(s.name, this);
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setFont(bold);
+        QPalette cp = caption->palette();
+        cp.setColor(QPalette::WindowText, kCaptionColour);
+        caption->setPalette(cp);
+        captions_.push_back(caption);
+
+        auto* fader = new Fader(geometry_, f, this);
+        fader->setPictureOf(PicEQSliderN);
+        fader->setAccessibleName(s.name);
+        fader->setToolTip(tr("%1 level: press or drag on the fader, or turn the wheel").arg(s.name));
+        connect(fader, &Fader::stepRequested, this, [this, f](int delta) { stepFader(f, delta); });
+        connect(fader, &Fader::levelRequested, this, [this, f](int k) { setFaderLevel(f, k); });
+        faders_.push_back(fader);
+
+        auto* label = new QLabel(QStringLiteral("OFF"), this);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(mono);
+        QPalette lp = label->palette();
+        lp.setColor(QPalette::WindowText, kValueColour);
+        label->setPalette(lp);
+        labels_.push_back(label);
+        fader->setValueLabel(label);
+
+        auto* mute = new PictureButton(this);
+        mute->setPictureOf(ImgMOff);
+        mute->setAccessibleName(tr("%1 mute").arg(s.name));
+        mute->setPressedHolder(&ImgMOn);
+        mute->setToolTip(tr("Mute %1 (lit: muted)").arg(s.name));
+        connect(mute, &PictureButton::clicked, this, [this, f] { muteClick(f); });
+        mutes_.push_back(mute);
+
+        placeKnob(f, geometry_.levelY(0));
+    }
+    layoutChildren();
+}
+
+// ---- controls ---------------------------------------------------------------------
+
+Fader* FaderPanel::fader(int f) const { return valid(f) ? faders_[static_cast<std::size_t>(f)] : nullptr; }
+QLabel* FaderPanel::valueLabel(int f) const {
+    return valid(f) ? labels_[static_cast<std::size_t>(f)] : nullptr;
+}
+PictureButton* FaderPanel::muteButton(int f) const {
+    return valid(f) ? mutes_[static_cast<std::size_t>(f)] : nullptr;
+}
+
+QSize FaderPanel::sizeHint() const {
+    return {qRound(geometry_.width() / kTw), qRound(geometry_.height / kTw)};
+}
+
+QSize FaderPanel::minimumSizeHint() const { return sizeHint(); }
+
+// The fader bank is centred in the panel, at its natural size.
+QPointF FaderPanel::origin() const {
+    const QSize natural = sizeHint();
+    return {static_cast<qreal>(std::max(0, (width() - natural.width()) / 2)),
+            static_cast<qreal>(std::max(0, (height() - natural.height()) / 2))};
+}
+
+QPointF FaderPanel::toTwips(QPointF pixels) const { return (pixels - origin()) * kTw; }
+QPointF FaderPanel::toPixels(QPointF twips) const { return twips / kTw + origin(); }
+
+void FaderPanel::layoutChildren() {
+    const auto rect = [this](double left, double top, double w, double h) {
+        const QPointF tl = toPixels({left, top});
+        return QRect(qRound(tl.x()), qRound(tl.y()), qRound(w / kTw), qRound(h / kTw));
+    };
+    for (int f = 0; f < count(); ++f) {
+        const auto i = static_cast<std::size_t>(f);
+        const double cx = geometry_.centreX(f);
+        const QRectF area = faders_[i]->areaTwips();
+        faders_[i]->move(rect(area.left(), area.top(), area.width(), area.height()).topLeft());
+        captions_[i]->setGeometry(rect(cx - geometry_.labelWidth / 2.0, kCaptionTop,
+                                       geometry_.labelWidth, kCaptionHeight));
+        labels_[i]->setGeometry(rect(cx - geometry_.labelWidth / 2.0, geometry_.labelTop,
+                                     geometry_.labelWidth, geometry_.labelHeight));
+        mutes_[i]->setGeometry(rect(cx - geometry_.muteWidth / 2.0, geometry_.muteTop,
+                                    geometry_.muteWidth, geometry_.muteHeight));
+    }
+}
+
+void FaderPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutChildren();
+}
+
+void FaderPanel::paintEvent(QPaintEvent*) {
+    // A thin rule between the outputs and the master.
+    if (geometry_.masterGap <= 0 || count() < 9)
+        return;
+    QPainter p(this);
+    const double x = geometry_.knobLeft(8) - (geometry_.masterGap + geometry_.pitch - geometry_.knobWidth) / 2.0;
+    p.setPen(QPen(QColor(0x3c, 0x48, 0x64), 1));
+    p.drawLine(toPixels({x, static_cast<double>(kCaptionTop)}),
+               toPixels({x, static_cast<double>(geometry_.muteTop + geometry_.muteHeight)}));
+}
+
+// ---- pointer ----------------------------------------------------------------------
+
+void FaderPanel::mouseDownAt(double x, double y) {
+    if (!geometry_.inGrabArea(y))
+        return;
+    const std::optional<int> hit = geometry_.columnAt(x);
+    if (!hit)
+        return;
+    dragging_ = true;
+    for (Fader* f : faders_)
+        f->setPictureOf(PicEQSliderN);
+    faders_[static_cast<std::size_t>(*hit)]->setPictureOf(PicEQSliderS);
+    selected_ = *hit;
+    mouseMoveAt(Qt::LeftButton, x, y);
+}
+
+void FaderPanel::mouseMoveAt(Qt::MouseButtons buttons, double x, double y) {
+    if (buttons != Qt::LeftButton || !dragging_)
+        return;
+    // Between two columns the knob waits; over any column the selected
+    // fader follows the pointer's height.
+    if (!geometry_.columnAt(x))
+        return;
+    moveFaderTo(selected_, y);
+}
+
+void FaderPanel::mouseUpAt() { dragging_ = false; }
+
+void FaderPanel::mousePressEvent(QMouseEvent* event) {
+    const QPointF t = toTwips(event->position());
+    mouseDownAt(t.x(), t.y());
+    event->accept();
+}
+
+void FaderPanel::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF t = toTwips(event->position());
+    mouseMoveAt(event->buttons(), t.x(), t.y());
+    event->accept();
+}
+
+void FaderPanel::mouseReleaseEvent(QMouseEvent* event) {
+    mouseUpAt();
+    event->accept();
+}
+
+// ---- levels -----------------------------------------------------------------------
+
+void FaderPanel::moveFaderTo(int f, double y) {
+    if (!valid(f))
+        return;
+    const FaderGeometry::Placement at = geometry_.placeAt(y);
+    faders_[static_cast<std::size_t>(f)]->setKnobCentre(at.centre);
+    applyLevel(f, levelFromPosition(at.position));
+}
+
+void FaderPanel::wheelMoveTo(double y) { moveFaderTo(selected_, y); }
+
+void FaderPanel::faderWheel(WheelNotch notch) { stepFader(selected_, notch == WheelNotch::Away ? 1 : -1); }
+
+void FaderPanel::stepFader(int f, int delta) {
+    if (!valid(f))
+        return;
+    const int k = storedLevel(f);
+    const int target = k + delta;
+    if (target < 0 || target > FaderGeometry::kMaxLevel)
+        return;
+    moveFaderTo(f, geometry_.levelY(target));
+}
+
+void FaderPanel::setFaderLevel(int f, int k) {
+    if (!valid(f))
+        return;
+    moveFaderTo(f, geometry_.levelY(std::clamp(k, 0, FaderGeometry::kMaxLevel)));
+}
+
+void FaderPanel::placeKnob(int f, double y) {
+    if (!valid(f))
+        return;
+    faders_[static_cast<std::size_t>(f)]->setKnobCentre(geometry_.placeAt(y).centre);
+}
+
+int FaderPanel::storedLevel(int f) const {
+    const Strip& s = strips_[static_cast<std::size_t>(f)];
+    return image_.get(s.level.field(s.channel));
+}
+
+void FaderPanel::applyLevel(int f, int k) {
+    if (!valid(f))
+        return;
+    const Strip& s = strips_[static_cast<std::size_t>(f)];
+    const Field target = s.level.field(s.channel);
+    if (k != image_.get(target)) {
+        // A muted output keeps its new level for the unmute.
+        if (s.sendsWhileMuted || !muted(f))
+            session_.SendOut(s.level.payload(s.channel, k));
+        image_.set(target, static_cast<std::uint8_t>(k));
+    }
+    showLevel(f, k);
+}
+
+void FaderPanel::showLevel(int f, int k) {
+    labels_[static_cast<std::size_t>(f)]->setText(levelText(k));
+    faders_[static_cast<std::size_t>(f)]->setLevel(k);
+}
+
+// ---- mutes ------------------------------------------------------------------------
+
+bool FaderPanel::muted(int f) const {
+    return valid(f) && mutes_[static_cast<std::size_t>(f)]->showsPictureOf(ImgMOn);
+}
+
+void FaderPanel::muteClick(int f) {
+    if (!valid(f))
+        return;
+    PictureButton* button = mutes_[static_cast<std::size_t>(f)];
+    int m = 0;
+    if (button->showsPictureOf(ImgMOn)) {
+        button->setPictureOf(ImgMOff);
+    } else {
+        button->setPictureOf(ImgMOn);
+        m = 1;
+    }
+    const Strip& s = strips_[static_cast<std::size_t>(f)];
+    session_.SendOut(s.mute.payload(s.channel, m));
+    image_.set(s.mute.field(s.channel), static_cast<std::uint8_t>(m));
+}
+
+void FaderPanel::refreshLevelsAndMutes() {
+    for (int f = 0; f < count(); ++f) {
+        const Strip& s = strips_[static_cast<std::size_t>(f)];
+        const int k = storedLevel(f);
+        placeKnob(f, geometry_.levelY(k));
+        showLevel(f, k);
+        const int m = image_.get(s.mute.field(s.channel));
+        const bool lit = s.anyNonZeroMutes ? m != 0 : m == 1;
+        mutes_[static_cast<std::size_t>(f)]->setPictureOf(lit ? ImgMOn : ImgMOff);
+    }
+}
+
+void FaderPanel::resetKnobPictures() {
+    for (Fader* f : faders_)
+        f->setPictureOf(PicEQSliderN);
+}
+
+} // namespace qr
+
+namespace qr {
+
+void FaderPanel::resetMuteButtons() {
+    for (PictureButton* b : mutes_)
+        b->setPictureOf(pictures::ImgMOff);
+}
+
+} // namespace qr

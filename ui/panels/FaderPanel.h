@@ -1,0 +1,120 @@
+#pragma once
+
+#include "ui/editors/ParamCommand.h"
+#include "ui/widgets/FaderGeometry.h"
+#include "ui/widgets/WheelNotch.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+
+namespace qr {
+
+class Fader;
+class LinkSession;
+class ParameterImage;
+class PictureButton;
+
+// A panel of vertical level faders with a mute button under each: the
+// common part of PicIN (inputs) and PicOut (outputs and the master). A
+// press on a knob column grabs that fader (it becomes the selected one and
+// jumps to the pointer), a drag moves the selected fader while the pointer
+// is over any column, the wheel steps the selected fader by one level.
+// Every level change is stored, labelled and sent as one packet, except
+// that a muted output or master stores without sending.
+class FaderPanel : public QWidget {
+    Q_OBJECT
+public:
+    struct Strip {
+        ParamCommand level;
+        ParamCommand mute;
+        int channel = 0;           // channel on the wire
+        QString name;              // "IN 1", "OUT1", "MASTER"
+        bool sendsWhileMuted = false;
+        // The master's button shows any stored value but 0 as muted; a
+        // channel button only an exact 1.
+        bool anyNonZeroMutes = false;
+    };
+
+    FaderPanel(ParameterImage& image, LinkSession& session, const FaderGeometry& geometry,
+               std::vector<Strip> strips, const QString& name, QWidget* parent = nullptr);
+
+    int count() const { return static_cast<int>(strips_.size()); }
+    const FaderGeometry& geometry() const { return geometry_; }
+    // The last fader pressed; 0 until the first press.
+    int selectedFader() const { return selected_; }
+    // FaderDragging: from a press that grabbed a fader until the release.
+    bool faderDragging() const { return dragging_; }
+
+    // Pointer handlers, at a position in the panel's twips.
+    void mouseDownAt(double x, double y);
+    void mouseMoveAt(Qt::MouseButtons buttons, double x, double y);
+    void mouseUpAt();
+
+    // The selected fader's knob centred at y (clamped to the track) and the
+    // level that gives applied; the column is not looked at.
+    void wheelMoveTo(double y);
+    // One notch: away raises the selected fader by one level, towards lowers.
+    void faderWheel(WheelNotch notch);
+    // One level step of fader f (keyboard), as a notch does it.
+    void stepFader(int f, int delta);
+    // Fader f moved to level k as the wheel does (assistive tools).
+    void setFaderLevel(int f, int k);
+
+    // Knob f centred at y (clamped to the track); nothing stored or sent.
+    void placeKnob(int f, double y);
+    // Store and send level k of fader f (unless unchanged, or muted where
+    // muting holds levels back), then label it.
+    void applyLevel(int f, int k);
+    int storedLevel(int f) const;
+
+    void muteClick(int f);
+    bool muted(int f) const;
+    // Knobs, labels and mute buttons from the image; sends nothing and
+    // leaves the selection and the knob pictures as they are.
+    void refreshLevelsAndMutes();
+    // Every knob gets the not-selected picture.
+    void resetKnobPictures();
+    // Every mute button gets the not-muted picture (the window's start).
+    void resetMuteButtons();
+
+    Fader* fader(int f) const;
+    QLabel* valueLabel(int f) const;
+    PictureButton* muteButton(int f) const;
+
+    // The panel's twips of a widget position, and back.
+    QPointF toTwips(QPointF pixels) const;
+    QPointF toPixels(QPointF twips) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool valid(int f) const { return f >= 0 && f < count(); }
+    void moveFaderTo(int f, double y);
+    void showLevel(int f, int k);
+    void layoutChildren();
+    QPointF origin() const;
+
+    ParameterImage& image_;
+    LinkSession& session_;
+    FaderGeometry geometry_;
+    std::vector<Strip> strips_;
+    std::vector<Fader*> faders_;
+    std::vector<QLabel*> labels_;
+    std::vector<QLabel*> captions_;
+    std::vector<PictureButton*> mutes_;
+    int selected_ = 0;
+    bool dragging_ = false;
+};
+
+} // namespace qr

@@ -1,0 +1,181 @@
+#include "ui/panels/UtilitiesPanel.h"
+
+#include "core/netconfig/Ipv4.h"
+#include "core/netconfig/NetRecord.h"
+#include "link/Discovery.h"
+#include "ui/app/Notifier.h"
+#include "ui/panels/DeviceSettingsPanel.h"
+#include "ui/widgets/ClickLabel.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QNetworkInterface>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qr {
+
+QList<AdapterAddress> systemAdapterAddresses() {
+    QList<AdapterAddress> out;
+    for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces()) {
+        if (!(nic.flags() & QNetworkInterface::IsUp) || (nic.flags() & QNetworkInterface::IsLoopBack))
+            continue;
+        for (const QNetworkAddressEntry& e : nic.addressEntries())
+            if (e.ip().protocol() == QAbstractSocket::IPv4Protocol)
+                out.append({nic.humanReadableName(), e.ip().toString(), nic.hardwareAddress()});
+    }
+    return out;
+}
+
+void RebuildTargetList(QComboBox* combo, const QStringList& ports, const Discovery& discovery,
+                       const QString& computerAddress) {
+    const QString text = combo->currentText();
+    combo->clear();
+    combo->addItems(ports);
+    // Every entry that exists, also those left from an earlier scan.
+    for (int k = 0; k < discovery.entryCount(); ++k) {
+        const std::string address = ipv4Text(discovery.NetDevices(k).unitAddress());
+        if (sameSubnet(address, computerAddress.toStdString()))
+            combo->addItem(QString::fromStdString(address));
+    }
+    combo->addItem(QStringLiteral("NONE"));
+    combo->setEditText(text);
+}
+
+UtilitiesPanel::UtilitiesPanel(Discovery& discovery, Notifier& notifier, QWidget* parent)
+    : QWidget(parent), discovery_(discovery), notifier_(notifier) {
+    setObjectName(QStringLiteral("PicUtilities"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(18);
+
+    auto heading = [this](const QString& t) {
+        auto* l = new QLabel(t, this);
+        QFont f = l->font();
+        f.setBold(true);
+        f.setPointSizeF(f.pointSizeF() * 1.15);
+        l->setFont(f);
+        return l;
+    };
+
+    adapterColumn_ = new QVBoxLayout;
+    adapterColumn_->addWidget(heading(QStringLiteral("Network Card List")));
+    auto* first = new QLabel(this);
+    first->setObjectName(QStringLiteral("LblMac0"));
+    first->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    first->hide();
+    lblMac_.push_back(first);
+    adapterColumn_->addWidget(first);
+    adapterColumn_->addStretch();
+    row->addLayout(adapterColumn_, 1);
+
+    auto* devices = new QVBoxLayout;
+    auto* head = new QHBoxLayout;
+    head->addWidget(heading(QStringLiteral("NET Device List")));
+    head->addStretch();
+    imgScan_ = new QPushButton(tr("Scan"), this);
+    imgScan_->setObjectName(QStringLiteral("ImgScan"));
+    imgScan_->setToolTip(tr("Find units on the local network (2 s)"));
+    connect(imgScan_, &QPushButton::clicked, this, &UtilitiesPanel::ImgScan_Click);
+    head->addWidget(imgScan_);
+    devices->addLayout(head);
+    entryColumn_ = new QVBoxLayout;
+    entryColumn_->setSpacing(2);
+    devices->addLayout(entryColumn_);
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("LblScanStatus"));
+    status_->setWordWrap(true);
+    devices->addWidget(status_);
+    devices->addStretch();
+    row->addLayout(devices, 1);
+    ensureEntry(0);
+    Label5(0)->hide();
+    Label41(0)->hide();
+
+    picMsg_ = new DeviceSettingsPanel(discovery_, notifier_, this);
+    picMsg_->hide();
+    row->addWidget(picMsg_, 0, Qt::AlignTop);
+
+    connect(&discovery_, &Discovery::deviceFound, this, &UtilitiesPanel::showEntry);
+    connect(&discovery_, &Discovery::scanEnded, this, [this] {
+        status_->setText(discovery_.errorText().isEmpty()
+                             ? tr("%n unit(s) answered.", nullptr, discovery_.DeviceCount())
+                             : discovery_.errorText());
+        emit scanEnded();
+    });
+    connect(&discovery_, &Discovery::failed, status_, &QLabel::setText);
+    connect(&discovery_, &Discovery::settingsAccepted, this, [this](int k, bool otherSubnet) {
+        showEntry(k, otherSubnet);
+        picMsg_->settingsAccepted();
+    });
+    connect(&discovery_, &Discovery::settingsReplyWrong, picMsg_, &DeviceSettingsPanel::settingsReplyWrong);
+}
+
+void UtilitiesPanel::ListAdapters(const QList<AdapterAddress>& adapters) {
+    for (int i = 0; i < adapters.size(); ++i) {
+        if (i >= adapterLabelCount()) {
+            auto* l = new QLabel(this);
+            l->setObjectName(QStringLiteral("LblMac%1").arg(i));
+            l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            lblMac_.push_back(l);
+            adapterColumn_->insertWidget(i + 1, l);
+        }
+        const AdapterAddress& a = adapters[i];
+        LblMac(i)->setText(a.description + QStringLiteral("\nIP:") + a.ip + QStringLiteral("  -MAC:  ") + a.mac);
+        LblMac(i)->show();
+    }
+}
+
+void UtilitiesPanel::ensureEntry(int k) {
+    while (entryLabelCount() <= k) {
+        const int n = entryLabelCount();
+        auto* line = new QHBoxLayout;
+        auto* marker = new ClickLabel(this);
+        marker->setObjectName(QStringLiteral("Label5_%1").arg(n));
+        marker->setFixedWidth(22);
+        marker->setAlignment(Qt::AlignCenter | Qt::AlignBottom);
+        marker->setStyleSheet(QStringLiteral("color:#d04020;font-weight:bold;"));
+        connect(marker, &ClickLabel::clicked, this, [this, n] { Label5_Click(n); });
+        auto* text = new ClickLabel(this);
+        text->setObjectName(QStringLiteral("Label41_%1").arg(n));
+        text->setToolTip(tr("Open this unit's network settings"));
+        connect(text, &ClickLabel::clicked, this, [this, n] { Label41_Click(n); });
+        line->addWidget(marker, 0, Qt::AlignBottom);
+        line->addWidget(text, 1, Qt::AlignBottom);
+        entryColumn_->addLayout(line);
+        label5_.push_back(marker);
+        label41_.push_back(text);
+    }
+}
+
+void UtilitiesPanel::showEntry(int k, bool otherSubnet) {
+    ensureEntry(k);
+    Label5(k)->show();
+    Label41(k)->show();
+    Label41(k)->setText(QString::fromStdString(DeviceLabelText(discovery_.NetDevices(k))).trimmed());
+    Label5(k)->setText(otherSubnet ? QStringLiteral("!") : QString());
+    Label5(k)->setToolTip(otherSubnet ? tr("In another subnet than this computer") : QString());
+}
+
+void UtilitiesPanel::ImgScan_Click() {
+    // The entries are about to be refilled: settings shown for one of them
+    // would no longer match what SET sends.
+    picMsg_->hide();
+    status_->setText(tr("Scanning..."));
+    discovery_.scan();
+}
+
+void UtilitiesPanel::Label41_Click(int k) {
+    if (k < discovery_.entryCount())
+        picMsg_->openOnUnit(k);
+}
+
+void UtilitiesPanel::Label5_Click(int k) {
+    if (Label5(k)->text() == QStringLiteral("!"))
+        notifier_.message(QStringLiteral("no same ip band!pls change ip first!"));
+    else
+        Label5(k)->setText(QStringLiteral("√"));
+}
+
+} // namespace qr

@@ -1,0 +1,131 @@
+#include "ui/widgets/Fader.h"
+
+#include "ui/widgets/AccessibleFader.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+
+namespace qr {
+
+namespace {
+constexpr double kTw = FaderGeometry::kTwipsPerPixel;
+const QColor kSlot{0x05, 0x08, 0x10};
+const QColor kSlotEdge{0x50, 0x5c, 0x78};
+const QColor kTick{0x6a, 0x78, 0x98};
+} // namespace
+
+Fader::Fader(const FaderGeometry& geometry, int index, QWidget* parent)
+    : QWidget(parent), geometry_(geometry), index_(index), centre_(geometry.trackBottom) {
+    // The panel handles presses, drags and the wheel over every column.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::TabFocus);
+    installAccessibleFader();
+    const QRectF a = areaTwips();
+    setFixedSize(qRound(a.width() / kTw), qRound(a.height() / kTw));
+}
+
+QRectF Fader::areaTwips() const {
+    const double left = geometry_.knobLeft(index_) - (geometry_.labelWidth - geometry_.knobWidth) / 2.0;
+    return {left, static_cast<double>(geometry_.grabTop), static_cast<double>(geometry_.labelWidth),
+            static_cast<double>(geometry_.labelTop - geometry_.grabTop)};
+}
+
+QSize Fader::sizeHint() const { return size(); }
+
+QPointF Fader::toLocal(double xTwips, double yTwips) const {
+    const QRectF a = areaTwips();
+    return {(xTwips - a.left()) / kTw, (yTwips - a.top()) / kTw};
+}
+
+void Fader::setKnobCentre(double y) {
+    centre_ = y;
+    update();
+}
+
+void Fader::setPictureOf(const FaderKnobPicture& picture) {
+    picture_ = &picture;
+    update();
+}
+
+void Fader::setLevel(int level) {
+    level_ = level;
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, level);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void Fader::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double cx = geometry_.centreX(index_);
+
+    // Scale ticks every 10 dB from +6 down to -74, then OFF.
+    p.setPen(QPen(kTick, 1));
+    for (int k = 86; k >= 0; k -= 10) {
+        const QPointF a = toLocal(geometry_.knobLeft(index_) - 90, geometry_.levelY(k));
+        const QPointF b = toLocal(geometry_.knobLeft(index_), geometry_.levelY(k));
+        p.drawLine(a, b);
+    }
+    const QPointF zeroA = toLocal(geometry_.knobLeft(index_) + geometry_.knobWidth, geometry_.levelY(80));
+    p.drawLine(zeroA, zeroA + QPointF(6, 0));
+
+    // The slot.
+    const QPointF top = toLocal(cx, geometry_.trackTop);
+    const QPointF bottom = toLocal(cx, geometry_.trackBottom);
+    p.setPen(QPen(kSlotEdge, 1));
+    p.setBrush(kSlot);
+    p.drawRoundedRect(QRectF(top.x() - 3, top.y() - 3, 6, bottom.y() - top.y() + 6), 3, 3);
+
+    // The knob, its grip line at the centre that marks the level.
+    const FaderKnobPicture fallback{palette().button().color(), palette().buttonText().color(),
+                                    palette().mid().color()};
+    const FaderKnobPicture& look = picture_ ? *picture_ : fallback;
+    const QPointF tl = toLocal(knobLeft(), knobTop());
+    const QRectF knob(tl, QSizeF(geometry_.knobWidth / kTw, geometry_.knobHeight / kTw));
+    p.setPen(QPen(look.edge, 1.2));
+    p.setBrush(look.face);
+    p.drawRoundedRect(knob.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    p.setPen(QPen(look.grip, 2));
+    p.drawLine(QPointF(knob.left() + 3, knob.center().y()), QPointF(knob.right() - 3, knob.center().y()));
+
+    if (hasFocus()) {
+        p.setPen(QPen(palette().highlight().color(), 1.5, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(knob.adjusted(-3, -3, 3, 3), 4, 4);
+    }
+}
+
+void Fader::keyPressEvent(QKeyEvent* event) {
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_PageUp:
+            requestStep(1);
+            event->accept();
+            return;
+        case Qt::Key_Down:
+        case Qt::Key_PageDown:
+            requestStep(-1);
+            event->accept();
+            return;
+        default:
+            break;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Fader::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void Fader::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+} // namespace qr
