@@ -2,17 +2,20 @@
 
 #include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
+#include "link/Discovery.h"
 #include "link/LinkSession.h"
+#include "link/SocketTransport.h"
 #include "link/SerialAccess.h"
 #include "ui/app/FileChooser.h"
 #include "ui/app/Notifier.h"
 #include "ui/app/Pictures.h"
 #include "ui/app/StatusTexts.h"
 #include "ui/app/TabPictures.h"
-#include "ui/app/TotalPresetActions.h"
 #include "ui/app/WheelDispatcher.h"
-#include "ui/editors/InputStripPanel.h"
 #include "ui/editors/PanelWheel.h"
+#include "ui/editors/InputStripPanel.h"
+#include "ui/app/FileChooser.h"
+#include "ui/app/TotalPresetActions.h"
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/editors/SelectButtonRow.h"
 #include "ui/panels/InputFaderPanel.h"
@@ -20,6 +23,7 @@
 #include "ui/panels/OutputFaderPanel.h"
 #include "ui/panels/OverviewPanel.h"
 #include "ui/panels/SignalFlowDiagram.h"
+#include "ui/panels/UtilitiesPanel.h"
 #include "ui/widgets/PictureButton.h"
 
 #include <QApplication>
@@ -200,9 +204,16 @@ void FrmMain::buildPanels(QWidget* content, QGridLayout* grid) {
     picOut_ = new OutputFaderPanel(image_, session_, content);
     picMixer_ = new MatrixPanel(image_, session_, content);
     picPEQIn_ = new InputStripPanel(image_, bypass_, session_, content);
-    // The network settings get their own page; until then it is empty.
-    picUtilities_ = new QWidget(content);
-    picUtilities_->setObjectName(QStringLiteral("PicUtilities"));
+    // Without discovery the page stays empty.
+    if (options_.discovery) {
+        utilities_ = new UtilitiesPanel(*options_.discovery, notifier_, content);
+        connect(utilities_, &UtilitiesPanel::scanEnded, this, &FrmMain::RebuildTargetList);
+        connect(utilities_, &UtilitiesPanel::unitMoved, this, &FrmMain::RebuildTargetList);
+        picUtilities_ = utilities_;
+    } else {
+        picUtilities_ = new QWidget(content);
+        picUtilities_->setObjectName(QStringLiteral("PicUtilities"));
+    }
     for (QWidget* panel : {static_cast<QWidget*>(picIN_), static_cast<QWidget*>(picOut_),
                            static_cast<QWidget*>(picMixer_), static_cast<QWidget*>(picPEQIn_),
                            picUtilities_}) {
@@ -346,6 +357,14 @@ void FrmMain::FrmMain_Load() {
     for (const QString& port : options_.ports)
         combo1_->addItem(port);
     timer5_->start();
+
+    if (utilities_) {
+        // The adapter list costs no traffic; the start-up scan is made only
+        // on a computer with a serial port, as the unit's program does.
+        utilities_->ListAdapters();
+        if (!options_.ports.isEmpty())
+            utilities_->ImgScan_Click();
+    }
 
     if (!options_.target.isEmpty()) {
         // Linked at start-up to the target named on the command line.
@@ -499,6 +518,20 @@ void FrmMain::MenuExit_Click() {
         options_.exit();
     else
         QApplication::exit(0);
+}
+
+void FrmMain::RebuildTargetList() {
+    if (!options_.discovery)
+        return;
+    // The TCP socket's local address while it is connected, else the
+    // computer's address as discovery found it.
+    QString computer;
+    if (const auto* tcp = qobject_cast<const SocketTransport*>(session_.tcpTransport());
+        tcp && tcp->state() == SocketTransport::Connected)
+        computer = tcp->localAddressText();
+    if (computer.isEmpty())
+        computer = options_.discovery->computerAddress();
+    qr::RebuildTargetList(combo1_, options_.ports, *options_.discovery, computer);
 }
 
 } // namespace qr

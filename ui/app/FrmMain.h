@@ -19,10 +19,12 @@ class QWidget;
 
 namespace qr {
 
-class FileChooser;
-class InputFaderPanel;
 enum class LinkState;
+class InputFaderPanel;
+class FileChooser;
+class Discovery;
 class LinkSession;
+class UtilitiesPanel;
 class InputStripPanel;
 class MatrixPanel;
 class Notifier;
@@ -31,8 +33,8 @@ class OutputStripPanel;
 class OverviewPanel;
 class ParameterImage;
 class PictureButton;
-class TotalPresetActions;
 class WheelDispatcher;
+class TotalPresetActions;
 struct EqBypass;
 struct PictureHolder;
 
@@ -56,6 +58,9 @@ public:
         EqBypass* bypass = nullptr;
         // The file dialogs; the real ones when none is given.
         FileChooser* fileChooser = nullptr;
+        // Finds units on the network for the Utilities tab; without it the
+        // tab stays empty and nothing is sent over UDP.
+        Discovery* discovery = nullptr;
     };
 
     FrmMain(ParameterImage& image, LinkSession& session, Notifier& notifier, Options options,
@@ -83,6 +88,8 @@ public:
     void ImgMatrix_Click();
     void ImgMasterO_Click();
     void ImgUtilities_Click();
+    // Combo1 after a scan: serial items, units in the computer's subnet, "NONE".
+    void RebuildTargetList();
     // Click areas of the overview's signal flow.
     void lblMaster_Click();
     void LblOutVol_Click();
@@ -123,6 +130,8 @@ public:
     MatrixPanel* PicMixer() const { return picMixer_; }
     InputStripPanel* PicPEQIn() const { return picPEQIn_; }
     QWidget* PicUtilities() const { return picUtilities_; }
+    // The Utilities page's content; null without discovery.
+    UtilitiesPanel* utilitiesPanel() const { return utilities_; }
     WheelDispatcher* wheel() const { return wheel_; }
 
     static QString demoCaption();
@@ -190,6 +199,7 @@ private:
     MatrixPanel* picMixer_ = nullptr;
     InputStripPanel* picPEQIn_ = nullptr;
     QWidget* picUtilities_ = nullptr;
+    UtilitiesPanel* utilities_ = nullptr;
     std::array<Tab, kTabCount> tabs_{};
     WheelDispatcher* wheel_ = nullptr;
 };

@@ -63,13 +63,13 @@ ChannelEqualiser::ChannelEqualiser(Definition definition, ParameterImage& image,
     def_.bands = std::clamp(def_.bands, 1, curves::EqCurve::kMaxBands);
 
     // Created in reading order: bypass button, graph, bands, knobs.
-    bypass_Button_ = new PictureButton(parent);
-    bypass_Button_->setObjectName(QString::fromLatin1(def_.bypassName));
-    bypass_Button_->setPictureOf(ImgEQON);
-    bypass_Button_->setPressedHolder(&ImgEQON);
-    bypass_Button_->setMinimumSize(132, 28);
-    bypass_Button_->setToolTip(tr("Equaliser of this channel in (lit) or bypassed (dark)"));
-    connect(bypass_Button_, &PictureButton::clicked, this, &ChannelEqualiser::Bypass_Click);
+    bypassButton_ = new PictureButton(parent);
+    bypassButton_->setObjectName(QString::fromLatin1(def_.bypassName));
+    bypassButton_->setPictureOf(ImgEQON);
+    bypassButton_->setPressedHolder(&ImgEQON);
+    bypassButton_->setMinimumSize(132, 28);
+    bypassButton_->setToolTip(tr("Equaliser of this channel in (lit) or bypassed (dark)"));
+    connect(bypassButton_, &PictureButton::clicked, this, &ChannelEqualiser::Bypass_Click);
 
     graph_ = new EqGraph(parent);
     graph_->setObjectName(QString::fromLatin1(def_.graphName));
@@ -153,7 +153,7 @@ void ChannelEqualiser::knobChange(const ParamCommand& param, LabelledKnob* knob,
         return;
     // A bypassed equaliser keeps the unit flat: the edit is stored and
     // drawn, and reaches the unit when the bypass is released (gains only).
-    if (bypass_Button_->showsPictureOf(ImgEQON))
+    if (bypassButton_->showsPictureOf(ImgEQON))
         session_.SendOut(param.payload(c, curBand_, i));
     knob->setValueText(param.label(i));
     image_.set(target, u8(i));
@@ -167,7 +167,7 @@ bool ChannelEqualiser::bypassed(int c) const {
 }
 
 void ChannelEqualiser::showBypassOf(int c) {
-    bypass_Button_->setPictureOf(bypassed(c) ? ImgEqOFF : ImgEQON);
+    bypassButton_->setPictureOf(bypassed(c) ? ImgEqOFF : ImgEQON);
 }
 
 void ChannelEqualiser::Bypass_Click() {
@@ -176,13 +176,13 @@ void ChannelEqualiser::Bypass_Click() {
         return;
     bool restore = true;
     auto& flag = (flags_.*def_.flags)[at(c)];
-    if (bypass_Button_->showsPictureOf(ImgEQON)) {
-        bypass_Button_->setPictureOf(ImgEqOFF);
+    if (bypassButton_->showsPictureOf(ImgEQON)) {
+        bypassButton_->setPictureOf(ImgEqOFF);
         RecomputeFlat();
         flag = true;
         restore = false;
     } else {
-        bypass_Button_->setPictureOf(ImgEQON);
+        bypassButton_->setPictureOf(ImgEQON);
         Recompute();
         flag = false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/curves/EqCurve.h"
+#include "core/model/ParameterImage.h"
 
 #include <QWidget>
 
@@ -139,7 +140,7 @@ private:
     QWidget* buildBandRow();
     QWidget* buildEditorRows();
     void connectFocus();
-    bool validInput(int i) const { return i >= 0 && i < 8; }
+    bool validInput(int i) const { return i >= 0 && i < kInputs; }
     void focusKnob(LabelledKnob* knob, int code);
     std::array<LabelledKnob*, 15> allKnobs() const;
 
