@@ -36,7 +36,7 @@ struct CommandSpec {
     QStringList options;
     QStringList required;
     int arguments = 0;
-    QStringList flags; // options that take no value
+    QStringList flags = {}; // options that take no value
     bool offline = false; // works on files alone: the required globals are not asked for
 };
 

@@ -401,6 +401,8 @@ int runCurve(const Invocation& inv, const std::optional<Target>& target, int tim
                 for (const curves::Section& s : curve.rows())
                     db += curves::SectionResponseDb(f, s);
             }
+            if (std::abs(db) < 0.00005)
+                db = 0.0; // no "-0.0000"
             std::fprintf(stdout, format, f, db);
         }
     };

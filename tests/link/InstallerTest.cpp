@@ -1,0 +1,293 @@
+#include "core/curves/ImageBands.h"
+#include "core/model/ParameterImage.h"
+#include "core/protocol/Catalogue.h"
+#include "core/protocol/Packet.h"
+#include "core/protocol/PutBack.h"
+#include "tests/support/SimProcess.h"
+#include "tests/ui/editors/OutputPanelFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace qr {
+namespace {
+
+using test::runCtl;
+using test::SimProcess;
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray bytesOf(const ParameterImage& image) {
+    const auto dev = image.deviceImage();
+    return QByteArray(reinterpret_cast<const char*>(dev.data()), qsizetype(dev.size()));
+}
+
+// The first image byte that no command sets.
+int unsettableByte() {
+    std::array<std::uint8_t, kDeviceImageSize> zeros{};
+    std::array<std::uint8_t, kDeviceImageSize> ones{};
+    ones.fill(1);
+    return planPutBack(zeros, ones).unsettableBytes.at(0);
+}
+
+// Memory m: the factory settings with a few values of its own, one of them
+// in a byte that no command sets.
+QByteArray memoryImage(int m) {
+    ParameterImage image;
+    image.loadFactoryDefaults();
+    image.set(field::outEqGain(m % kOutputs, m), static_cast<std::uint8_t>(5 + m));
+    image.set(field::outEqFreq(2, 14 - m), static_cast<std::uint8_t>(10 + 3 * m));
+    QByteArray bytes = bytesOf(image);
+    bytes[unsettableByte()] = static_cast<char>(100 + m);
+    return bytes;
+}
+
+QByteArray packetBytes(Payload p) {
+    const Packet framed = framePacket(p);
+    return QByteArray(reinterpret_cast<const char*>(framed.data()), qsizetype(framed.size()));
+}
+
+class Installer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sim = std::make_unique<SimProcess>(QStringList{QStringLiteral("--no-pty"), QStringLiteral("--verbose")});
+        ASSERT_TRUE(sim->ready()) << sim->errorText().toStdString();
+    }
+    int ctl(QStringList args, QString* err = nullptr, QString* out = nullptr) {
+        return runCtl(QStringList{QStringLiteral("--target"), sim->tcpTarget(), QStringLiteral("--timeout"),
+                                  QStringLiteral("2000")} + args, err, out);
+    }
+    QString file(const QString& name) const { return dir.filePath(name); }
+    static QString mode(int m) { return QStringLiteral("mode%1.bin").arg(m + 1, 2, 10, QLatin1Char('0')); }
+
+    std::unique_ptr<SimProcess> sim;
+    QTemporaryDir dir;
+};
+
+TEST_F(Installer, BackupThenRestoreReturnsTenMemoriesByteForByteAndPutsTheUnitBack) {
+    QString err, out;
+    for (int m = 0; m < kMemories; ++m) {
+        ASSERT_TRUE(writeFile(file(QStringLiteral("in.bin")), memoryImage(m)));
+        ASSERT_EQ(ctl({QStringLiteral("store"), QStringLiteral("--mode"), QString::number(m + 1), QStringLiteral("--image"),
+                       file(QStringLiteral("in.bin"))}, &err), 0) << err.toStdString();
+    }
+    // the unit runs mode 4 with one value changed
+    ASSERT_EQ(ctl({QStringLiteral("recall"), QStringLiteral("--mode"), QStringLiteral("4")}, &err), 0);
+    ASSERT_EQ(ctl({QStringLiteral("send"), QStringLiteral("13"), QStringLiteral("1"), QStringLiteral("2"),
+                   QStringLiteral("40"), QStringLiteral("0")}, &err), 0) << err.toStdString();
+    ASSERT_EQ(ctl({QStringLiteral("fetch"), QStringLiteral("--out"), file(QStringLiteral("before.bin"))}, &err), 0);
+    const QByteArray before = readAll(file(QStringLiteral("before.bin")));
+
+    const QString backup = file(QStringLiteral("backup"));
+    ASSERT_EQ(ctl({QStringLiteral("backup"), QStringLiteral("--dir"), backup}, &err, &out), 0) << err.toStdString();
+    EXPECT_EQ(readAll(backup + QStringLiteral("/current.bin")), before);
+    EXPECT_TRUE(QFile::exists(backup + QStringLiteral("/current.toa")));
+    for (int m = 0; m < kMemories; ++m) {
+        EXPECT_EQ(readAll(backup + QLatin1Char('/') + mode(m)), memoryImage(m)) << m;
+        EXPECT_TRUE(QFile::exists(backup + QStringLiteral("/mode%1.toa").arg(m + 1, 2, 10, QLatin1Char('0'))));
+    }
+    // mode 10's own byte differs from mode 4's and has no command
+    EXPECT_TRUE(out.contains(QStringLiteral("not put back (no command sets them): image bytes %1").arg(unsettableByte())))
+        << out.toStdString();
+    // put back: the current settings are what they were on every commanded byte
+    ASSERT_EQ(ctl({QStringLiteral("fetch"), QStringLiteral("--out"), file(QStringLiteral("after.bin"))}, &err), 0);
+    const QByteArray after = readAll(file(QStringLiteral("after.bin")));
+    EXPECT_TRUE(commandedDifferences(DeviceImageSpan(reinterpret_cast<const std::uint8_t*>(after.constData()), kDeviceImageSize),
+                                     DeviceImageSpan(reinterpret_cast<const std::uint8_t*>(before.constData()), kDeviceImageSize))
+                    .empty());
+
+    // the memories are overwritten, then restored
+    ParameterImage factory;
+    factory.loadFactoryDefaults();
+    ASSERT_TRUE(writeFile(file(QStringLiteral("in.bin")), bytesOf(factory)));
+    for (int m = 0; m < kMemories; ++m)
+        ASSERT_EQ(ctl({QStringLiteral("store"), QStringLiteral("--mode"), QString::number(m + 1), QStringLiteral("--image"),
+                       file(QStringLiteral("in.bin"))}, &err), 0);
+    ASSERT_EQ(ctl({QStringLiteral("restore"), QStringLiteral("--dir"), backup}, &err, &out), 0) << err.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("restored and verified 10 memories"))) << out.toStdString();
+    for (int m = 0; m < kMemories; ++m) {
+        ASSERT_EQ(ctl({QStringLiteral("fetch"), QStringLiteral("--mode"), QString::number(m + 1), QStringLiteral("--out"),
+                       file(QStringLiteral("check.bin"))}, &err), 0);
+        EXPECT_EQ(readAll(file(QStringLiteral("check.bin"))), memoryImage(m)) << m;
+    }
+}
+
+TEST_F(Installer, RestoreOfChosenModesTouchesNoOther) {
+    QString err;
+    const QString backup = file(QStringLiteral("chosen"));
+    ASSERT_TRUE(QDir().mkpath(backup));
+    for (int m = 0; m < kMemories; ++m)
+        ASSERT_TRUE(writeFile(backup + QLatin1Char('/') + mode(m), memoryImage(m)));
+    ASSERT_EQ(ctl({QStringLiteral("restore"), QStringLiteral("--dir"), backup, QStringLiteral("--modes"),
+                   QStringLiteral("2,5-6")}, &err), 0) << err.toStdString();
+    for (int m = 0; m < kMemories; ++m) {
+        ASSERT_EQ(ctl({QStringLiteral("fetch"), QStringLiteral("--mode"), QString::number(m + 1), QStringLiteral("--out"),
+                       file(QStringLiteral("check.bin"))}, &err), 0);
+        EXPECT_EQ(readAll(file(QStringLiteral("check.bin"))) == memoryImage(m), m == 1 || m == 4 || m == 5) << m;
+    }
+    for (const char* bad : {"0", "11", "3-1", "1,,2", "a"})
+        EXPECT_EQ(ctl({QStringLiteral("restore"), QStringLiteral("--dir"), backup, QStringLiteral("--modes"),
+                       QString::fromLatin1(bad)}, &err), 2) << bad;
+}
+
+TEST_F(Installer, AUnitThatStopsAnsweringMidBackupLeavesNoPartialFiles) {
+    const QString backup = file(QStringLiteral("partial"));
+    ASSERT_TRUE(QDir().mkpath(backup));
+    // an earlier backup's file stays as it was
+    ASSERT_TRUE(writeFile(backup + QStringLiteral("/current.bin"), QByteArray("old")));
+    QProcess ctlProcess;
+    ctlProcess.start(SimProcess::ctlPath(), {QStringLiteral("--target"), sim->tcpTarget(), QStringLiteral("--timeout"),
+                                             QStringLiteral("1000"), QStringLiteral("backup"), QStringLiteral("--dir"),
+                                             backup});
+    ASSERT_TRUE(ctlProcess.waitForStarted());
+    // the request for mode 4: the unit is switched off while it answers
+    ASSERT_TRUE(sim->waitForLog(QString::fromLatin1(packetBytes(imageRequest(3)).toHex(' ').toUpper())));
+    sim->stop();
+    ASSERT_TRUE(ctlProcess.waitForFinished(10000));
+    EXPECT_EQ(ctlProcess.exitCode(), 1);
+    EXPECT_FALSE(ctlProcess.readAllStandardError().isEmpty());
+    EXPECT_EQ(QDir(backup).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("current.bin")});
+    EXPECT_EQ(readAll(backup + QStringLiteral("/current.bin")), QByteArray("old"));
+}
+
+TEST_F(Installer, BackupCurrentOnlyRecallsNothing) {
+    QString err;
+    const QString backup = file(QStringLiteral("current"));
+    ASSERT_EQ(ctl({QStringLiteral("backup"), QStringLiteral("--dir"), backup, QStringLiteral("--current-only")}, &err), 0)
+        << err.toStdString();
+    EXPECT_EQ(QDir(backup).entryList(QDir::Files),
+              (QStringList{QStringLiteral("current.bin"), QStringLiteral("current.toa")}));
+    EXPECT_FALSE(sim->waitForLog(QString::fromLatin1(packetBytes(imageRequest(0)).toHex(' ').toUpper()), 200));
+}
+
+// ---- curve export ---------------------------------------------------------------------
+
+class CurveExport : public test::OutputPanelFixture {};
+
+TEST_F(CurveExport, EqualsThePanelsDrawnPoints) {
+    const int out = 2;
+    const std::uint8_t bands[][3] = {{19, 24, 2}, {36, 6, 0}, {60, 30, 4}, {5, 0, 1}, {69, 12, 3}};
+    for (int b = 0; b < 5; ++b) {
+        image.set(field::outEqFreq(out, b), bands[b][0]);
+        image.set(field::outEqGain(out, b), bands[b][1]);
+        image.set(field::outEqQ(out, b), bands[b][2]);
+    }
+    refreshAll();
+    panel->ImgPEQNum_Click(out);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("img.bin"));
+    ASSERT_TRUE(writeFile(path, bytesOf(image)));
+
+    QString err, text;
+    ASSERT_EQ(runCtl({QStringLiteral("curve"), QStringLiteral("--image"), path, QStringLiteral("--output"),
+                      QString::number(out + 1)}, &err, &text), 0) << err.toStdString();
+    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), curves::kPlotPoints);
+    for (int m = 1; m <= curves::kPlotPoints; ++m) {
+        const QStringList cols = lines[m - 1].split(QLatin1Char(' '));
+        ASSERT_EQ(cols.size(), 2);
+        EXPECT_NEAR(cols[0].toDouble(), curves::PlotFreq()[std::size_t(m)], 0.006) << m;
+        // the panel's point in twips: y = 1300 - 100 dB
+        const double drawnDb = (1300.0 - panel->curve().point(m).y) / 100.0;
+        EXPECT_NEAR(cols[1].toDouble(), drawnDb, 0.00006) << m;
+    }
+
+    ASSERT_EQ(runCtl({QStringLiteral("curve"), QStringLiteral("--image"), path, QStringLiteral("--output"),
+                      QString::number(out + 1), QStringLiteral("--points"), QStringLiteral("31"), QStringLiteral("--csv")},
+                     &err, &text), 0);
+    const QStringList csv = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(csv.size(), 32);
+    EXPECT_EQ(csv[0], QStringLiteral("frequency_hz,level_db"));
+    EXPECT_TRUE(csv.last().startsWith(QStringLiteral("20000.00,")));
+
+    // usage errors
+    for (const QStringList& bad : {QStringList{QStringLiteral("curve"), QStringLiteral("--output"), QStringLiteral("1")},
+                                   QStringList{QStringLiteral("curve"), QStringLiteral("--image"), path},
+                                   QStringList{QStringLiteral("curve"), QStringLiteral("--image"), path, QStringLiteral("--output"),
+                                               QStringLiteral("9")},
+                                   QStringList{QStringLiteral("curve"), QStringLiteral("--image"), path, QStringLiteral("--input"),
+                                               QStringLiteral("1"), QStringLiteral("--output"), QStringLiteral("1")}})
+        EXPECT_EQ(runCtl(bad, &err), 2) << bad.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(Installer, CurveFromTheUnitsCurrentSettings) {
+    QString err, text;
+    ASSERT_EQ(ctl({QStringLiteral("curve"), QStringLiteral("--input"), QStringLiteral("1"), QStringLiteral("--points"),
+                   QStringLiteral("10")}, &err, &text), 0) << err.toStdString();
+    EXPECT_EQ(text.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 10);
+}
+
+// ---- import of a measured EQ ----------------------------------------------------------
+
+TEST(ImportEq, ThreePeakingFiltersGoToBandsOneToThree) {
+    QTemporaryDir dir;
+    const QString eq = dir.filePath(QStringLiteral("room.txt"));
+    ASSERT_TRUE(writeFile(eq, "Filter Settings file\r\n\r\nPreamp: -6.0 dB\r\n"
+                              "Filter 1: ON PK Fc 100 Hz Gain -4.0 dB Q 1.00\r\n"
+                              "Filter 2: ON PK Fc 1000 Hz Gain 6.0 dB Q 1.00\r\n"
+                              "Filter 3: ON LSC Fc 80 Hz Gain 3.0 dB Q 0.71\r\n"
+                              "Filter 4: ON PK Fc 8000 Hz Gain -3.0 dB Q 2.00\r\n"));
+    ParameterImage image;
+    image.loadFactoryDefaults();
+    const QString in = dir.filePath(QStringLiteral("in.bin"));
+    const QString outFile = dir.filePath(QStringLiteral("out.bin"));
+    ASSERT_TRUE(writeFile(in, bytesOf(image)));
+    QString err, text;
+    ASSERT_EQ(runCtl({QStringLiteral("import-eq"), QStringLiteral("--output"), QStringLiteral("4"), QStringLiteral("--image"),
+                      in, QStringLiteral("--out"), outFile, eq}, &err, &text), 0) << err.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("skipped line 6: Filter 3: ON LSC Fc 80 Hz Gain 3.0 dB Q 0.71 (not a peaking filter (LSC))")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("skipped line 3: Preamp: -6.0 dB")));
+    EXPECT_TRUE(text.contains(QStringLiteral("band 2: 1000 Hz 6 dB Q 1.414")));
+    EXPECT_TRUE(text.contains(QStringLiteral("bands 4-15: flat")));
+    const auto at = text.indexOf(QStringLiteral("largest difference: "));
+    ASSERT_GE(at, 0);
+    EXPECT_LT(text.mid(at + 20).section(QLatin1Char(' '), 0, 0).toDouble(), 1.0);
+
+    const QByteArray written = readAll(outFile);
+    ASSERT_EQ(written.size(), qsizetype(kDeviceImageSize));
+    ParameterImage result;
+    result.setDeviceImage(DeviceImageSpan(reinterpret_cast<const std::uint8_t*>(written.constData()), kDeviceImageSize));
+    const auto bands = curves::outEqBands(result, 3);
+    EXPECT_EQ(scales::freqHz(bands[0].freq), 100);
+    EXPECT_EQ(int{bands[0].gain} - kFlatEqGain, -4);
+    EXPECT_EQ(scales::freqHz(bands[2].freq), 8000);
+    for (std::size_t b = 3; b < bands.size(); ++b)
+        EXPECT_EQ(bands[b].gain, kFlatEqGain) << b;
+    // nothing else changed
+    for (int o = 0; o < kOutputs; ++o)
+        if (o != 3)
+            EXPECT_EQ(curves::outEqBands(result, o), curves::outEqBands(image, o));
+}
+
+TEST(ImportEq, RefusesMalformedLinesAndMoreThanFifteenFilters) {
+    QTemporaryDir dir;
+    const QString eq = dir.filePath(QStringLiteral("bad.txt"));
+    QString err, text;
+    ASSERT_TRUE(writeFile(eq, "Filter 1: ON PK Fc 100 Hz Gain -4.0 dB Q 1.00\nFilter 2: ON PK Fc 1k Hz Gain 6.0 dB Q 1.00\n"));
+    EXPECT_EQ(runCtl({QStringLiteral("import-eq"), QStringLiteral("--output"), QStringLiteral("1"), eq}, &err, &text), 2);
+    EXPECT_TRUE(err.contains(QStringLiteral("line 2: Filter 2: ON PK Fc 1k Hz Gain 6.0 dB Q 1.00 (no number after Fc)")))
+        << err.toStdString();
+
+    QByteArray many;
+    for (int i = 1; i <= 16; ++i)
+        many += "Filter " + QByteArray::number(i) + ": ON PK Fc " + QByteArray::number(50 * i) + " Hz Gain 1.0 dB Q 1.00\n";
+    ASSERT_TRUE(writeFile(eq, many));
+    EXPECT_EQ(runCtl({QStringLiteral("import-eq"), QStringLiteral("--output"), QStringLiteral("1"), eq}, &err, &text), 2);
+    EXPECT_TRUE(err.contains(QStringLiteral("holds 16 peaking filters"))) << err.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("band 1:")));
+}
+
+} // namespace
+} // namespace qr
