@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace qr::ctl {
 
@@ -32,6 +33,12 @@ std::optional<int> parsePositive(const QString& text, int maximum);
 // One command the tool knows: the options it takes (each with a value),
 // those it needs, and how many plain arguments follow it.
 struct CommandSpec {
+    // Rows of a command table name only what they need; the rest stays empty.
+    CommandSpec(QString name, QStringList options = {}, QStringList required = {}, int arguments = 0,
+                QStringList flags = {}, bool offline = false)
+        : name(std::move(name)), options(std::move(options)), required(std::move(required)),
+          arguments(arguments), flags(std::move(flags)), offline(offline) {}
+
     QString name;
     QStringList options;
     QStringList required;

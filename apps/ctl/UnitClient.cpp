@@ -135,7 +135,7 @@ void UnitClient::probe() {
     linkThen([this] { finish(Exit::Ok, QStringLiteral("unit answered")); });
 }
 
-void UnitClient::fetch(int memory, const QString& outFile) {
+void UnitClient::fetch(int memory, const QString& outFile, ImageEncoder encode) {
     // The output is opened before the unit is asked anything, so a recall
     // never happens for an image that could not be saved. The new bytes go
     // to a temporary file that replaces the old one only once all is on disk.
@@ -145,9 +145,10 @@ void UnitClient::fetch(int memory, const QString& outFile) {
         finish(Exit::Usage, QStringLiteral("cannot write %1: %2").arg(outFile, why));
         return;
     }
-    onImage_ = [this, outFile](RxImageView image) {
+    onImage_ = [this, outFile, encode](RxImageView image) {
         QSaveFile& file = *out_;
-        const QByteArray bytes = toBytes(image.first<kDeviceImageSize>());
+        const QByteArray raw = toBytes(image.first<kDeviceImageSize>());
+        const QByteArray bytes = encode ? encode(raw) : raw;
         const bool ok = file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError &&
                         ::fsync(file.handle()) == 0 && file.commit();
         if (!ok) {
@@ -155,7 +156,7 @@ void UnitClient::fetch(int memory, const QString& outFile) {
             finish(Exit::Usage, QStringLiteral("cannot write %1: %2").arg(outFile, why));
             return;
         }
-        finish(Exit::Ok, QStringLiteral("saved %1 bytes to %2").arg(kDeviceImageSize).arg(outFile));
+        finish(Exit::Ok, QStringLiteral("saved %1 bytes to %2").arg(bytes.size()).arg(outFile));
     };
     linkThen([this, memory] { request(memory < 0 ? kCurrentSettings : memory); });
 }
@@ -168,20 +169,40 @@ void UnitClient::recall(int memory) {
 }
 
 void UnitClient::store(int memory, const QByteArray& image) {
-    DeviceImageBytes bytes{};
-    std::copy(image.begin(), image.end(), bytes.begin());
     const auto m = static_cast<std::uint8_t>(memory);
-    linkThen([this, m, bytes] {
-        parser_.clearText();
-        step_ = Step::StoringA;
-        arm(QStringLiteral("the unit did not acknowledge the store within %1 ms").arg(timeoutMs_));
-        if (tcp_) {
-            frameB_ = toBytes(tcpFrameB(m, bytes));
-            exchange(toBytes(tcpFrameA(m, bytes)));
-        } else {
-            exchange(toBytes(serialBulkFrame(m, bytes)));
+    linkThen([this, m, image] { startStore(m, image); });
+}
+
+void UnitClient::storeOver(int memory, ImageEditor edit) {
+    const auto m = static_cast<std::uint8_t>(memory);
+    onImage_ = [this, m, edit](RxImageView image) {
+        QString error;
+        const auto edited = edit(toBytes(image.first<kDeviceImageSize>()), &error);
+        if (!edited || edited->size() != qsizetype(kDeviceImageSize)) {
+            finish(Exit::Usage, error);
+            return;
         }
-    });
+        // Out of the parser's call: the store starts a new exchange.
+        step_ = Step::Idle;
+        QMetaObject::invokeMethod(this, [this, m, bytes = *edited] { startStore(m, bytes); }, Qt::QueuedConnection);
+    };
+    linkThen([this] { request(kCurrentSettings); });
+}
+
+void UnitClient::startStore(std::uint8_t m, const QByteArray& image) {
+    if (done_)
+        return;
+    DeviceImageBytes bytes{};
+    std::copy(image.begin(), image.begin() + qsizetype(kDeviceImageSize), bytes.begin());
+    parser_.clearText();
+    step_ = Step::StoringA;
+    arm(QStringLiteral("the unit did not acknowledge the store within %1 ms").arg(timeoutMs_));
+    if (tcp_) {
+        frameB_ = toBytes(tcpFrameB(m, bytes));
+        exchange(toBytes(tcpFrameA(m, bytes)));
+    } else {
+        exchange(toBytes(serialBulkFrame(m, bytes)));
+    }
 }
 
 void UnitClient::send(const QByteArray& packet) {

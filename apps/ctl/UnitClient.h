@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QSaveFile;
 class QTimer;
@@ -32,8 +33,15 @@ public:
 
     // Each starts the conversation; finished() reports the end.
     void probe();
-    void fetch(int memory, const QString& outFile); // memory -1: current settings
+    // How a fetched image is written to its file; the raw bytes without one.
+    using ImageEncoder = std::function<QByteArray(const QByteArray& image)>;
+    // Turns the unit's current image into the one to store, or gives why not.
+    using ImageEditor = std::function<std::optional<QByteArray>(const QByteArray& current, QString* error)>;
+
+    void fetch(int memory, const QString& outFile, ImageEncoder encode = {}); // memory -1: current settings
     void store(int memory, const QByteArray& image);
+    // Fetches the current settings, edits them and stores the result.
+    void storeOver(int memory, ImageEditor edit);
     void recall(int memory);
     void send(const QByteArray& packet);
 
@@ -46,6 +54,7 @@ private:
     void open(std::function<void()> then);
     void linkThen(std::function<void()> then);
     void request(int r);
+    void startStore(std::uint8_t memory, const QByteArray& image);
     // Starts one exchange: stale input gone, parser reset, then the bytes.
     void exchange(const QByteArray& bytes);
     void finish(Exit code, const QString& message);

@@ -3,8 +3,10 @@
 #include "apps/ctl/CtlArgs.h"
 #include "apps/ctl/InstallerCommands.h"
 #include "apps/ctl/NetCommands.h"
+#include "apps/ctl/PresetCommands.h"
 #include "apps/ctl/UnitClient.h"
 #include "core/model/ParameterImage.h"
+#include "core/presets/TotalPreset.h"
 #include "core/protocol/Catalogue.h"
 #include "core/protocol/Packet.h"
 #include "link/LinkSession.h"
@@ -32,9 +34,13 @@ given) or a serial device (115200 8N1), runs one command and exits.
 Commands:
   probe                         link handshake: does the unit answer?
   fetch [--mode N] --out FILE   save the unit's current settings, or recall
-                                memory mode N (1..10) and save it, as the raw
-                                826-byte parameter image
+                                memory mode N (1..10) and save it: a total
+                                preset for FILE.toa, else the raw 826-byte
+                                parameter image
   store --mode N --image FILE   write an 826-byte image into memory mode N
+  store --mode N --preset FILE.toa
+                                store the unit's current settings with the
+                                total preset applied over them
   recall --mode N               make the unit load memory mode N (1..10)
   send B1 B2 B3 B4 B5           send one command packet (bytes 0..255,
                                 decimal or 0x hex); the checksum is added
@@ -66,12 +72,13 @@ ctl::ArgParser makeParser() {
     const QString mode = QStringLiteral("--mode");
     const QString out = QStringLiteral("--out");
     const QString image = QStringLiteral("--image");
+    const QString preset = QStringLiteral("--preset");
     const QString dir = QStringLiteral("--dir");
     return ctl::ArgParser({QStringLiteral("--target"), QStringLiteral("--timeout")}, {QStringLiteral("--target")},
                           {
                               {QStringLiteral("probe"), {}, {}, 0},
                               {QStringLiteral("fetch"), {mode, out}, {out}, 0},
-                              {QStringLiteral("store"), {mode, image}, {mode, image}, 0},
+                              {QStringLiteral("store"), {mode, image, preset}, {mode}, 0},
                               {QStringLiteral("recall"), {mode}, {mode}, 0},
                               {QStringLiteral("send"), {}, {}, 5},
                               {QStringLiteral("backup"), {dir}, {dir}, 0, {QStringLiteral("--current-only")}},
@@ -94,6 +101,8 @@ int main(int argc, char* argv[]) {
         return kUsage;
     }
 
+    if (ctl::isPresetCommand(args))
+        return ctl::runPresetCommand(args);
     if (ctl::isNetCommand(args) && !args.contains(QStringLiteral("--help")) && !args.contains(QStringLiteral("-h")))
         return ctl::runNetCommand(args);
     QString error;
@@ -104,6 +113,7 @@ int main(int argc, char* argv[]) {
         std::fputs(kHelp, stdout);
         std::fputs(ctl::kInstallerHelp, stdout);
         std::fputs(ctl::kNetHelp, stdout);
+        std::fputs(ctl::kPresetHelp, stdout);
         return 0;
     }
     if (inv->command == QLatin1String("import-eq"))
@@ -148,8 +158,24 @@ int main(int argc, char* argv[]) {
     if (command == QLatin1String("probe")) {
         client.probe();
     } else if (command == QLatin1String("fetch")) {
-        client.fetch(mode.value_or(-1), inv->value(QStringLiteral("--out")));
+        const QString outFile = inv->value(QStringLiteral("--out"));
+        // The extension names the format: .bin the raw image, else a preset.
+        client.fetch(mode.value_or(-1), outFile,
+                     isRawImageName(outFile.toStdString()) ? UnitClient::ImageEncoder{} : ctl::presetFileOf);
+    } else if (command == QLatin1String("store") && inv->has(QStringLiteral("--preset"))) {
+        if (inv->has(QStringLiteral("--image")))
+            return usage(QStringLiteral("store takes --image or --preset, not both"));
+        const QString presetFile = inv->value(QStringLiteral("--preset"));
+        QString error;
+        const auto text = ctl::readPresetText(presetFile, &error);
+        if (!text)
+            return usage(error);
+        client.storeOver(*mode, [text = *text, presetFile](const QByteArray& current, QString*) {
+            return std::optional<QByteArray>(ctl::applyPreset(text, current, presetFile));
+        });
     } else if (command == QLatin1String("store")) {
+        if (!inv->has(QStringLiteral("--image")))
+            return usage(QStringLiteral("store needs --image FILE or --preset FILE"));
         const QString imageFile = inv->value(QStringLiteral("--image"));
         QFile file(imageFile);
         if (!file.open(QIODevice::ReadOnly))

@@ -461,8 +461,9 @@ TEST(LinkTargetParse, NamesTransportAndAddress) {
         EXPECT_EQ(t.kind, r.kind) << r.text;
         EXPECT_EQ(t.host, QString::fromLatin1(r.host)) << r.text;
         EXPECT_EQ(t.tcpPort, r.port) << r.text;
-        if (r.kind == K::Serial)
+        if (r.kind == K::Serial) {
             EXPECT_EQ(t.port, QString::fromLatin1(r.text));
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "link/LinkSession.h"
 #include "link/SocketTransport.h"
 #include "link/SerialAccess.h"
+#include "ui/app/FileChooser.h"
 #include "ui/app/Notifier.h"
 #include "ui/app/Pictures.h"
 #include "ui/app/StatusTexts.h"

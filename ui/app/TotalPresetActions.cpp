@@ -7,6 +7,7 @@
 #include "ui/app/FrmMain.h"
 #include "ui/app/Notifier.h"
 #include "ui/app/Pictures.h"
+#include "ui/editors/InputStripPanel.h"
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/panels/OverviewPanel.h"
 #include "ui/widgets/PictureButton.h"
@@ -124,6 +125,7 @@ void TotalPresetActions::menuLoadTotal_Click() {
     // when the user stores it in a memory mode.
     bypass_.clear();
     window_.RefreshAllEditors(false);
+    window_.PicPEQIn()->ImgGEQbyPass()->setPictureOf(pictures::ImgEQON);
     window_.PicPEQ()->ImgPEQbyPass()->setPictureOf(pictures::ImgEQON);
     if (window_.PicConfigure()->isHidden())
         window_.ImgOver_Click();

@@ -7,15 +7,21 @@
 #include "ui/app/FrmMain.h"
 #include "ui/app/Pictures.h"
 #include "ui/app/TotalPresetActions.h"
+#include "ui/editors/InputStripPanel.h"
 #include "ui/editors/LabelledKnob.h"
 #include "ui/editors/OutputStripPanel.h"
+#include "ui/panels/InputFaderPanel.h"
+#include "ui/panels/MatrixPanel.h"
+#include "ui/panels/OutputFaderPanel.h"
 #include "ui/panels/OverviewPanel.h"
 #include "ui/widgets/PictureButton.h"
+#include "ui/widgets/msDial.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -190,6 +196,7 @@ TEST_F(TotalPreset, LoadThroughTheMenuShowsTheFileAndOffersTheStore) {
     bypass.OutEqBypass[2] = true;
     bypass.InEqBypass[5] = true;
     w->PicPEQ()->ImgPEQbyPass()->setPictureOf(ImgEqOFF);
+    w->PicPEQIn()->ImgGEQbyPass()->setPictureOf(ImgEqOFF);
     w->ImgPEQ_Click();            // the output panel is showing
     overview().ToggleStore();     // and the store frame was open
     session.Online = true;        // a linked unit would see any packet
@@ -207,6 +214,13 @@ TEST_F(TotalPreset, LoadThroughTheMenuShowsTheFileAndOffersTheStore) {
     EXPECT_EQ(bypass.OutEqBypass, (std::array<bool, kOutputs>{}));
     EXPECT_EQ(bypass.InEqBypass, (std::array<bool, kInputs>{}));
     EXPECT_TRUE(w->PicPEQ()->ImgPEQbyPass()->showsPictureOf(ImgEQON));
+    // The matrix, faders and mutes show the file.
+    EXPECT_EQ(w->PicMixer()->msDial_Mix(0)->Value(), 50);
+    EXPECT_EQ(w->PicMixer()->Lbl_Vol(0)->text(), QStringLiteral("-40"));
+    EXPECT_TRUE(w->PicOut()->muted(3));
+    EXPECT_FALSE(w->PicOut()->muted(2));
+    EXPECT_FALSE(w->PicIN()->muted(3));
+    EXPECT_TRUE(w->PicPEQIn()->ImgGEQbyPass()->showsPictureOf(ImgEQON));
     // The output panel shows output 1, band 1 of the file.
     EXPECT_EQ(w->PicPEQ()->CurOutput(), 0);
     EXPECT_EQ(w->PicPEQ()->gainKnob()->valueText(), QStringLiteral("6dB"));

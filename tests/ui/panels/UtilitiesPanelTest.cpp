@@ -129,6 +129,8 @@ class SettingsTest : public UtilitiesTest {
 protected:
     void SetUp() override {
         scan();
+        QNetworkDatagram probe; // off the hub, so that only the command is left for it
+        ASSERT_TRUE(hub.receive(probe));
         deliver(unitRecord(9, {192, 168, 1, 8}), "127.0.0.3");
         deliver(unit, "127.0.0.2");
         discovery.Timer6_Timer();

@@ -1,0 +1,159 @@
+#include "apps/ctl/PresetCommands.h"
+
+#include "core/presets/TotalPreset.h"
+
+#include <QFile>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace qr::ctl {
+
+const char* const kPresetHelp = R"(Preset commands (files only; no --target):
+  preset show FILE              every value of a settings file with its
+                                label and unit, one line each
+  preset diff A B               only the values that differ: "OUT3 PEQ
+                                Gain5: -3dB -> 2dB"
+  FILE, A and B are total presets (.toa) or raw 826-byte images (.bin).
+  fetch --out FILE.toa writes a total preset; store --mode N --preset
+  FILE.toa stores the unit's current settings with the preset applied
+  over them, as the panel's "Load Total" does.
+)";
+
+namespace {
+
+constexpr int kUsage = 2;
+constexpr qint64 kMaxPresetSize = 1 << 20;
+
+int usage(const QString& message) {
+    std::fprintf(stderr, "qr5530ctl: %s\nTry 'qr5530ctl --help'.\n", qPrintable(message));
+    return kUsage;
+}
+
+ParameterImage factory() {
+    ParameterImage im;
+    im.loadFactoryDefaults();
+    return im;
+}
+
+std::optional<QByteArray> readFile(const QString& path, qint64 limit, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    QByteArray bytes = file.read(limit + 1);
+    if (file.error() != QFileDevice::NoError) {
+        *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+PresetLoad load(const QByteArray& text, const ParameterImage& base) {
+    return loadTotalPreset(std::string_view(text.constData(), std::size_t(text.size())), base);
+}
+
+void tellSkipped(const PresetLoad& l, const QString& path) {
+    for (const SkippedKey& s : l.skipped)
+        std::fprintf(stderr, "qr5530ctl: %s: %s: %s (the value is not taken)\n", qPrintable(path), s.name.c_str(),
+                     s.reason.c_str());
+}
+
+} // namespace
+
+bool isPresetCommand(const QStringList& args) { return !args.isEmpty() && args.first() == QLatin1String("preset"); }
+
+QByteArray presetFileOf(const QByteArray& deviceImage) {
+    ParameterImage im;
+    std::array<std::uint8_t, kDeviceImageSize> bytes{};
+    std::copy(deviceImage.begin(), deviceImage.begin() + qsizetype(kDeviceImageSize), bytes.begin());
+    im.setDeviceImage(bytes);
+    return QByteArray::fromStdString(saveTotalPreset(im));
+}
+
+std::optional<QByteArray> readPresetText(const QString& path, QString* error) {
+    auto text = readFile(path, kMaxPresetSize, error);
+    if (!text)
+        return std::nullopt;
+    if (text->size() > kMaxPresetSize || !load(*text, factory()).recognised) {
+        *error = QStringLiteral("%1 is not a total preset file: it holds none of the preset's sections").arg(path);
+        return std::nullopt;
+    }
+    return text;
+}
+
+QByteArray applyPreset(const QByteArray& presetText, const QByteArray& deviceImage, const QString& path) {
+    ParameterImage base;
+    std::array<std::uint8_t, kDeviceImageSize> bytes{};
+    std::copy(deviceImage.begin(), deviceImage.begin() + qsizetype(kDeviceImageSize), bytes.begin());
+    base.setDeviceImage(bytes);
+    const PresetLoad l = load(presetText, base);
+    tellSkipped(l, path);
+    const auto out = l.image.deviceImage();
+    return QByteArray(reinterpret_cast<const char*>(out.data()), qsizetype(out.size()));
+}
+
+std::optional<ParameterImage> readSettingsFile(const QString& path, const ParameterImage& base, QString* error) {
+    if (isRawImageName(path.toStdString())) {
+        const auto bytes = readFile(path, qint64(kDeviceImageSize), error);
+        if (!bytes)
+            return std::nullopt;
+        if (bytes->size() != qsizetype(kDeviceImageSize)) {
+            *error = QStringLiteral("%1 is not a parameter image: it holds %2 bytes, an image exactly %3")
+                         .arg(path)
+                         .arg(QFile(path).size())
+                         .arg(kDeviceImageSize);
+            return std::nullopt;
+        }
+        ParameterImage im = base;
+        std::array<std::uint8_t, kDeviceImageSize> raw{};
+        std::copy(bytes->begin(), bytes->end(), raw.begin());
+        im.setDeviceImage(raw);
+        return im;
+    }
+    const auto text = readPresetText(path, error);
+    if (!text)
+        return std::nullopt;
+    const PresetLoad l = load(*text, base);
+    tellSkipped(l, path);
+    return l.image;
+}
+
+int runPresetCommand(const QStringList& args) {
+    const QString sub = args.value(1);
+    QTextStream out(stdout);
+    QString error;
+    if (sub == QLatin1String("show")) {
+        if (args.size() != 3)
+            return usage(QStringLiteral("preset show takes one FILE"));
+        const auto im = readSettingsFile(args[2], factory(), &error);
+        if (!im)
+            return usage(error);
+        for (const PresetKey& k : totalPresetKeys())
+            out << QString::fromStdString(k.name() + ": " + presetValueText(k, im->get(k.field))) << '\n';
+        return 0;
+    }
+    if (sub == QLatin1String("diff")) {
+        if (args.size() != 4)
+            return usage(QStringLiteral("preset diff takes two files, A and B"));
+        const auto a = readSettingsFile(args[2], factory(), &error);
+        if (!a)
+            return usage(error);
+        const auto b = readSettingsFile(args[3], factory(), &error);
+        if (!b)
+            return usage(error);
+        for (const PresetKey& k : totalPresetKeys()) {
+            const std::uint8_t va = a->get(k.field), vb = b->get(k.field);
+            if (va != vb)
+                out << QString::fromStdString(k.name() + ": " + presetValueText(k, va) + " -> " +
+                                              presetValueText(k, vb))
+                    << '\n';
+        }
+        return 0;
+    }
+    return usage(sub.isEmpty() ? QStringLiteral("preset needs show or diff")
+                               : QStringLiteral("unknown preset command '%1'").arg(sub));
+}
+
+} // namespace qr::ctl
