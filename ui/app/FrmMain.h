@@ -20,6 +20,7 @@ class QWidget;
 namespace qr {
 
 enum class LinkState;
+class EditHistory;
 class InputFaderPanel;
 class LinkSession;
 class InputStripPanel;
@@ -116,6 +117,7 @@ public:
     InputStripPanel* PicPEQIn() const { return picPEQIn_; }
     QWidget* PicUtilities() const { return picUtilities_; }
     WheelDispatcher* wheel() const { return wheel_; }
+    EditHistory* history() const { return history_; }
 
     static QString demoCaption();
     static QString linkedCaption();
@@ -151,6 +153,8 @@ private:
     void openTab(TabIndex t);
     void connectDiagram();
     void hookWheel();
+    // Shows the tab whose panel holds control, when it is not shown.
+    void showPanelOf(QWidget* control);
 
     ParameterImage& image_;
     LinkSession& session_;
@@ -165,6 +169,7 @@ private:
     PictureButton* imgLink_ = nullptr;
     QMenu* frmmenu_ = nullptr;
     QAction* menuExit_ = nullptr;
+    EditHistory* history_ = nullptr;
     QWidget* picNote_ = nullptr;
     PictureButton* imgOver_ = nullptr;
     PictureButton* imgExit_ = nullptr;
