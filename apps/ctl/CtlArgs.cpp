@@ -142,7 +142,14 @@ bool ArgParser::knownOption(const QString& name) const {
     if (globals_.contains(name))
         return true;
     for (const CommandSpec& c : commands_)
-        if (c.options.contains(name))
+        if (c.options.contains(name) || c.flags.contains(name))
+            return true;
+    return false;
+}
+
+bool ArgParser::isFlag(const QString& name) const {
+    for (const CommandSpec& c : commands_)
+        if (c.flags.contains(name))
             return true;
     return false;
 }
@@ -172,17 +179,15 @@ std::optional<Invocation> ArgParser::parse(const QStringList& args, QString* err
             *error = QStringLiteral("%1 is given twice").arg(a);
             return std::nullopt;
         }
+        if (isFlag(a)) {
+            inv.options.insert(a, QString());
+            continue;
+        }
         if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--"))) {
             *error = QStringLiteral("%1 needs a value").arg(a);
             return std::nullopt;
         }
         inv.options.insert(a, args[++i]);
-    }
-    for (const QString& g : requiredGlobals_) {
-        if (!inv.options.contains(g)) {
-            *error = QStringLiteral("%1 is required").arg(g);
-            return std::nullopt;
-        }
     }
     if (plain.isEmpty()) {
         *error = QStringLiteral("no command given");
@@ -194,8 +199,14 @@ std::optional<Invocation> ArgParser::parse(const QStringList& args, QString* err
         *error = QStringLiteral("unknown command '%1'").arg(inv.command);
         return std::nullopt;
     }
+    for (const QString& g : requiredGlobals_) {
+        if (!spec->offline && !inv.options.contains(g)) {
+            *error = QStringLiteral("%1 is required").arg(g);
+            return std::nullopt;
+        }
+    }
     for (auto it = inv.options.cbegin(); it != inv.options.cend(); ++it) {
-        if (!globals_.contains(it.key()) && !spec->options.contains(it.key())) {
+        if (!globals_.contains(it.key()) && !spec->options.contains(it.key()) && !spec->flags.contains(it.key())) {
             *error = QStringLiteral("%1 does not take %2").arg(spec->name, it.key());
             return std::nullopt;
         }

@@ -36,6 +36,8 @@ struct CommandSpec {
     QStringList options;
     QStringList required;
     int arguments = 0;
+    QStringList flags; // options that take no value
+    bool offline = false; // works on files alone: the required globals are not asked for
 };
 
 // What the command line asked for, checked against the command's spec.
@@ -61,6 +63,7 @@ public:
 private:
     const CommandSpec* command(const QString& name) const;
     bool knownOption(const QString& name) const;
+    bool isFlag(const QString& name) const;
 
     QStringList globals_;
     QStringList requiredGlobals_;

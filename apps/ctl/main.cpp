@@ -1,6 +1,7 @@
 // qr5530ctl: command-line access to a QR5530 unit for installers and scripts.
 
 #include "apps/ctl/CtlArgs.h"
+#include "apps/ctl/InstallerCommands.h"
 #include "apps/ctl/NetCommands.h"
 #include "apps/ctl/UnitClient.h"
 #include "core/model/ParameterImage.h"
@@ -23,6 +24,7 @@ using namespace qr;
 constexpr int kUsage = 2;
 
 const char* const kHelp = R"(Usage: qr5530ctl --target ADDRESS[:PORT]|DEVICE [--timeout MS] COMMAND
+       qr5530ctl curve --image FILE ...  |  qr5530ctl import-eq ...  (no unit needed)
 
 Talks to one QR5530 unit over TCP (a dotted address, port 8233 unless
 given) or a serial device (115200 8N1), runs one command and exits.
@@ -64,6 +66,7 @@ ctl::ArgParser makeParser() {
     const QString mode = QStringLiteral("--mode");
     const QString out = QStringLiteral("--out");
     const QString image = QStringLiteral("--image");
+    const QString dir = QStringLiteral("--dir");
     return ctl::ArgParser({QStringLiteral("--target"), QStringLiteral("--timeout")}, {QStringLiteral("--target")},
                           {
                               {QStringLiteral("probe"), {}, {}, 0},
@@ -71,6 +74,13 @@ ctl::ArgParser makeParser() {
                               {QStringLiteral("store"), {mode, image}, {mode, image}, 0},
                               {QStringLiteral("recall"), {mode}, {mode}, 0},
                               {QStringLiteral("send"), {}, {}, 5},
+                              {QStringLiteral("backup"), {dir}, {dir}, 0, {QStringLiteral("--current-only")}},
+                              {QStringLiteral("restore"), {dir, QStringLiteral("--modes")}, {dir}, 0},
+                              {QStringLiteral("curve"),
+                               {image, QStringLiteral("--input"), QStringLiteral("--output"), QStringLiteral("--points")},
+                               {}, 0, {QStringLiteral("--csv")}, true},
+                              {QStringLiteral("import-eq"), {QStringLiteral("--output"), image, out},
+                               {QStringLiteral("--output")}, 1, {}, true},
                           });
 }
 
@@ -92,12 +102,18 @@ int main(int argc, char* argv[]) {
         return usage(error);
     if (inv->help) {
         std::fputs(kHelp, stdout);
+        std::fputs(ctl::kInstallerHelp, stdout);
         std::fputs(ctl::kNetHelp, stdout);
         return 0;
     }
-    const auto target = ctl::parseTarget(inv->value(QStringLiteral("--target")), kDefaultTcpPort, &error);
-    if (!target)
-        return usage(error);
+    if (inv->command == QLatin1String("import-eq"))
+        return ctl::runImportEq(*inv);
+    std::optional<ctl::Target> target;
+    if (inv->has(QStringLiteral("--target"))) {
+        target = ctl::parseTarget(inv->value(QStringLiteral("--target")), kDefaultTcpPort, &error);
+        if (!target)
+            return usage(error);
+    }
     int timeoutMs = 3000;
     if (inv->has(QStringLiteral("--timeout"))) {
         const auto t = ctl::parsePositive(inv->value(QStringLiteral("--timeout")), 3'600'000);
@@ -105,6 +121,12 @@ int main(int argc, char* argv[]) {
             return usage(QStringLiteral("--timeout needs a number of milliseconds from 1 to 3600000"));
         timeoutMs = *t;
     }
+    if (inv->command == QLatin1String("curve"))
+        return ctl::runCurve(*inv, target, timeoutMs);
+    if (inv->command == QLatin1String("backup"))
+        return ctl::runBackup(*inv, *target, timeoutMs);
+    if (inv->command == QLatin1String("restore"))
+        return ctl::runRestore(*inv, *target, timeoutMs);
     std::optional<int> mode;
     if (inv->has(QStringLiteral("--mode"))) {
         mode = ctl::parseMode(inv->value(QStringLiteral("--mode")));

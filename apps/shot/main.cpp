@@ -127,8 +127,7 @@ int main(int argc, char* argv[]) {
         session.Timer3()->stop(); // the picture shows the wait as it starts
         QApplication::processEvents();
         if (!window.grab().save(file, "PNG")) {
-            QTextStream(stderr) << "qr5530-shot: cannot write " << file << '
-';
+            QTextStream(stderr) << "qr5530-shot: cannot write " << file << '\n';
             return 1;
         }
         return 0;

@@ -3,6 +3,7 @@
 #include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
+#include "tests/support/FakeFileChooser.h"
 #include "tests/support/FakeTransport.h"
 #include "tests/support/RecordingNotifier.h"
 #include "ui/app/FrmMain.h"
@@ -25,6 +26,8 @@ protected:
     FrmMain& open(FrmMain::Options options = {}) {
         if (!options.exit)
             options.exit = [] {};
+        if (!options.fileChooser)
+            options.fileChooser = &chooser;
         w = std::make_unique<FrmMain>(image, session, notifier, std::move(options));
         return *w;
     }
@@ -41,6 +44,7 @@ protected:
     FakeTransport serial{Transport::Kind::Serial};
     LinkSession session;
     RecordingNotifier notifier;
+    FakeFileChooser chooser; // no real dialog ever blocks a test
     std::unique_ptr<FrmMain> w;
 };
 

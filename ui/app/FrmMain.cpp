@@ -2,7 +2,9 @@
 
 #include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
+#include "link/Discovery.h"
 #include "link/LinkSession.h"
+#include "link/SocketTransport.h"
 #include "link/SerialAccess.h"
 #include "ui/app/Notifier.h"
 #include "ui/app/Pictures.h"
@@ -11,6 +13,8 @@
 #include "ui/app/WheelDispatcher.h"
 #include "ui/editors/PanelWheel.h"
 #include "ui/editors/InputStripPanel.h"
+#include "ui/app/FileChooser.h"
+#include "ui/app/TotalPresetActions.h"
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/editors/SelectButtonRow.h"
 #include "ui/history/EditHistory.h"
@@ -20,6 +24,7 @@
 #include "ui/panels/OutputFaderPanel.h"
 #include "ui/panels/OverviewPanel.h"
 #include "ui/panels/SignalFlowDiagram.h"
+#include "ui/panels/UtilitiesPanel.h"
 #include "ui/widgets/PictureButton.h"
 
 #include <QApplication>
@@ -154,6 +159,14 @@ void FrmMain::buildUi() {
 
     frmmenu_ = new QMenu(QStringLiteral("Menu"), this);
     frmmenu_->setObjectName(QStringLiteral("frmmenu"));
+    menuSaveTotal_ = frmmenu_->addAction(QStringLiteral("Save Total"), this, &FrmMain::menuSaveTotal_Click);
+    menuSaveTotal_->setObjectName(QStringLiteral("menuSaveTotal"));
+    menuLoadTotal_ = frmmenu_->addAction(QStringLiteral("Load Total"), this, &FrmMain::menuLoadTotal_Click);
+    menuLoadTotal_->setObjectName(QStringLiteral("menuLoadTotal"));
+    if (!options_.fileChooser)
+        ownChooser_ = std::make_unique<DialogFileChooser>(this);
+    totalPresets_ = std::make_unique<TotalPresetActions>(
+        *this, image_, bypass_, notifier_, options_.fileChooser ? *options_.fileChooser : *ownChooser_);
     menuExit_ = frmmenu_->addAction(QStringLiteral("Exit"), this, &FrmMain::MenuExit_Click);
     menuExit_->setObjectName(QStringLiteral("MenuExit"));
     history_ = new EditHistory(this);
@@ -195,9 +208,16 @@ void FrmMain::buildPanels(QWidget* content, QGridLayout* grid) {
     picOut_ = new OutputFaderPanel(image_, session_, content);
     picMixer_ = new MatrixPanel(image_, session_, content);
     picPEQIn_ = new InputStripPanel(image_, bypass_, session_, content);
-    // The network settings get their own page; until then it is empty.
-    picUtilities_ = new QWidget(content);
-    picUtilities_->setObjectName(QStringLiteral("PicUtilities"));
+    // Without discovery the page stays empty.
+    if (options_.discovery) {
+        utilities_ = new UtilitiesPanel(*options_.discovery, notifier_, content);
+        connect(utilities_, &UtilitiesPanel::scanEnded, this, &FrmMain::RebuildTargetList);
+        connect(utilities_, &UtilitiesPanel::unitMoved, this, &FrmMain::RebuildTargetList);
+        picUtilities_ = utilities_;
+    } else {
+        picUtilities_ = new QWidget(content);
+        picUtilities_->setObjectName(QStringLiteral("PicUtilities"));
+    }
     for (QWidget* panel : {static_cast<QWidget*>(picIN_), static_cast<QWidget*>(picOut_),
                            static_cast<QWidget*>(picMixer_), static_cast<QWidget*>(picPEQIn_),
                            picUtilities_}) {
@@ -341,6 +361,14 @@ void FrmMain::FrmMain_Load() {
     for (const QString& port : options_.ports)
         combo1_->addItem(port);
     timer5_->start();
+
+    if (utilities_) {
+        // The adapter list costs no traffic; the start-up scan is made only
+        // on a computer with a serial port, as the unit's program does.
+        utilities_->ListAdapters();
+        if (!options_.ports.isEmpty())
+            utilities_->ImgScan_Click();
+    }
 
     if (!options_.target.isEmpty()) {
         // Linked at start-up to the target named on the command line.
@@ -494,12 +522,30 @@ void FrmMain::ImgExit_Click() {
     frmmenu_->popup(imgExit_->mapToGlobal(QPoint(0, imgExit_->height())));
 }
 
+void FrmMain::menuSaveTotal_Click() { totalPresets_->menuSaveTotal_Click(); }
+
+void FrmMain::menuLoadTotal_Click() { totalPresets_->menuLoadTotal_Click(); }
+
 void FrmMain::MenuExit_Click() {
     // Ends at once: no question, nothing saved.
     if (options_.exit)
         options_.exit();
     else
         QApplication::exit(0);
+}
+
+void FrmMain::RebuildTargetList() {
+    if (!options_.discovery)
+        return;
+    // The TCP socket's local address while it is connected, else the
+    // computer's address as discovery found it.
+    QString computer;
+    if (const auto* tcp = qobject_cast<const SocketTransport*>(session_.tcpTransport());
+        tcp && tcp->state() == SocketTransport::Connected)
+        computer = tcp->localAddressText();
+    if (computer.isEmpty())
+        computer = options_.discovery->computerAddress();
+    qr::RebuildTargetList(combo1_, options_.ports, *options_.discovery, computer);
 }
 
 } // namespace qr

@@ -22,7 +22,10 @@ namespace qr {
 enum class LinkState;
 class EditHistory;
 class InputFaderPanel;
+class FileChooser;
+class Discovery;
 class LinkSession;
+class UtilitiesPanel;
 class InputStripPanel;
 class MatrixPanel;
 class Notifier;
@@ -32,6 +35,7 @@ class OverviewPanel;
 class ParameterImage;
 class PictureButton;
 class WheelDispatcher;
+class TotalPresetActions;
 struct EqBypass;
 struct PictureHolder;
 
@@ -53,6 +57,11 @@ public:
         // session; without them the window uses the session's (its own
         // only when the session has none).
         EqBypass* bypass = nullptr;
+        // The file dialogs; the real ones when none is given.
+        FileChooser* fileChooser = nullptr;
+        // Finds units on the network for the Utilities tab; without it the
+        // tab stays empty and nothing is sent over UDP.
+        Discovery* discovery = nullptr;
     };
 
     FrmMain(ParameterImage& image, LinkSession& session, Notifier& notifier, Options options,
@@ -71,6 +80,8 @@ public:
     void Timer5_Timer();
     void ImgExit_Click();
     void MenuExit_Click();
+    void menuSaveTotal_Click();
+    void menuLoadTotal_Click();
     void ImgOver_Click();
     void ImgPEQ_Click();
     void ImgMasterI_Click();
@@ -78,6 +89,8 @@ public:
     void ImgMatrix_Click();
     void ImgMasterO_Click();
     void ImgUtilities_Click();
+    // Combo1 after a scan: serial items, units in the computer's subnet, "NONE".
+    void RebuildTargetList();
     // Click areas of the overview's signal flow.
     void lblMaster_Click();
     void LblOutVol_Click();
@@ -95,6 +108,8 @@ public:
     QComboBox* Combo1() const { return combo1_; }
     QLabel* Text2() const { return text2_; }
     QMenu* frmmenu() const { return frmmenu_; }
+    QAction* menuSaveTotal() const { return menuSaveTotal_; }
+    QAction* menuLoadTotal() const { return menuLoadTotal_; }
     QWidget* PicNote() const { return picNote_; }
     PictureButton* ImgOver() const { return imgOver_; }
     PictureButton* ImgExit() const { return imgExit_; }
@@ -116,6 +131,8 @@ public:
     MatrixPanel* PicMixer() const { return picMixer_; }
     InputStripPanel* PicPEQIn() const { return picPEQIn_; }
     QWidget* PicUtilities() const { return picUtilities_; }
+    // The Utilities page's content; null without discovery.
+    UtilitiesPanel* utilitiesPanel() const { return utilities_; }
     WheelDispatcher* wheel() const { return wheel_; }
     EditHistory* history() const { return history_; }
 
@@ -170,6 +187,10 @@ private:
     QMenu* frmmenu_ = nullptr;
     QAction* menuExit_ = nullptr;
     EditHistory* history_ = nullptr;
+    QAction* menuSaveTotal_ = nullptr;
+    QAction* menuLoadTotal_ = nullptr;
+    std::unique_ptr<FileChooser> ownChooser_;
+    std::unique_ptr<TotalPresetActions> totalPresets_;
     QWidget* picNote_ = nullptr;
     PictureButton* imgOver_ = nullptr;
     PictureButton* imgExit_ = nullptr;
@@ -183,6 +204,7 @@ private:
     MatrixPanel* picMixer_ = nullptr;
     InputStripPanel* picPEQIn_ = nullptr;
     QWidget* picUtilities_ = nullptr;
+    UtilitiesPanel* utilities_ = nullptr;
     std::array<Tab, kTabCount> tabs_{};
     WheelDispatcher* wheel_ = nullptr;
 };

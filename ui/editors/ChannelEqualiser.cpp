@@ -64,13 +64,13 @@ ChannelEqualiser::ChannelEqualiser(Definition definition, ParameterImage& image,
     def_.bands = std::clamp(def_.bands, 1, curves::EqCurve::kMaxBands);
 
     // Created in reading order: bypass button, graph, bands, knobs.
-    bypass_Button_ = new PictureButton(parent);
-    bypass_Button_->setObjectName(QString::fromLatin1(def_.bypassName));
-    bypass_Button_->setPictureOf(ImgEQON);
-    bypass_Button_->setPressedHolder(&ImgEQON);
-    bypass_Button_->setMinimumSize(132, 28);
-    bypass_Button_->setToolTip(tr("Equaliser of this channel in (lit) or bypassed (dark)"));
-    connect(bypass_Button_, &PictureButton::clicked, this, &ChannelEqualiser::Bypass_Click);
+    bypassButton_ = new PictureButton(parent);
+    bypassButton_->setObjectName(QString::fromLatin1(def_.bypassName));
+    bypassButton_->setPictureOf(ImgEQON);
+    bypassButton_->setPressedHolder(&ImgEQON);
+    bypassButton_->setMinimumSize(132, 28);
+    bypassButton_->setToolTip(tr("Equaliser of this channel in (lit) or bypassed (dark)"));
+    connect(bypassButton_, &PictureButton::clicked, this, &ChannelEqualiser::Bypass_Click);
 
     graph_ = new EqGraph(parent);
     graph_->setObjectName(QString::fromLatin1(def_.graphName));
@@ -172,7 +172,7 @@ bool ChannelEqualiser::setStep(const ParamCommand& param, LabelledKnob* knob, in
         return false;
     // A bypassed equaliser keeps the unit flat: the edit is stored and
     // drawn, and reaches the unit when the bypass is released (gains only).
-    const bool off = c == channel_() ? !bypass_Button_->showsPictureOf(ImgEQON) : bypassed(c);
+    const bool off = c == channel_() ? !bypassButton_->showsPictureOf(ImgEQON) : bypassed(c);
     if (!off)
         session_.SendOut(param.payload(c, band, i));
     const bool shown = c == channel_();
@@ -191,20 +191,20 @@ bool ChannelEqualiser::bypassed(int c) const {
 }
 
 void ChannelEqualiser::showBypassOf(int c) {
-    bypass_Button_->setPictureOf(bypassed(c) ? ImgEqOFF : ImgEQON);
+    bypassButton_->setPictureOf(bypassed(c) ? ImgEqOFF : ImgEQON);
 }
 
 void ChannelEqualiser::Bypass_Click() {
     const int c = channel_();
     if (!validChannel(c))
         return;
-    const bool was = !bypass_Button_->showsPictureOf(ImgEQON);
+    const bool was = !bypassButton_->showsPictureOf(ImgEQON);
     bypassClick(c);
     if (EditHistory* h = EditHistory::of(group_))
-        h->record({bypass_Button_, c, 0}, was ? 1 : 0, was ? 0 : 1,
+        h->record({bypassButton_, c, 0}, was ? 1 : 0, was ? 0 : 1,
                   [this, c, guard = QPointer<QObject>(this)](int step) {
                       if (guard && c == channel_() &&
-                          !bypass_Button_->showsPictureOf(ImgEQON) != (step != 0))
+                          !bypassButton_->showsPictureOf(ImgEQON) != (step != 0))
                           bypassClick(c);
                   });
 }
@@ -212,13 +212,13 @@ void ChannelEqualiser::Bypass_Click() {
 void ChannelEqualiser::bypassClick(int c) {
     bool restore = true;
     auto& flag = (flags_.*def_.flags)[at(c)];
-    if (bypass_Button_->showsPictureOf(ImgEQON)) {
-        bypass_Button_->setPictureOf(ImgEqOFF);
+    if (bypassButton_->showsPictureOf(ImgEQON)) {
+        bypassButton_->setPictureOf(ImgEqOFF);
         RecomputeFlat();
         flag = true;
         restore = false;
     } else {
-        bypass_Button_->setPictureOf(ImgEQON);
+        bypassButton_->setPictureOf(ImgEQON);
         Recompute();
         flag = false;
     }

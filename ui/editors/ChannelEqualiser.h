@@ -94,7 +94,7 @@ public:
 
     // Controls.
     SelectButtonRow* bandButtons() const { return bandRow_; }
-    PictureButton* bypassButton() const { return bypass_Button_; }
+    PictureButton* bypassButton() const { return bypassButton_; }
     EqGraph* graph() const { return graph_; }
     EditorGroup* knobGroup() const { return group_; }
     LabelledKnob* freqKnob() const { return freq_; }
@@ -123,7 +123,7 @@ private:
     std::array<curves::EqCurve::Band, curves::EqCurve::kMaxBands> bandBuffer_{};
 
     SelectButtonRow* bandRow_ = nullptr;
-    PictureButton* bypass_Button_ = nullptr;
+    PictureButton* bypassButton_ = nullptr;
     EqGraph* graph_ = nullptr;
     EditorGroup* group_ = nullptr;
     LabelledKnob* freq_ = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/curves/EqCurve.h"
+#include "core/model/ParameterImage.h"
 
 #include "ui/history/EditHistory.h"
 
@@ -149,7 +150,7 @@ private:
     void connectFocus();
     // Elements of channel c were copied: shown when c is the current one.
     void showCopied(int c);
-    bool validInput(int i) const { return i >= 0 && i < 8; }
+    bool validInput(int i) const { return i >= 0 && i < kInputs; }
     void focusKnob(LabelledKnob* knob, int code);
     std::array<LabelledKnob*, 15> allKnobs() const;
 

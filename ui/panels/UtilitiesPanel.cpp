@@ -107,6 +107,7 @@ UtilitiesPanel::UtilitiesPanel(Discovery& discovery, Notifier& notifier, QWidget
     connect(&discovery_, &Discovery::failed, status_, &QLabel::setText);
     connect(&discovery_, &Discovery::settingsAccepted, this, [this](int k, bool otherSubnet) {
         showEntry(k, otherSubnet);
+        emit unitMoved();
         picMsg_->settingsAccepted();
     });
     connect(&discovery_, &Discovery::settingsReplyWrong, picMsg_, &DeviceSettingsPanel::settingsReplyWrong);

@@ -58,6 +58,9 @@ public:
 signals:
     // The scan is over: the window rebuilds its target list.
     void scanEnded();
+    // A unit took a new address (before "setting ok" is shown): the
+    // target list should offer the new one.
+    void unitMoved();
 
 private:
     void ensureEntry(int k);

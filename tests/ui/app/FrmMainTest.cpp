@@ -1,6 +1,7 @@
 #include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
+#include "tests/support/FakeFileChooser.h"
 #include "tests/support/FakeTransport.h"
 #include "tests/support/RecordingNotifier.h"
 #include "ui/app/FrmMain.h"
@@ -25,6 +26,8 @@ protected:
         if (!options.exit)
             options.exit = [this] { ++exits; };
         options.bypass = &bypass;
+        if (!options.fileChooser)
+            options.fileChooser = &chooser;
         return std::make_unique<FrmMain>(image, session, notifier, std::move(options));
     }
 
@@ -32,6 +35,7 @@ protected:
     EqBypass bypass;
     LinkSession session;
     test::RecordingNotifier notifier;
+    test::FakeFileChooser chooser; // no real dialog ever blocks a test
     int exits = 0;
 };
 
@@ -119,9 +123,10 @@ TEST_F(MainWindow, MenuHoldsExitWhichEndsAtOnce) {
     QStringList items;
     for (QAction* a : w->frmmenu()->actions())
         items << a->text();
-    EXPECT_EQ(items, QStringList{QStringLiteral("Exit")});
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Save Total"), QStringLiteral("Load Total"),
+                                  QStringLiteral("Exit")}));
     w->frmmenu()->hide();
-    w->frmmenu()->actions().first()->trigger();
+    w->frmmenu()->actions().last()->trigger();
     EXPECT_EQ(exits, 1);
     EXPECT_TRUE(notifier.shown.isEmpty());
 }

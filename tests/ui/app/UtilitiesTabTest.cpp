@@ -43,7 +43,7 @@ TEST_F(UtilitiesTab, WithASerialPortTheStartUpScansAndTheScanEndRebuildsTheTarge
     QNetworkDatagram probe;
     ASSERT_TRUE(hub.receive(probe));
     EXPECT_EQ(probe.data(), QByteArray(ProbeText.data(), 40));
-    EXPECT_GE(w->PicUtilities()->adapterLabelCount(), 1);
+    EXPECT_GE(w->utilitiesPanel()->adapterLabelCount(), 1);
 
     // The computer is 127.0.0.1 for both sockets here (no TCP link).
     discovery.Winsock2_DataArrival(datagramOf(unitRecord(1, {127, 0, 0, 7})), QHostAddress(QStringLiteral("127.0.0.2")));
@@ -55,8 +55,7 @@ TEST_F(UtilitiesTab, WithASerialPortTheStartUpScansAndTheScanEndRebuildsTheTarge
 
     w->ImgUtilities_Click();
     EXPECT_FALSE(w->PicUtilities()->isHidden());
-    EXPECT_TRUE(w->ImgUtilities()->showsPictureOf(*w->ImgUtilities()->holder()));
-    EXPECT_EQ(w->PicUtilities()->Label41(0)->text(), QStringLiteral("device IP:127.0.0.7 PORT: 8233"));
+    EXPECT_EQ(w->utilitiesPanel()->Label41(0)->text(), QStringLiteral("device IP:127.0.0.7 PORT: 8233"));
     w->ImgOver_Click();
     EXPECT_TRUE(w->PicUtilities()->isHidden());
 }

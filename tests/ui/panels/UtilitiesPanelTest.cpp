@@ -221,7 +221,10 @@ TEST_F(SettingsTest, TheReplyFromTheNewAddressUpdatesTheEntryAndSaysSettingOk) {
     ASSERT_TRUE(discovery.AwaitingSetReply());
     NetRecord after = unit;
     after.setUnit({127, 0, 2, 70}, 8233);
+    QStringList shownWhenMoved{QStringLiteral("not yet")};
+    QObject::connect(&panel, &UtilitiesPanel::unitMoved, &panel, [&] { shownWhenMoved = notifier.texts(); });
     deliver(after, "127.0.2.70");
+    EXPECT_EQ(shownWhenMoved, QStringList{}) << "the list is rebuilt before the box";
     EXPECT_EQ(notifier.texts(), QStringList{QStringLiteral("setting ok")});
     EXPECT_EQ(panel.Label41(1)->text(), QStringLiteral("device IP:127.0.2.70 PORT: 8233"));
     EXPECT_EQ(panel.Label5(1)->text(), QStringLiteral("!")); // 127.0.2 against 127.0.0.1

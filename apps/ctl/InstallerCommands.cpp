@@ -1,0 +1,505 @@
+#include "apps/ctl/InstallerCommands.h"
+
+#include "apps/ctl/InstallerClient.h"
+#include "core/curves/Biquad.h"
+#include "core/curves/EqCurve.h"
+#include "core/curves/EqFit.h"
+#include "core/curves/ImageBands.h"
+#include "core/model/ParameterImage.h"
+#include "core/presets/TotalPreset.h"
+#include "core/protocol/Catalogue.h"
+#include "core/protocol/PutBack.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QSaveFile>
+#include <QSet>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+namespace qr::ctl {
+
+const char* const kInstallerHelp = R"(
+Installer commands:
+  backup --dir DIR [--current-only]
+                                save the current settings and all ten
+                                memories as DIR/current.toa, DIR/mode01.toa
+                                .. DIR/mode10.toa, each with a raw .bin beside
+                                it; nothing is written unless all were read.
+                                Reading a memory is a recall: the unit runs
+                                each memory in turn (audible on a live
+                                system). Afterwards the unit is put back: every
+                                parameter that differs from the saved current
+                                settings is sent again, one packet per 50 ms,
+                                and the current settings are read and compared
+                                (exit 1 naming the parameters that differ).
+                                Bytes that no command sets (reserved bytes,
+                                the gate depth, the third byte of the input
+                                triples) and values outside a command's range
+                                (such as a limiter threshold of 120 or a
+                                side-chain of 0) cannot be put back and are
+                                listed. --current-only reads the current
+                                settings alone, which recalls nothing
+  restore --dir DIR [--modes LIST]
+                                store DIR/modeNN.bin into the memories (all
+                                ten, or LIST such as 1,3-5), read each back to
+                                verify it (a recall, as in a backup), then put
+                                the unit back to the settings it ran before
+  curve (--image FILE | --target T) (--input N | --output N) [--points N] [--csv]
+                                print the equaliser response of input or
+                                output N (1..8) as the panel draws it, from a
+                                .bin or .toa file or the unit's current
+                                settings: frequency in Hz and level in dB, one
+                                point a line; N points from 20 Hz to 20 kHz
+                                (default 300, the panel's own); --csv adds a
+                                header line and separates with commas
+  import-eq --output N [--image IN --out OUT] FILE
+                                fit the peaking filters of a parametric-filter
+                                text file ("Filter 1: ON PK Fc 125 Hz Gain -3.5
+                                dB Q 2.50") onto the 15 bands of output N,
+                                comparing responses: prints the bands and the
+                                largest difference in dB from 20 Hz to 20 kHz.
+                                Other filter types, disabled filters and the
+                                preamp are listed as skipped; malformed lines
+                                and more than 15 filters are refused. With
+                                --image IN --out OUT the bands go into a copy
+                                of IN saved as OUT (.bin or .toa)
+)";
+
+namespace {
+
+constexpr int kUsage = 2;
+constexpr int kPaceMs = 50;
+
+void say(const QString& text) { std::fprintf(stdout, "%s\n", qPrintable(text)); }
+void complain(const QString& text) { std::fprintf(stderr, "qr5530ctl: %s\n", qPrintable(text)); }
+
+int usage(const QString& message) {
+    std::fprintf(stderr, "qr5530ctl: %s\nTry 'qr5530ctl --help'.\n", qPrintable(message));
+    return kUsage;
+}
+
+QByteArray bytesOf(const ParameterImage& image) {
+    const auto d = image.deviceImage();
+    return QByteArray(reinterpret_cast<const char*>(d.data()), qsizetype(d.size()));
+}
+
+DeviceImageSpan spanOf(const QByteArray& bytes) {
+    return DeviceImageSpan(reinterpret_cast<const std::uint8_t*>(bytes.constData()), kDeviceImageSize);
+}
+
+ParameterImage imageOf(const QByteArray& bytes) {
+    ParameterImage image;
+    image.setDeviceImage(spanOf(bytes));
+    return image;
+}
+
+// A .bin of exactly 826 bytes, or a total preset over the factory defaults.
+bool loadImage(const QString& path, ParameterImage* image, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    const QByteArray data = file.read(4 * 1024 * 1024);
+    if (isRawImageName(path.toStdString())) {
+        if (data.size() != qsizetype(kDeviceImageSize)) {
+            *error = QStringLiteral("%1 holds %2 bytes; a parameter image has exactly %3")
+                         .arg(path).arg(file.size()).arg(kDeviceImageSize);
+            return false;
+        }
+        *image = imageOf(data);
+        return true;
+    }
+    ParameterImage base;
+    base.loadFactoryDefaults();
+    PresetLoad load = loadTotalPreset(std::string_view(data.constData(), std::size_t(data.size())), base);
+    if (!load.recognised) {
+        *error = QStringLiteral("%1 is neither an 826-byte .bin image nor a total preset").arg(path);
+        return false;
+    }
+    *image = load.image;
+    return true;
+}
+
+// All files or none: every one is written in full to its temporary file
+// before the first replaces an earlier one.
+bool writeAll(const QList<std::pair<QString, QByteArray>>& files, QString* error) {
+    std::vector<std::unique_ptr<QSaveFile>> saves;
+    for (const auto& [path, data] : files) {
+        auto f = std::make_unique<QSaveFile>(path);
+        if (!f->open(QIODevice::WriteOnly) || f->write(data) != data.size() || !f->flush() ||
+            ::fsync(f->handle()) != 0) {
+            *error = QStringLiteral("cannot write %1: %2").arg(path, f->errorString());
+            return false; // the save files discard what they hold
+        }
+        saves.push_back(std::move(f));
+    }
+    for (auto& f : saves) {
+        if (!f->commit()) {
+            *error = QStringLiteral("cannot write %1: %2").arg(f->fileName(), f->errorString());
+            return false;
+        }
+    }
+    return true;
+}
+
+QByteArray presetText(const QByteArray& bytes) { return QByteArray::fromStdString(saveTotalPreset(imageOf(bytes))); }
+
+QString modeBase(int m) { return QStringLiteral("mode%1").arg(m + 1, 2, 10, QLatin1Char('0')); }
+
+// Runs the chain that start() begins until the client finishes.
+int runClient(InstallerClient& client, const std::function<void()>& start) {
+    int code = 1;
+    bool finished = false;
+    QEventLoop loop;
+    QObject::connect(&client, &InstallerClient::finished, &loop, [&](int c, const QString& message) {
+        code = c;
+        finished = true;
+        if (c != 0)
+            complain(message);
+        else if (!message.isEmpty())
+            say(message);
+        loop.quit();
+    });
+    start();
+    if (!finished)
+        loop.exec();
+    return code;
+}
+
+bool onTerminal() { return ::isatty(fileno(stderr)) == 1; }
+
+// Sends what differs between what the unit now runs and what it ran before,
+// then reads the current settings and compares them on every byte that a
+// command sets.
+void putBack(InstallerClient& client, const QByteArray& now, const QByteArray& before,
+             std::function<void()> then) {
+    const PutBackPlan plan = planPutBack(spanOf(now), spanOf(before));
+    for (const std::string& p : plan.outOfRange)
+        say(QStringLiteral("not put back (outside its command's range): %1").arg(QString::fromStdString(p)));
+    if (!plan.unsettableBytes.empty()) {
+        QStringList offsets;
+        for (int o : plan.unsettableBytes)
+            offsets << QString::number(o);
+        say(QStringLiteral("not put back (no command sets them): image bytes %1").arg(offsets.join(QLatin1String(", "))));
+    }
+    QList<QByteArray> packets;
+    for (const Payload& p : plan.packets) {
+        const Packet framed = framePacket(p);
+        packets << QByteArray(reinterpret_cast<const char*>(framed.data()), qsizetype(framed.size()));
+    }
+    if (onTerminal())
+        std::fprintf(stderr, "putting back %lld parameters\n", static_cast<long long>(packets.size()));
+    client.sendPaced(packets, kPaceMs, [&client, before, then] {
+        client.read(kCurrentSettings, [&client, before, then](const QByteArray& after) {
+            const auto differ = commandedDifferences(spanOf(after), spanOf(before));
+            if (!differ.empty()) {
+                QStringList names;
+                for (const std::string& n : differ)
+                    names << QString::fromStdString(n);
+                client.fail(QStringLiteral("the unit was not put back; these parameters differ from before: %1")
+                                .arg(names.join(QLatin1String(", "))));
+                return;
+            }
+            then();
+        });
+    });
+}
+
+std::optional<QSet<int>> parseModes(const QString& text) {
+    QSet<int> out;
+    for (const QString& part : text.split(QLatin1Char(','))) {
+        const QStringList ends = part.split(QLatin1Char('-'));
+        if (ends.size() > 2)
+            return std::nullopt;
+        const auto lo = parseMode(ends.front());
+        const auto hi = parseMode(ends.back());
+        if (!lo || !hi || *lo > *hi)
+            return std::nullopt;
+        for (int m = *lo; m <= *hi; ++m)
+            out.insert(m);
+    }
+    return out;
+}
+
+std::optional<int> channelOption(const Invocation& inv, const QString& name) {
+    if (!inv.has(name))
+        return std::nullopt;
+    const auto n = parsePositive(inv.value(name), 8);
+    if (!n)
+        return -1;
+    return *n - 1;
+}
+
+QString qText(int step) { return QString::fromLatin1(scales::QLabels[std::size_t(std::clamp(step, 0, 4))].data()); }
+
+QString bandText(const curves::EqCurve::Band& b) {
+    return QStringLiteral("%1 Hz %2 dB Q %3")
+        .arg(scales::freqHz(b.freq))
+        .arg(int{b.gain} - int{kFlatEqGain})
+        .arg(qText(b.q));
+}
+
+} // namespace
+
+int runBackup(const Invocation& inv, const Target& target, int timeoutMs) {
+    const QString dirName = inv.value(QStringLiteral("--dir"));
+    QDir dir(dirName);
+    if (!QDir().mkpath(dirName))
+        return usage(QStringLiteral("cannot create the directory %1").arg(dirName));
+    const bool currentOnly = inv.has(QStringLiteral("--current-only"));
+
+    InstallerClient client(target, timeoutMs);
+    QByteArray current;
+    std::array<QByteArray, kMemories> memories;
+    const auto save = [&] {
+        QList<std::pair<QString, QByteArray>> files;
+        files << std::pair{dir.filePath(QStringLiteral("current.bin")), current}
+              << std::pair{dir.filePath(QStringLiteral("current.toa")), presetText(current)};
+        if (!currentOnly)
+            for (int m = 0; m < kMemories; ++m)
+                files << std::pair{dir.filePath(modeBase(m) + QStringLiteral(".bin")), memories[std::size_t(m)]}
+                      << std::pair{dir.filePath(modeBase(m) + QStringLiteral(".toa")), presetText(memories[std::size_t(m)])};
+        QString error;
+        if (!writeAll(files, &error)) {
+            client.fail(error);
+            return;
+        }
+        client.succeed(currentOnly ? QStringLiteral("saved the current settings in %1").arg(dirName)
+                                   : QStringLiteral("saved the current settings and 10 memories in %1").arg(dirName));
+    };
+    std::function<void(int)> readMemory = [&](int m) {
+        if (m == kMemories) {
+            putBack(client, memories[kMemories - 1], current, save);
+            return;
+        }
+        client.read(m, [&, m](const QByteArray& bytes) {
+            memories[std::size_t(m)] = bytes;
+            if (onTerminal())
+                std::fprintf(stderr, "read mode %d of %d\n", m + 1, kMemories);
+            readMemory(m + 1);
+        });
+    };
+    return runClient(client, [&] {
+        client.start([&] {
+            client.read(kCurrentSettings, [&](const QByteArray& bytes) {
+                current = bytes;
+                if (currentOnly)
+                    save();
+                else
+                    readMemory(0);
+            });
+        });
+    });
+}
+
+int runRestore(const Invocation& inv, const Target& target, int timeoutMs) {
+    const QDir dir(inv.value(QStringLiteral("--dir")));
+    QList<int> modes;
+    if (inv.has(QStringLiteral("--modes"))) {
+        const auto set = parseModes(inv.value(QStringLiteral("--modes")));
+        if (!set)
+            return usage(QStringLiteral("--modes needs memory numbers 1..10 and ranges such as 1,3-5"));
+        modes = set->values();
+        std::sort(modes.begin(), modes.end());
+    } else {
+        for (int m = 0; m < kMemories; ++m)
+            modes << m;
+    }
+    // Every file is read before the unit is touched.
+    std::array<QByteArray, kMemories> images;
+    for (int m : modes) {
+        const QString path = dir.filePath(modeBase(m) + QStringLiteral(".bin"));
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return usage(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        const QByteArray data = file.read(qsizetype(kDeviceImageSize) + 1);
+        if (data.size() != qsizetype(kDeviceImageSize))
+            return usage(QStringLiteral("%1 holds %2 bytes; a parameter image has exactly %3")
+                             .arg(path).arg(file.size()).arg(kDeviceImageSize));
+        images[std::size_t(m)] = data;
+    }
+
+    InstallerClient client(target, timeoutMs);
+    QByteArray before;
+    QByteArray last;
+    std::function<void(int)> restoreAt = [&](int i) {
+        if (i == modes.size()) {
+            putBack(client, last, before, [&] {
+                client.succeed(QStringLiteral("restored and verified %1 memories").arg(modes.size()));
+            });
+            return;
+        }
+        const int m = modes[i];
+        client.store(m, images[std::size_t(m)], [&, i, m] {
+            client.read(m, [&, i, m](const QByteArray& back) {
+                last = back;
+                if (back != images[std::size_t(m)]) {
+                    client.fail(QStringLiteral("mode %1 reads back different from %2").arg(m + 1).arg(
+                        dir.filePath(modeBase(m) + QStringLiteral(".bin"))));
+                    return;
+                }
+                if (onTerminal())
+                    std::fprintf(stderr, "restored mode %d\n", m + 1);
+                restoreAt(i + 1);
+            });
+        });
+    };
+    return runClient(client, [&] {
+        client.start([&] {
+            client.read(kCurrentSettings, [&](const QByteArray& bytes) {
+                before = bytes;
+                last = bytes;
+                restoreAt(0);
+            });
+        });
+    });
+}
+
+int runCurve(const Invocation& inv, const std::optional<Target>& target, int timeoutMs) {
+    const bool fromImage = inv.has(QStringLiteral("--image"));
+    if (fromImage == target.has_value())
+        return usage(QStringLiteral("curve needs either --image or --target"));
+    const auto in = channelOption(inv, QStringLiteral("--input"));
+    const auto out = channelOption(inv, QStringLiteral("--output"));
+    if (in.has_value() == out.has_value())
+        return usage(QStringLiteral("curve needs either --input N or --output N"));
+    const int ch = in ? *in : *out;
+    if (ch < 0)
+        return usage(QStringLiteral("%1 needs a channel from 1 to 8").arg(in ? QStringLiteral("--input") : QStringLiteral("--output")));
+    int points = curves::kPlotPoints;
+    if (inv.has(QStringLiteral("--points"))) {
+        const auto p = parsePositive(inv.value(QStringLiteral("--points")), 100000);
+        if (!p || *p < 2)
+            return usage(QStringLiteral("--points needs a number from 2 to 100000"));
+        points = *p;
+    }
+    const bool csv = inv.has(QStringLiteral("--csv"));
+
+    const auto print = [&](const ParameterImage& image) {
+        curves::EqCurve curve(in ? kInEqBands : kOutEqBands);
+        if (in)
+            curve.recompute(curves::inEqBands(image, ch));
+        else
+            curve.recompute(curves::outEqBands(image, ch));
+        if (csv)
+            std::fputs("frequency_hz,level_db\n", stdout);
+        const char* format = csv ? "%.2f,%.4f\n" : "%.2f %.4f\n";
+        for (int i = 1; i <= points; ++i) {
+            // the panel's own points when their number is asked for; else
+            // the same sections at other frequencies, 20 Hz to 20 kHz
+            const double f = 20.0 * std::pow(10.0, 3.0 * i / points);
+            double db = 0.0;
+            if (points == curves::kPlotPoints) {
+                db = static_cast<double>(curve.sums()[std::size_t(i)]);
+            } else {
+                for (const curves::Section& s : curve.rows())
+                    db += curves::SectionResponseDb(f, s);
+            }
+            std::fprintf(stdout, format, f, db);
+        }
+    };
+    if (fromImage) {
+        ParameterImage image;
+        QString error;
+        if (!loadImage(inv.value(QStringLiteral("--image")), &image, &error))
+            return usage(error);
+        print(image);
+        return 0;
+    }
+    InstallerClient client(*target, timeoutMs);
+    return runClient(client, [&] {
+        client.start([&] {
+            client.read(kCurrentSettings, [&](const QByteArray& bytes) {
+                print(imageOf(bytes));
+                client.succeed(QString());
+            });
+        });
+    });
+}
+
+int runImportEq(const Invocation& inv) {
+    const auto out = channelOption(inv, QStringLiteral("--output"));
+    if (!out || *out < 0)
+        return usage(QStringLiteral("--output needs a channel from 1 to 8"));
+    if (inv.has(QStringLiteral("--image")) != inv.has(QStringLiteral("--out")))
+        return usage(QStringLiteral("--image and --out go together"));
+    const QString fileName = inv.arguments.value(0);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return usage(QStringLiteral("cannot read %1: %2").arg(fileName, file.errorString()));
+    const QByteArray text = file.read(4 * 1024 * 1024);
+    const curves::EqFile eq = curves::parseEqFile(std::string_view(text.constData(), std::size_t(text.size())));
+
+    for (const curves::FileLine& l : eq.skipped)
+        say(QStringLiteral("skipped line %1: %2 (%3)")
+                .arg(l.line)
+                .arg(QString::fromStdString(l.text), QString::fromStdString(l.reason)));
+    if (!eq.malformed.empty()) {
+        for (const curves::FileLine& l : eq.malformed)
+            complain(QStringLiteral("%1 line %2: %3 (%4)")
+                         .arg(fileName)
+                         .arg(l.line)
+                         .arg(QString::fromStdString(l.text), QString::fromStdString(l.reason)));
+        return usage(QStringLiteral("%1 has lines that cannot be read; nothing was imported").arg(fileName));
+    }
+    if (eq.filters.empty())
+        return usage(QStringLiteral("%1 holds no enabled peaking filter").arg(fileName));
+    if (eq.filters.size() > std::size_t(curves::kMaxImportFilters)) {
+        QStringList lines;
+        for (const curves::FileFilter& f : eq.filters)
+            lines << QString::number(f.line);
+        return usage(QStringLiteral("%1 holds %2 peaking filters (lines %3); an output has %4 bands: "
+                                    "remove the filters you can do without and import again")
+                         .arg(fileName)
+                         .arg(eq.filters.size())
+                         .arg(lines.join(QLatin1String(", ")))
+                         .arg(curves::kMaxImportFilters));
+    }
+
+    ParameterImage image;
+    image.loadFactoryDefaults();
+    if (inv.has(QStringLiteral("--image"))) {
+        QString error;
+        if (!loadImage(inv.value(QStringLiteral("--image")), &image, &error))
+            return usage(error);
+    }
+    const int ch = *out;
+    const auto fit = curves::fitEq(eq.filters, curves::outEqBands(image, ch));
+    for (std::size_t k = 0; k < eq.filters.size(); ++k) {
+        const curves::FileFilter& f = eq.filters[k];
+        say(QStringLiteral("band %1: %2   (line %3: Fc %4 Hz Gain %5 dB Q %6)")
+                .arg(k + 1)
+                .arg(bandText(fit.bands[k]))
+                .arg(f.line)
+                .arg(f.fc, 0, 'g', 6)
+                .arg(f.gain, 0, 'f', 1)
+                .arg(f.q, 0, 'f', 2));
+    }
+    if (eq.filters.size() < fit.bands.size())
+        say(QStringLiteral("bands %1-%2: flat").arg(eq.filters.size() + 1).arg(fit.bands.size()));
+    say(QStringLiteral("largest difference: %1 dB (20 Hz to 20 kHz)").arg(fit.largestDifferenceDb, 0, 'f', 2));
+
+    if (inv.has(QStringLiteral("--out"))) {
+        for (int b = 0; b < kOutEqBands; ++b) {
+            image.set(field::outEqFreq(ch, b), fit.bands[std::size_t(b)].freq);
+            image.set(field::outEqGain(ch, b), fit.bands[std::size_t(b)].gain);
+            image.set(field::outEqQ(ch, b), fit.bands[std::size_t(b)].q);
+        }
+        const QString outName = inv.value(QStringLiteral("--out"));
+        const QByteArray data = isRawImageName(outName.toStdString()) ? bytesOf(image)
+                                                                       : QByteArray::fromStdString(saveTotalPreset(image));
+        QString error;
+        if (!writeAll({{outName, data}}, &error))
+            return usage(error);
+        say(QStringLiteral("saved %1").arg(outName));
+    }
+    return 0;
+}
+
+} // namespace qr::ctl

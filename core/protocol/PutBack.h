@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/model/ParameterImage.h"
+#include "core/protocol/Catalogue.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace qr {
+
+using DeviceImageSpan = std::span<const std::uint8_t, kDeviceImageSize>;
+
+// "out-eq-gain output 3 band 5": a command's element, numbered from 1.
+std::string parameterName(const CommandInfo& info, int channel, int index);
+
+// What it takes to bring a unit that holds `from` back to `to`, one
+// parameter command per element that differs, in catalogue order. Elements
+// whose wanted value lies outside the command's range, and differing bytes
+// that no command sets, cannot be put back this way and are listed.
+struct PutBackPlan {
+    std::vector<Payload> packets;
+    std::vector<std::string> outOfRange; // "limiter-threshold output 2 (120 is outside 0..106)"
+    std::vector<int> unsettableBytes;    // offsets in the device image
+};
+PutBackPlan planPutBack(DeviceImageSpan from, DeviceImageSpan to);
+
+// Names of the elements with a command whose values differ.
+std::vector<std::string> commandedDifferences(DeviceImageSpan a, DeviceImageSpan b);
+
+} // namespace qr

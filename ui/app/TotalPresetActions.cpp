@@ -1,0 +1,152 @@
+#include "ui/app/TotalPresetActions.h"
+
+#include "core/model/EqBypass.h"
+#include "core/model/ParameterImage.h"
+#include "core/presets/TotalPreset.h"
+#include "ui/app/FileChooser.h"
+#include "ui/app/FrmMain.h"
+#include "ui/app/Notifier.h"
+#include "ui/app/Pictures.h"
+#include "ui/editors/OutputStripPanel.h"
+#include "ui/panels/OverviewPanel.h"
+#include "ui/widgets/PictureButton.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace qr {
+
+namespace {
+
+// The skipped keys listed in the message after a load; the rest are counted.
+constexpr std::size_t kListedSkips = 12;
+
+QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+} // namespace
+
+TotalPresetActions::Folders TotalPresetActions::defaultFolders() {
+    return {QCoreApplication::applicationDirPath(),
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)};
+}
+
+QString TotalPresetActions::dialogFolder(const Folders& folders) {
+    const QFileInfo program(folders.program);
+    if (!folders.program.isEmpty() && program.isDir() && program.isWritable())
+        return folders.program;
+    return folders.documents.isEmpty() ? QDir::homePath() : folders.documents;
+}
+
+FileDialogSpec TotalPresetActions::saveSpec(const QString& directory) {
+    return {QStringLiteral("Save Total Preset As"), QStringLiteral("Total Preset files (*.toa)"),
+            QStringLiteral("Toa"), directory};
+}
+
+FileDialogSpec TotalPresetActions::loadSpec(const QString& directory) {
+    return {QStringLiteral("Load Total Preset From"), QStringLiteral("Total Preset files (*.toa)"),
+            QStringLiteral("Toa"), directory};
+}
+
+TotalPresetActions::TotalPresetActions(FrmMain& window, ParameterImage& image, EqBypass& bypass,
+                                       Notifier& notifier, FileChooser& chooser, Folders folders)
+    : window_(window), image_(image), bypass_(bypass), notifier_(notifier), chooser_(chooser),
+      folders_(std::move(folders)) {}
+
+QString TotalPresetActions::saveTo(const QString& path, const ParameterImage& image) {
+    const std::string text = saveTotalPreset(image);
+    // The text goes to a temporary file beside the target, which replaces
+    // the target only when all of it is written: a failed save never
+    // destroys the preset that was there. Unbuffered, because a buffered
+    // write reports every byte taken even when the disk refuses some, and
+    // the commit then keeps a cut-off file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    if (file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
+        const QString why = file.error() == QFileDevice::NoError
+                                ? QStringLiteral("the file could not be written in full")
+                                : file.errorString();
+        file.cancelWriting();
+        return why;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
+
+void TotalPresetActions::menuSaveTotal_Click() {
+    const QString path = chooser_.saveFileName(saveSpec(dialogFolder(folders_)));
+    if (path.isEmpty())
+        return;
+    const QString failure = saveTo(path, image_);
+    if (!failure.isEmpty()) {
+        notifier_.message(QStringLiteral("The preset was not saved to %1: %2.\n"
+                                         "A file already there is unchanged.")
+                              .arg(shown(path), failure),
+                          Notifier::Icon::Information, kTitle);
+        return;
+    }
+    notifier_.message(QStringLiteral("数据保存成功"));
+}
+
+void TotalPresetActions::menuLoadTotal_Click() {
+    const QString path = chooser_.openFileName(loadSpec(dialogFolder(folders_)));
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+
+    // The whole file is read and checked before anything changes.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        notifier_.message(QStringLiteral("%1 could not be read: %2.\nNothing was loaded.")
+                              .arg(shown(path), file.errorString()),
+                          Notifier::Icon::Information, kTitle);
+        return;
+    }
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    PresetLoad load;
+    if (bytes.size() <= kMaxFileSize)
+        load = loadTotalPreset(std::string_view(bytes.constData(), std::size_t(bytes.size())), image_);
+    if (!load.recognised) {
+        notifier_.message(QStringLiteral("%1 is not a total preset file: it holds none of the "
+                                         "preset's sections.\nNothing was loaded.")
+                              .arg(shown(path)),
+                          Notifier::Icon::Information, kTitle);
+        return;
+    }
+
+    image_ = load.image;
+    // Shown in every editor without a packet; the unit gets the preset
+    // when the user stores it in a memory mode.
+    bypass_.clear();
+    window_.RefreshAllEditors(false);
+    window_.PicPEQ()->ImgPEQbyPass()->setPictureOf(pictures::ImgEQON);
+    if (window_.PicConfigure()->isHidden())
+        window_.ImgOver_Click();
+    OverviewPanel& overview = *window_.PicConfigure();
+    overview.ImgNumber(10)->hide();
+    window_.PicNote()->show();
+    window_.PicNote()->raise();
+    window_.Timer5()->start();
+    // As one click on the store button: the next mode number stores it.
+    overview.ToggleStore();
+
+    if (load.skipped.empty())
+        return;
+    QString text = QStringLiteral("%1 is loaded, but %2 of its values were missing or not valid "
+                                  "and kept their old setting:")
+                       .arg(shown(path))
+                       .arg(load.skipped.size());
+    for (std::size_t i = 0; i < load.skipped.size() && i < kListedSkips; ++i)
+        text += QStringLiteral("\n") + QString::fromStdString(load.skipped[i].name) + QStringLiteral(": ") +
+                QString::fromStdString(load.skipped[i].reason);
+    if (load.skipped.size() > kListedSkips)
+        text += QStringLiteral("\n... and %1 more.").arg(load.skipped.size() - kListedSkips);
+    notifier_.message(text, Notifier::Icon::Information, kTitle);
+}
+
+} // namespace qr

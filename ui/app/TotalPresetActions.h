@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+namespace qr {
+
+class FileChooser;
+class FrmMain;
+class Notifier;
+class ParameterImage;
+struct EqBypass;
+struct FileDialogSpec;
+
+// "Save Total" and "Load Total" of the main window's menu: the whole
+// parameter image to a total preset file and back.
+class TotalPresetActions {
+public:
+    // Where the dialogs start: the program's folder, or the user's documents
+    // when the program's folder cannot be written (an installed program).
+    struct Folders {
+        QString program;
+        QString documents;
+    };
+    static Folders defaultFolders();
+    static QString dialogFolder(const Folders& folders);
+
+    // Files larger than this are no preset (a saved one is about 15 kB).
+    static constexpr qint64 kMaxFileSize = 1 << 20;
+
+    TotalPresetActions(FrmMain& window, ParameterImage& image, EqBypass& bypass, Notifier& notifier,
+                       FileChooser& chooser, Folders folders = defaultFolders());
+
+    void menuSaveTotal_Click();
+    void menuLoadTotal_Click();
+
+    // Writes the image to a file, replacing it only once the whole text is
+    // written; on failure returns why, and the old file is as it was.
+    static QString saveTo(const QString& path, const ParameterImage& image);
+
+    static FileDialogSpec saveSpec(const QString& directory);
+    static FileDialogSpec loadSpec(const QString& directory);
+
+private:
+    FrmMain& window_;
+    ParameterImage& image_;
+    EqBypass& bypass_;
+    Notifier& notifier_;
+    FileChooser& chooser_;
+    Folders folders_;
+};
+
+} // namespace qr
