@@ -165,6 +165,13 @@ TEST_F(UndoRedo, AWholeImageClearsTheHistory) {
     EXPECT_FALSE(action("MenuUndo")->isEnabled());
     undo();
     EXPECT_EQ(image.get(field::outEqGain(0, 0)), kFlat + 3);
+
+    // a loaded preset refreshes every editor from the image in the same way
+    w->ImgPEQ_Click();
+    dragGain(kFlat + 3, kFlat + 4);
+    ASSERT_TRUE(history().canUndo());
+    w->RefreshAllEditors(false);
+    EXPECT_FALSE(history().canUndo());
 }
 
 TEST_F(UndoRedo, BypassedEqualiserStoresTheUndoneStepWithoutSending) {
