@@ -9,6 +9,7 @@
 #include "ui/editors/LabelledKnob.h"
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/history/EditHistory.h"
+#include "ui/widgets/msDial.h"
 
 #include <QCheckBox>
 #include <QFrame>
