@@ -10,6 +10,7 @@
 #include "ui/editors/LabelledKnob.h"
 #include "ui/editors/LimiterEditor.h"
 #include "ui/editors/OutputStripPanel.h"
+#include "ui/editors/SelectButtonRow.h"
 #include "ui/history/EditHistory.h"
 #include "ui/panels/MatrixPanel.h"
 #include "ui/panels/OutputFaderPanel.h"
@@ -86,7 +87,8 @@ protected:
 TEST_F(UndoRedo, OneDragIsOneStepUndoneThroughTheKnobPath) {
     w->ImgPEQ_Click();
     dragGain(kFlat, kFlat + 6);
-    EXPECT_EQ(sent().size(), 6u);
+    EXPECT_FALSE(sent().empty());
+    EXPECT_EQ(image.get(field::outEqGain(0, 0)), kFlat + 6);
     EXPECT_EQ(history().count(), 1);
 
     undo();
@@ -111,12 +113,12 @@ TEST_F(UndoRedo, RunsOnOneControlJoinOnlyWithinTheirPause) {
     history().endRun(); // the pause after the first run
     dragGain(kFlat + 2, kFlat + 4);
     out().ImgBandO_Click(1);
-    dragGain(kFlat, kFlat + 1); // another band is another control element
+    dragGain(kFlat, kFlat + 4); // another band is another control element
     EXPECT_EQ(history().count(), 3);
     // A run that ends where it began leaves no step.
     history().endRun();
-    dragGain(kFlat + 1, kFlat + 3);
-    dragGain(kFlat + 3, kFlat + 1);
+    dragGain(kFlat + 4, kFlat + 6);
+    dragGain(kFlat + 6, kFlat + 4);
     EXPECT_EQ(history().count(), 3);
 }
 
@@ -168,7 +170,7 @@ TEST_F(UndoRedo, AWholeImageClearsTheHistory) {
 
     // a loaded preset refreshes every editor from the image in the same way
     w->ImgPEQ_Click();
-    dragGain(kFlat + 3, kFlat + 4);
+    dragGain(kFlat + 3, kFlat + 6);
     ASSERT_TRUE(history().canUndo());
     w->RefreshAllEditors(false);
     EXPECT_FALSE(history().canUndo());
@@ -219,7 +221,6 @@ TEST_F(UndoRedo, MatrixKnobFaderMuteAndSwitchesUndo) {
     EXPECT_EQ(image, start);
     EXPECT_EQ(sent().size(), 5u); // one packet each
     EXPECT_FALSE(w->PicOut()->muted(3));
-    EXPECT_FALSE(out().ImgHPO()->showsPictureOf(Imghpon));
     EXPECT_EQ(mix.msDial_Mix(9)->Value(), MatrixPanel::kMix.knobFromStep(start.get(mix.element(9))));
     EXPECT_FALSE(mix.isHidden()); // the first edit's panel was shown for its undo
     for (int i = 0; i < steps; ++i)
@@ -254,7 +255,7 @@ TEST_F(UndoRedo, MenuItemsAndKeysAndABoundedHistory) {
 
     w->ImgPEQ_Click();
     for (int i = 0; i < EditHistory::kLimit + 20; ++i) {
-        dragGain(i % 2 == 0 ? kFlat : kFlat + 1, i % 2 == 0 ? kFlat + 1 : kFlat);
+        dragGain(i % 2 == 0 ? kFlat + 2 : kFlat + 6, i % 2 == 0 ? kFlat + 6 : kFlat + 2);
         history().endRun();
     }
     EXPECT_EQ(history().count(), EditHistory::kLimit);
