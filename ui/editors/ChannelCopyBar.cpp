@@ -22,7 +22,7 @@ ChannelCopyBar::ChannelCopyBar(ChannelCopy::Side side, int channels, ParameterIm
     button_->setObjectName(QStringLiteral("CopyTo"));
     button_->setText(tr("Copy to…"));
     button_->setToolTip(tr("Copy this channel's equaliser, filters and dynamics to other channels"));
-    button_->setFocusPolicy(Qt::StrongFocus);
+    button_->setFocusPolicy(Qt::TabFocus);
     copy_ = new ChannelCopy(side, image, bypass, session, button_);
     copy_->setShown(std::move(shown));
 
