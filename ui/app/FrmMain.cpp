@@ -18,6 +18,8 @@
 #include "ui/app/TotalPresetActions.h"
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/editors/SelectButtonRow.h"
+#include "ui/history/EditHistory.h"
+#include "ui/history/UndoActions.h"
 #include "ui/panels/InputFaderPanel.h"
 #include "ui/panels/MatrixPanel.h"
 #include "ui/panels/OutputFaderPanel.h"
@@ -168,6 +170,9 @@ void FrmMain::buildUi() {
         *this, image_, bypass_, notifier_, options_.fileChooser ? *options_.fileChooser : *ownChooser_);
     menuExit_ = frmmenu_->addAction(QStringLiteral("Exit"), this, &FrmMain::MenuExit_Click);
     menuExit_->setObjectName(QStringLiteral("MenuExit"));
+    history_ = new EditHistory(this);
+    new UndoActions(*history_, *this, frmmenu_);
+    connect(history_, &EditHistory::aboutToReplay, this, &FrmMain::showPanelOf);
 
     timer5_ = new QTimer(this);
     timer5_->setObjectName(QStringLiteral("Timer5"));
@@ -416,6 +421,9 @@ void FrmMain::ResetButtonImages() {
 }
 
 void FrmMain::RefreshAllEditors(bool afterReceive) {
+    // A whole image replaced the parameters: no edit before it can be undone.
+    if (history_)
+        history_->clear();
     HideAllPanels();
     session_.SendEnabled = false;
     // The editors refresh here from the image, in the order the unit's
@@ -460,6 +468,13 @@ void FrmMain::openTab(TabIndex t) {
     tab.panel->setVisible(true);
     if (tab.extraSteps)
         tab.extraSteps();
+}
+
+void FrmMain::showPanelOf(QWidget* control) {
+    for (std::size_t t = 0; t < kTabCount; ++t) {
+        if (tabs_[t].panel->isAncestorOf(control) && tabs_[t].panel->isHidden())
+            openTab(static_cast<TabIndex>(t));
+    }
 }
 
 void FrmMain::ImgOver_Click() { openTab(kOverviewTab); }

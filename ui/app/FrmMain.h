@@ -20,6 +20,7 @@ class QWidget;
 namespace qr {
 
 enum class LinkState;
+class EditHistory;
 class InputFaderPanel;
 class FileChooser;
 class Discovery;
@@ -133,6 +134,7 @@ public:
     // The Utilities page's content; null without discovery.
     UtilitiesPanel* utilitiesPanel() const { return utilities_; }
     WheelDispatcher* wheel() const { return wheel_; }
+    EditHistory* history() const { return history_; }
 
     static QString demoCaption();
     static QString linkedCaption();
@@ -168,6 +170,8 @@ private:
     void openTab(TabIndex t);
     void connectDiagram();
     void hookWheel();
+    // Shows the tab whose panel holds control, when it is not shown.
+    void showPanelOf(QWidget* control);
 
     ParameterImage& image_;
     LinkSession& session_;
@@ -182,6 +186,7 @@ private:
     PictureButton* imgLink_ = nullptr;
     QMenu* frmmenu_ = nullptr;
     QAction* menuExit_ = nullptr;
+    EditHistory* history_ = nullptr;
     QAction* menuSaveTotal_ = nullptr;
     QAction* menuLoadTotal_ = nullptr;
     std::unique_ptr<FileChooser> ownChooser_;

@@ -6,6 +6,7 @@
 #include "ui/app/Pictures.h"
 #include "ui/editors/EditorGroup.h"
 #include "ui/editors/SelectButtonRow.h"
+#include "ui/history/EditHistory.h"
 #include "ui/widgets/EqGraph.h"
 #include "ui/widgets/PictureButton.h"
 #include "ui/widgets/msDial.h"
@@ -147,17 +148,40 @@ void ChannelEqualiser::knobChange(const ParamCommand& param, LabelledKnob* knob,
     const int c = channel_();
     if (!validChannel(c))
         return;
+    const int band = curBand_;
+    const int before = image_.get(param.field(c, band));
     const int i = param.stepFromKnob(nValue);
-    const Field target = param.field(c, curBand_);
-    if (i == image_.get(target))
+    if (!setStep(param, knob, c, band, i))
         return;
+    if (EditHistory* h = EditHistory::of(group_))
+        h->record({knob, c, band}, before, i,
+                  [this, param, knob, c, band, guard = QPointer<QObject>(this)](int step) {
+                      if (!guard)
+                          return;
+                      if (curBand_ != band)
+                          Band_Click(band);
+                      knob->dial()->setValue(param.knobFromStep(step));
+                      setStep(param, knob, c, band, step);
+                  });
+}
+
+bool ChannelEqualiser::setStep(const ParamCommand& param, LabelledKnob* knob, int c, int band,
+                               int i) {
+    const Field target = param.field(c, band);
+    if (i == image_.get(target))
+        return false;
     // A bypassed equaliser keeps the unit flat: the edit is stored and
     // drawn, and reaches the unit when the bypass is released (gains only).
-    if (bypassButton_->showsPictureOf(ImgEQON))
-        session_.SendOut(param.payload(c, curBand_, i));
-    knob->setValueText(param.label(i));
+    const bool off = c == channel_() ? !bypassButton_->showsPictureOf(ImgEQON) : bypassed(c);
+    if (!off)
+        session_.SendOut(param.payload(c, band, i));
+    const bool shown = c == channel_();
+    if (shown)
+        knob->setValueText(param.label(i));
     image_.set(target, u8(i));
-    StoreSection(curBand_);
+    if (shown)
+        StoreSection(band);
+    return true;
 }
 
 // ---- bypass ------------------------------------------------------------------------
@@ -174,6 +198,18 @@ void ChannelEqualiser::Bypass_Click() {
     const int c = channel_();
     if (!validChannel(c))
         return;
+    const bool was = !bypassButton_->showsPictureOf(ImgEQON);
+    bypassClick(c);
+    if (EditHistory* h = EditHistory::of(group_))
+        h->record({bypassButton_, c, 0}, was ? 1 : 0, was ? 0 : 1,
+                  [this, c, guard = QPointer<QObject>(this)](int step) {
+                      if (guard && c == channel_() &&
+                          !bypassButton_->showsPictureOf(ImgEQON) != (step != 0))
+                          bypassClick(c);
+                  });
+}
+
+void ChannelEqualiser::bypassClick(int c) {
     bool restore = true;
     auto& flag = (flags_.*def_.flags)[at(c)];
     if (bypassButton_->showsPictureOf(ImgEQON)) {

@@ -104,6 +104,10 @@ public:
 private:
     bool validChannel(int c) const { return c >= 0 && c < kOutputs; }
     void knobChange(const ParamCommand& param, LabelledKnob* knob, int nValue);
+    // The one edit path of a band knob: compare with the stored step, send
+    // unless bypassed, label, store, redraw. False when nothing changed.
+    bool setStep(const ParamCommand& param, LabelledKnob* knob, int c, int band, int step);
+    void bypassClick(int c);
     curves::EqCurve::Band storedBand(int c, int band) const;
     std::span<const curves::EqCurve::Band> storedBands(int c);
     void draw();

@@ -3,10 +3,12 @@
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
 #include "ui/app/Pictures.h"
+#include "ui/history/EditHistory.h"
 #include "ui/widgets/PictureButton.h"
 #include "ui/widgets/msDial.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 
 namespace qr {
 
@@ -85,6 +87,17 @@ CrossoverFilter::CrossoverFilter(Definition definition, ParameterImage& image,
 
 void CrossoverFilter::Switch_Click() {
     const int c = channel_();
+    const bool was = switch_->showsPictureOf(*def_.on);
+    switchClick(c);
+    if (EditHistory* h = EditHistory::of(this))
+        h->record({switch_, c, 0}, was ? 1 : 0, was ? 0 : 1,
+                  [this, c, guard = QPointer<QObject>(this)](int step) {
+                      if (guard && c == channel_() && switch_->showsPictureOf(*def_.on) != (step != 0))
+                          switchClick(c);
+                  });
+}
+
+void CrossoverFilter::switchClick(int c) {
     int v = 1;
     if (switch_->showsPictureOf(*def_.on)) {
         switch_->setPictureOf(*def_.off);
@@ -96,24 +109,32 @@ void CrossoverFilter::Switch_Click() {
     image_.set(def_.bypass.field(c), static_cast<std::uint8_t>(v));
 }
 
-void CrossoverFilter::Freq_DialChange(int nValue) {
+void CrossoverFilter::Freq_DialChange(int nValue) { knobChange(def_.freq, freq_, nValue); }
+void CrossoverFilter::Gain_DialChange(int nValue) { knobChange(def_.gain, gain_, nValue); }
+
+void CrossoverFilter::knobChange(const ParamCommand& param, LabelledKnob* knob, int nValue) {
     const int c = channel_();
-    const int i = def_.freq.stepFromKnob(nValue);
-    if (i == image_.get(def_.freq.field(c)))
+    const int before = image_.get(param.field(c));
+    const int i = param.stepFromKnob(nValue);
+    if (!setStep(param, knob, c, i))
         return;
-    session_.SendOut(def_.freq.payload(c, i));
-    freq_->setValueText(def_.freq.label(i));
-    image_.set(def_.freq.field(c), static_cast<std::uint8_t>(i));
+    if (EditHistory* h = EditHistory::of(this))
+        h->record({knob, c, 0}, before, i,
+                  [this, param, knob, c, guard = QPointer<QObject>(this)](int step) {
+                      if (!guard)
+                          return;
+                      knob->dial()->setValue(param.knobFromStep(step));
+                      setStep(param, knob, c, step);
+                  });
 }
 
-void CrossoverFilter::Gain_DialChange(int nValue) {
-    const int c = channel_();
-    const int i = def_.gain.stepFromKnob(nValue);
-    if (i == image_.get(def_.gain.field(c)))
-        return;
-    session_.SendOut(def_.gain.payload(c, i));
-    gain_->setValueText(def_.gain.label(i));
-    image_.set(def_.gain.field(c), static_cast<std::uint8_t>(i));
+bool CrossoverFilter::setStep(const ParamCommand& param, LabelledKnob* knob, int c, int i) {
+    if (i == image_.get(param.field(c)))
+        return false;
+    session_.SendOut(param.payload(c, i));
+    knob->setValueText(param.label(i));
+    image_.set(param.field(c), static_cast<std::uint8_t>(i));
+    return true;
 }
 
 void CrossoverFilter::showGainOfKnob() {

@@ -58,6 +58,10 @@ public:
     LabelledKnob* gainKnob() const { return gain_; }
 
 private:
+    void switchClick(int c);
+    void knobChange(const ParamCommand& param, LabelledKnob* knob, int nValue);
+    // The one edit path of a knob: compare, send, label, store.
+    bool setStep(const ParamCommand& param, LabelledKnob* knob, int c, int step);
     // The gain label reads the knob, not the stored step: knob 0 and 1 both
     // give step 0, "Mute".
     void showGainOfKnob();

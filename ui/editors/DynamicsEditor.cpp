@@ -3,10 +3,12 @@
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
 #include "ui/app/Pictures.h"
+#include "ui/history/EditHistory.h"
 #include "ui/widgets/PictureButton.h"
 #include "ui/widgets/msDial.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 
 namespace qr {
 
@@ -71,6 +73,17 @@ void DynamicsEditor::Switch_Click() {
     const int c = channel_();
     if (!def_.bypass.hasChannel(c))
         return;
+    const bool was = switch_->showsPictureOf(Imglpon);
+    switchClick(c);
+    if (EditHistory* h = EditHistory::of(this))
+        h->record({switch_, c, 0}, was ? 1 : 0, was ? 0 : 1,
+                  [this, c, guard = QPointer<QObject>(this)](int step) {
+                      if (guard && c == channel_() && switch_->showsPictureOf(Imglpon) != (step != 0))
+                          switchClick(c);
+                  });
+}
+
+void DynamicsEditor::switchClick(int c) {
     int v = 1;
     if (switch_->showsPictureOf(Imglpon)) {
         switch_->setPictureOf(Imglpoff);
@@ -87,12 +100,29 @@ void DynamicsEditor::Knob_DialChange(int index, int nValue) {
     if (index < 0 || index >= knobCount() || !def_.bypass.hasChannel(c))
         return;
     const ParamCommand& param = def_.knobs[at(index)].param;
+    const int before = image_.get(param.field(c));
     const int i = param.stepFromKnob(nValue);
-    if (i == image_.get(param.field(c)))
+    if (!setStep(index, c, i))
         return;
+    if (EditHistory* h = EditHistory::of(this))
+        h->record({knobs_[at(index)], c, index}, before, i,
+                  [this, index, c, guard = QPointer<QObject>(this)](int step) {
+                      if (!guard)
+                          return;
+                      const ParamCommand& p = def_.knobs[at(index)].param;
+                      knobs_[at(index)]->dial()->setValue(p.knobFromStep(step));
+                      setStep(index, c, step);
+                  });
+}
+
+bool DynamicsEditor::setStep(int index, int c, int i) {
+    const ParamCommand& param = def_.knobs[at(index)].param;
+    if (i == image_.get(param.field(c)))
+        return false;
     session_.SendOut(param.payload(c, i));
     knobs_[at(index)]->setValueText(param.label(i));
     image_.set(param.field(c), static_cast<std::uint8_t>(i));
+    return true;
 }
 
 void DynamicsEditor::Refresh() {

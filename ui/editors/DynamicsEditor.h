@@ -55,6 +55,9 @@ public:
     LabelledKnob* knob(int n) const;
 
 private:
+    void switchClick(int c);
+    // The one edit path of a knob: compare, send, label, store.
+    bool setStep(int index, int c, int step);
     Definition def_;
     ParameterImage& image_;
     LinkSession& session_;

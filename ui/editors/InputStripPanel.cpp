@@ -4,6 +4,7 @@
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
 #include "ui/app/Pictures.h"
+#include "ui/editors/ChannelCopyBar.h"
 #include "ui/editors/ChannelEqualiser.h"
 #include "ui/editors/CrossoverFilter.h"
 #include "ui/editors/DynamicsEditor.h"
@@ -69,6 +70,9 @@ QWidget* InputStripPanel::buildInputRow() {
                                [this] { return curInput_; }, this);
     eq_->bypassButton()->setToolTip(tr("Equaliser of this input in (lit) or bypassed (dark)"));
     row->addWidget(eq_->bypassButton());
+    copyBar_ = new ChannelCopyBar(ChannelCopy::Side::Input, kInputs, image_, bypass_, session_,
+                                  [this] { return curInput_; }, [this](int c) { showCopied(c); }, box);
+    row->addWidget(copyBar_);
     return box;
 }
 
@@ -270,6 +274,27 @@ void InputStripPanel::msDialGateHoldI_GotFocus() { focusKnob(gate_->knob(1), kFo
 void InputStripPanel::msDial_Comp_GotFocus(int index) {
     if (LabelledKnob* k = comp_->knob(index))
         focusKnob(k, kFocusComp + index);
+}
+
+void InputStripPanel::showChannelForEdit(int c) {
+    if (c == curInput_)
+        return;
+    imgGEQNum1_->select(c);
+    ImgGEQNum1_Click(c);
+}
+
+void InputStripPanel::showCopied(int c) {
+    if (c != curInput_)
+        return;
+    gate_->Refresh();
+    comp_->Refresh();
+    hpf_->ShowFilter(c);
+    lpf_->ShowFilter(c);
+    eq_->showBand(eq_->currentBand());
+    if (eq_->bypassed(c))
+        RecomputeInEqFlat();
+    else
+        RecomputeInEq();
 }
 
 } // namespace qr

@@ -3,12 +3,15 @@
 #include "core/curves/EqCurve.h"
 #include "core/model/ParameterImage.h"
 
+#include "ui/history/EditHistory.h"
+
 #include <QWidget>
 
 #include <array>
 
 namespace qr {
 
+class ChannelCopyBar;
 class ChannelEqualiser;
 class CrossoverFilter;
 class DynamicsEditor;
@@ -27,7 +30,7 @@ struct EqBypass;
 // input definition plus the input's own blocks; where the two panels differ
 // for the user (the input buttons re-light only on a change, a bypassed
 // input's graph is drawn flat when selected) this class says so.
-class InputStripPanel : public QWidget {
+class InputStripPanel : public QWidget, public EditChannelOwner {
     Q_OBJECT
 public:
     // InFocusCode: the knob holding the focus highlight, which wheel editing
@@ -132,6 +135,11 @@ public:
     PictureButton* ImgGateIn() const;
     PictureButton* ImgCompByPass() const;
 
+    // An undone or redone edit of channel c is put back with c shown.
+    void showChannelForEdit(int c) override;
+
+    ChannelCopyBar* copyBar() const { return copyBar_; }
+
     QSize sizeHint() const override { return {960, 560}; }
 
 private:
@@ -140,6 +148,8 @@ private:
     QWidget* buildBandRow();
     QWidget* buildEditorRows();
     void connectFocus();
+    // Elements of channel c were copied: shown when c is the current one.
+    void showCopied(int c);
     bool validInput(int i) const { return i >= 0 && i < kInputs; }
     void focusKnob(LabelledKnob* knob, int code);
     std::array<LabelledKnob*, 15> allKnobs() const;
@@ -153,6 +163,7 @@ private:
 
     SelectButtonRow* imgGEQNum1_ = nullptr;
     ChannelEqualiser* eq_ = nullptr;
+    ChannelCopyBar* copyBar_ = nullptr;
     CrossoverFilter* hpf_ = nullptr;
     CrossoverFilter* lpf_ = nullptr;
     DynamicsEditor* gate_ = nullptr;

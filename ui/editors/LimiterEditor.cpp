@@ -3,11 +3,13 @@
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
 #include "ui/app/Pictures.h"
+#include "ui/history/EditHistory.h"
 #include "ui/editors/LabelledKnob.h"
 #include "ui/widgets/PictureButton.h"
 #include "ui/widgets/msDial.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 
 namespace qr {
 
@@ -56,6 +58,17 @@ LabelledKnob* LimiterEditor::knob(int n) const {
 
 void LimiterEditor::ImgLimitByPass_Click() {
     const int c = channel_();
+    const bool was = switch_->showsPictureOf(Imglpon);
+    switchClick(c);
+    if (EditHistory* h = EditHistory::of(this))
+        h->record({switch_, c, 0}, was ? 1 : 0, was ? 0 : 1,
+                  [this, c, guard = QPointer<QObject>(this)](int step) {
+                      if (guard && c == channel_() && switch_->showsPictureOf(Imglpon) != (step != 0))
+                          switchClick(c);
+                  });
+}
+
+void LimiterEditor::switchClick(int c) {
     int v = 1;
     if (switch_->showsPictureOf(Imglpon)) {
         switch_->setPictureOf(Imglpoff);
@@ -72,12 +85,28 @@ void LimiterEditor::msDial_Limit_DialChange(int index, int nValue) {
         return;
     const ParamCommand& param = kKnobParams[at(index)];
     const int c = channel_();
+    const int before = image_.get(param.field(c));
     const int i = param.stepFromKnob(nValue);
-    if (i == image_.get(param.field(c)))
+    if (!setStep(index, c, i))
         return;
+    if (EditHistory* h = EditHistory::of(this))
+        h->record({knobs_[at(index)], c, index}, before, i,
+                  [this, index, c, guard = QPointer<QObject>(this)](int step) {
+                      if (!guard)
+                          return;
+                      knobs_[at(index)]->dial()->setValue(kKnobParams[at(index)].knobFromStep(step));
+                      setStep(index, c, step);
+                  });
+}
+
+bool LimiterEditor::setStep(int index, int c, int i) {
+    const ParamCommand& param = kKnobParams[at(index)];
+    if (i == image_.get(param.field(c)))
+        return false;
     session_.SendOut(param.payload(c, i));
     knobs_[at(index)]->setValueText(param.label(i));
     image_.set(param.field(c), static_cast<std::uint8_t>(i));
+    return true;
 }
 
 void LimiterEditor::RefreshLimiterKnobs() {

@@ -4,6 +4,7 @@
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
 #include "ui/app/Pictures.h"
+#include "ui/editors/ChannelCopyBar.h"
 #include "ui/editors/ChannelEqualiser.h"
 #include "ui/editors/CrossoverFilter.h"
 #include "ui/editors/EditorGroup.h"
@@ -69,6 +70,9 @@ QWidget* OutputStripPanel::buildOutputRow() {
                                [this] { return curOutput_; }, this);
     eq_->bypassButton()->setToolTip(tr("Equaliser of this output in (lit) or bypassed (dark)"));
     row->addWidget(eq_->bypassButton());
+    copyBar_ = new ChannelCopyBar(ChannelCopy::Side::Output, kOutputs, image_, bypass_, session_,
+                                  [this] { return curOutput_; }, [this](int c) { showCopied(c); }, box);
+    row->addWidget(copyBar_);
     return box;
 }
 
@@ -239,5 +243,22 @@ void OutputStripPanel::OutEqBypassStep(int start, bool restore) { eq_->BypassSte
 void OutputStripPanel::RecomputeOutEq() { eq_->Recompute(); }
 void OutputStripPanel::RecomputeOutEqFlat() { eq_->RecomputeFlat(); }
 void OutputStripPanel::StoreOutSection(int band) { eq_->StoreSection(band); }
+
+void OutputStripPanel::showChannelForEdit(int c) {
+    if (c == curOutput_)
+        return;
+    imgPEQNum_->select(c);
+    ImgPEQNum_Click(c);
+}
+
+void OutputStripPanel::showCopied(int c) {
+    if (c != curOutput_)
+        return;
+    hpf_->ShowFilter(c);
+    lpf_->ShowFilter(c);
+    RefreshLimiterKnobs();
+    eq_->showBand(eq_->currentBand());
+    RecomputeOutEq();
+}
 
 } // namespace qr

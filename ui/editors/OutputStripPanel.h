@@ -3,6 +3,8 @@
 #include "core/curves/EqCurve.h"
 #include "ui/editors/ParamCommand.h"
 
+#include "ui/history/EditHistory.h"
+
 #include <QWidget>
 
 #include <array>
@@ -11,6 +13,7 @@ class QLabel;
 
 namespace qr {
 
+class ChannelCopyBar;
 class ChannelEqualiser;
 class CrossoverFilter;
 class EqGraph;
@@ -30,7 +33,7 @@ struct EqBypass;
 // step did not change, or for an equaliser edit while the equaliser is
 // bypassed), the label, the store into the image and, for an equaliser
 // band, the redrawn curve. A refresh from the image sends nothing.
-class OutputStripPanel : public QWidget {
+class OutputStripPanel : public QWidget, public EditChannelOwner {
     Q_OBJECT
 public:
     // OutFocusCode: the knob holding the focus highlight, which wheel
@@ -130,6 +133,11 @@ public:
     LimiterEditor* limiter() const { return limiter_; }
     PictureButton* ImgLimitByPass() const;
 
+    // An undone or redone edit of channel c is put back with c shown.
+    void showChannelForEdit(int c) override;
+
+    ChannelCopyBar* copyBar() const { return copyBar_; }
+
     QSize sizeHint() const override { return {960, 480}; }
 
 private:
@@ -138,6 +146,8 @@ private:
     QWidget* buildBandRow();
     QWidget* buildEditorRow();
     void connectFocus();
+    // Elements of channel c were copied: shown when c is the current one.
+    void showCopied(int c);
 
     bool validOutput(int o) const { return o >= 0 && o < kOutputs; }
     void focusKnob(LabelledKnob* knob, int code);
@@ -152,6 +162,7 @@ private:
 
     SelectButtonRow* imgPEQNum_ = nullptr;
     ChannelEqualiser* eq_ = nullptr;
+    ChannelCopyBar* copyBar_ = nullptr;
     CrossoverFilter* hpf_ = nullptr;
     CrossoverFilter* lpf_ = nullptr;
     LimiterEditor* limiter_ = nullptr;

@@ -2,10 +2,12 @@
 
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
+#include "ui/history/EditHistory.h"
 #include "ui/panels/LevelPictures.h"
 #include "ui/widgets/Fader.h"
 #include "ui/widgets/PictureButton.h"
 
+#include <QPointer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -236,6 +238,21 @@ int FaderPanel::storedLevel(int f) const {
 void FaderPanel::applyLevel(int f, int k) {
     if (!valid(f))
         return;
+    const int before = storedLevel(f);
+    setLevel(f, k);
+    if (before == k)
+        return;
+    if (EditHistory* h = EditHistory::of(this))
+        h->record({faders_[static_cast<std::size_t>(f)], f, 0}, before, k,
+                  [this, f, guard = QPointer<QObject>(this)](int step) {
+                      if (!guard)
+                          return;
+                      placeKnob(f, geometry_.levelY(step));
+                      setLevel(f, step);
+                  });
+}
+
+void FaderPanel::setLevel(int f, int k) {
     const Strip& s = strips_[static_cast<std::size_t>(f)];
     const Field target = s.level.field(s.channel);
     if (k != image_.get(target)) {
@@ -261,6 +278,17 @@ bool FaderPanel::muted(int f) const {
 void FaderPanel::muteClick(int f) {
     if (!valid(f))
         return;
+    const bool was = muted(f);
+    toggleMute(f);
+    if (EditHistory* h = EditHistory::of(this))
+        h->record({mutes_[static_cast<std::size_t>(f)], f, 0}, was ? 1 : 0, was ? 0 : 1,
+                  [this, f, guard = QPointer<QObject>(this)](int step) {
+                      if (guard && muted(f) != (step != 0))
+                          toggleMute(f);
+                  });
+}
+
+void FaderPanel::toggleMute(int f) {
     PictureButton* button = mutes_[static_cast<std::size_t>(f)];
     int m = 0;
     if (button->showsPictureOf(ImgMOn)) {

@@ -100,6 +100,9 @@ protected:
 
 private:
     bool valid(int f) const { return f >= 0 && f < count(); }
+    // The one edit path of a fader: compare, send unless muted, store, show.
+    void setLevel(int f, int k);
+    void toggleMute(int f);
     void moveFaderTo(int f, double y);
     void showLevel(int f, int k);
     void layoutChildren();

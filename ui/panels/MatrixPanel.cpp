@@ -2,9 +2,11 @@
 
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
+#include "ui/history/EditHistory.h"
 #include "ui/widgets/AccessibleWidgets.h"
 #include "ui/widgets/msDial.h"
 
+#include <QPointer>
 #include <QAccessible>
 
 #include <QGridLayout>
@@ -166,12 +168,28 @@ void MatrixPanel::msDial_Mix_DialChange(int k, int nValue) {
     colourCell(k, true);
     curMatrixKnob_ = k;
     const int s = kMix.stepFromKnob(cells_[static_cast<std::size_t>(k)].dial->Value());
+    const int before = image_.get(element(k));
+    if (!setStep(k, s))
+        return;
+    if (EditHistory* h = EditHistory::of(this))
+        h->record({cells_[static_cast<std::size_t>(k)].dial, 0, k}, before, s,
+                  [this, k, guard = QPointer<QObject>(this)](int step) {
+                      if (!guard)
+                          return;
+                      cells_[static_cast<std::size_t>(k)].dial->setValue(kMix.knobFromStep(step));
+                      colourCell(k, true);
+                      setStep(k, step);
+                  });
+}
+
+bool MatrixPanel::setStep(int k, int s) {
     const Field target = element(k);
     if (s == image_.get(target))
-        return;
+        return false;
     image_.set(target, static_cast<std::uint8_t>(s));
     session_.SendOut(kMix.payload(outputOf(k), inputOf(k), s));
     setValueText(k, QString::fromStdString(kMix.label(s)));
+    return true;
 }
 
 void MatrixPanel::MatrixWheel(WheelNotch notch) {

@@ -56,6 +56,8 @@ public:
     bool highlighted(int k) const;
 
 private:
+    // The one edit path of a route knob: compare, store, send, label.
+    bool setStep(int k, int s);
     struct Cell {
         msDial* dial = nullptr;
         QLabel* value = nullptr;

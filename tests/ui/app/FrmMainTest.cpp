@@ -122,8 +122,9 @@ TEST_F(MainWindow, MenuHoldsExitWhichEndsAtOnce) {
     EXPECT_EQ(w->frmmenu()->title(), QStringLiteral("Menu"));
     QStringList items;
     for (QAction* a : w->frmmenu()->actions())
-        items << a->text();
-    EXPECT_EQ(items, (QStringList{QStringLiteral("Save Total"), QStringLiteral("Load Total"),
+        items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("-"),
+                                  QStringLiteral("Save Total"), QStringLiteral("Load Total"),
                                   QStringLiteral("Exit")}));
     w->frmmenu()->hide();
     w->frmmenu()->actions().last()->trigger();

@@ -79,7 +79,8 @@ protected:
 };
 
 TEST_F(TotalPreset, MenuHoldsSaveLoadAndExitWithTheirDialogs) {
-    const auto actions = w->frmmenu()->actions();
+    // Undo, Redo and a separator come first.
+    const auto actions = w->frmmenu()->actions().mid(3);
     ASSERT_EQ(actions.size(), 3);
     EXPECT_EQ(actions[0]->text(), QStringLiteral("Save Total"));
     EXPECT_EQ(actions[0]->objectName(), QStringLiteral("menuSaveTotal"));

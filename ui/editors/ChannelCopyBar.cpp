@@ -1,0 +1,121 @@
+#include "ui/editors/ChannelCopyBar.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qr {
+
+ChannelCopyBar::ChannelCopyBar(ChannelCopy::Side side, int channels, ParameterImage& image,
+                               EqBypass& bypass, LinkSession& session,
+                               std::function<int()> channel, std::function<void(int)> shown,
+                               QWidget* parent)
+    : QWidget(parent), channel_(std::move(channel)) {
+    const QString prefix = side == ChannelCopy::Side::Input ? tr("IN %1") : tr("OUT%1");
+    button_ = new QToolButton(this);
+    button_->setObjectName(QStringLiteral("CopyTo"));
+    button_->setText(tr("Copy to…"));
+    button_->setToolTip(tr("Copy this channel's equaliser, filters and dynamics to other channels"));
+    button_->setFocusPolicy(Qt::TabFocus);
+    copy_ = new ChannelCopy(side, image, bypass, session, button_);
+    copy_->setShown(std::move(shown));
+
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("CopyProgress"));
+    progress_->setMaximumWidth(140);
+    progress_->setToolTip(tr("Settings sent to the channels being copied to"));
+    progress_->hide();
+    cancel_ = new QPushButton(tr("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("CopyCancel"));
+    cancel_->setToolTip(tr("Stop copying; what was copied stays and can be undone"));
+    cancel_->hide();
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(button_);
+    row->addWidget(progress_);
+    row->addWidget(cancel_);
+
+    chooser_ = new QFrame(this, Qt::Popup);
+    chooser_->setObjectName(QStringLiteral("CopyChooser"));
+    chooser_->setFrameShape(QFrame::StyledPanel);
+    auto* column = new QVBoxLayout(chooser_);
+    chooserTitle_ = new QLabel(chooser_);
+    column->addWidget(chooserTitle_);
+    auto* grid = new QGridLayout;
+    for (int c = 0; c < channels; ++c) {
+        auto* box = new QCheckBox(prefix.arg(c + 1), chooser_);
+        box->setToolTip(tr("Copy to %1").arg(prefix.arg(c + 1)));
+        grid->addWidget(box, c / 4, c % 4);
+        targets_.append(box);
+    }
+    column->addLayout(grid);
+    auto* buttons = new QHBoxLayout;
+    auto* all = new QPushButton(tr("All"), chooser_);
+    all->setToolTip(tr("Tick every other channel"));
+    auto* go = new QPushButton(tr("Copy"), chooser_);
+    go->setObjectName(QStringLiteral("CopyStart"));
+    go->setDefault(true);
+    go->setToolTip(tr("Copy to the ticked channels"));
+    buttons->addWidget(all);
+    buttons->addStretch();
+    buttons->addWidget(go);
+    column->addLayout(buttons);
+
+    connect(button_, &QToolButton::clicked, this, &ChannelCopyBar::openChooser);
+    connect(all, &QPushButton::clicked, this, [this] {
+        for (QCheckBox* b : targets_)
+            if (b->isEnabled())
+                b->setChecked(true);
+    });
+    connect(go, &QPushButton::clicked, this, &ChannelCopyBar::copyTicked);
+    connect(cancel_, &QPushButton::clicked, copy_, &ChannelCopy::cancel);
+    connect(copy_, &ChannelCopy::progress, this, &ChannelCopyBar::onProgress);
+    connect(copy_, &ChannelCopy::finished, this, [this] {
+        progress_->hide();
+        cancel_->hide();
+    });
+}
+
+QCheckBox* ChannelCopyBar::target(int c) const { return targets_.value(c); }
+
+void ChannelCopyBar::openChooser() {
+    const int shown = channel_();
+    chooserTitle_->setText(tr("Copy %1 to:").arg(target(shown) ? target(shown)->text() : QString()));
+    for (int c = 0; c < targets_.size(); ++c) {
+        targets_[c]->setChecked(false);
+        targets_[c]->setEnabled(c != shown);
+    }
+    chooser_->adjustSize();
+    chooser_->move(button_->mapToGlobal(QPoint(0, button_->height())));
+    chooser_->show();
+    if (!targets_.isEmpty())
+        targets_[shown == 0 && targets_.size() > 1 ? 1 : 0]->setFocus();
+}
+
+void ChannelCopyBar::copyTicked() {
+    QList<int> ticked;
+    for (int c = 0; c < targets_.size(); ++c)
+        if (targets_[c]->isChecked() && targets_[c]->isEnabled())
+            ticked.append(c);
+    chooser_->hide();
+    copyTo(ticked);
+}
+
+void ChannelCopyBar::copyTo(const QList<int>& targets) { copy_->start(channel_(), targets); }
+
+void ChannelCopyBar::onProgress(int done, int total) {
+    progress_->setRange(0, std::max(total, 1));
+    progress_->setValue(done);
+    const bool busy = done < total;
+    progress_->setVisible(busy);
+    cancel_->setVisible(busy);
+}
+
+} // namespace qr

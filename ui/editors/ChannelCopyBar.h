@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ui/editors/ChannelCopy.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+
+namespace qr {
+
+// "Copy to…" on a channel panel: a button that opens the list of the other
+// channels to tick, and while a copy runs its progress and a Cancel button.
+class ChannelCopyBar : public QWidget {
+    Q_OBJECT
+public:
+    // channel() names the channel the panel shows; shown(c) is called after
+    // elements of channel c changed, for the panel to show them.
+    ChannelCopyBar(ChannelCopy::Side side, int channels, ParameterImage& image, EqBypass& bypass,
+                   LinkSession& session, std::function<int()> channel,
+                   std::function<void(int)> shown, QWidget* parent = nullptr);
+
+    ChannelCopy& copy() const { return *copy_; }
+    QToolButton* copyButton() const { return button_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    QProgressBar* progressBar() const { return progress_; }
+    QFrame* chooser() const { return chooser_; }
+    QCheckBox* target(int c) const;
+
+    // Opens the list with every other channel unticked.
+    void openChooser();
+    // The chooser's Copy: copies the shown channel to the ticked ones.
+    void copyTicked();
+    void copyTo(const QList<int>& targets);
+
+private:
+    void onProgress(int done, int total);
+
+    ChannelCopy* copy_;
+    std::function<int()> channel_;
+    QToolButton* button_;
+    QProgressBar* progress_;
+    QPushButton* cancel_;
+    QFrame* chooser_;
+    QLabel* chooserTitle_;
+    QList<QCheckBox*> targets_;
+};
+
+} // namespace qr

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QUndoStack;
+class QWidget;
+
+namespace qr {
+
+// Undo and redo of the user's edits. An editor reports each edit as the
+// stored step before and after, with a call that puts a step back through
+// its own edit path (send unless bypassed or muted, label, store, redraw), so
+// an undo behaves as the edit it reverses. One drag or one run of key presses
+// on one control is one step: a report on the same control within a short
+// pause joins the step above. The history of a window is found from any
+// widget inside it, so the editors need no wiring of their own.
+class EditHistory : public QObject {
+    Q_OBJECT
+public:
+    // Puts the stored step of the edited element back to step.
+    using Apply = std::function<void(int step)>;
+
+    // One edited element: the control, the channel and the index within it
+    // (band, knob, route).
+    struct Key {
+        const QWidget* control = nullptr;
+        int channel = 0;
+        int index = 0;
+        bool operator==(const Key&) const = default;
+    };
+
+    static constexpr int kLimit = 500;
+    static constexpr int kPauseMs = 900;
+
+    explicit EditHistory(QObject* parent = nullptr);
+    ~EditHistory() override;
+
+    // The history of the window object sits in (a direct child of it or of
+    // one of its ancestors), or null when it has none.
+    static EditHistory* of(const QObject* object);
+
+    // An edit that has taken effect. Nothing is recorded while a step is
+    // being replayed, or when before equals after.
+    void record(Key key, int before, int after, Apply apply);
+
+    // An edit of many elements that has taken effect (a copy to other
+    // channels), undone and redone as one step by its own calls.
+    void recordGroup(const QWidget* control, int channel, const QString& text,
+                     std::function<void()> undo, std::function<void()> redo);
+
+    void undo();
+    void redo();
+    bool canUndo() const;
+    bool canRedo() const;
+    int count() const;
+    // A whole image replaced the parameters: nothing before it can be undone.
+    void clear();
+    bool replaying() const { return replaying_ > 0; }
+
+    // Later reports join a step only within the pause; tests call this
+    // instead of waiting for it.
+    void endRun() { ++generation_; }
+
+    QUndoStack* stack() const { return stack_; }
+
+signals:
+    // Before a step is put back: the panel that owns control is to be shown
+    // with channel selected.
+    void aboutToReplay(QWidget* control, int channel);
+
+private:
+    class Step;
+    class GroupStep;
+    friend class Step;
+    friend class GroupStep;
+    void replay(const QPointer<QWidget>& control, int channel, const std::function<void()>& apply);
+
+    QUndoStack* stack_;
+    QElapsedTimer clock_;
+    int replaying_ = 0;
+    int generation_ = 0;
+};
+
+// Implemented by a panel that shows one channel at a time, so that a step
+// of another channel is put back with that channel shown.
+class EditChannelOwner {
+public:
+    virtual ~EditChannelOwner() = default;
+    virtual void showChannelForEdit(int channel) = 0;
+};
+
+} // namespace qr
