@@ -1,5 +1,6 @@
 #include "ui/widgets/DialFocusGuard.h"
 
+#include "ui/widgets/PictureButton.h"
 #include "ui/widgets/msDial.h"
 
 #include <QAbstractButton>
@@ -53,7 +54,12 @@ bool DialFocusGuard::eventFilter(QObject* watched, QEvent* event) {
     // Exclusive buttons move the focus among themselves only.
     if (button->autoExclusive() || button->group())
         return false;
-    if (!qobject_cast<msDial*>(focusMoveTarget(button, forward)))
+    // Arrows move the focus along a row of picture buttons, as Qt does, but
+    // never from one onto a knob or onto another kind of control (an arrow
+    // pressed after a click on a switch is meant for neither). Tab moves on.
+    QWidget* const target = focusMoveTarget(button, forward);
+    const bool ontoOtherKind = qobject_cast<PictureButton*>(button) && !qobject_cast<PictureButton*>(target);
+    if (!qobject_cast<msDial*>(target) && !ontoOtherKind)
         return false;
     event->accept();
     return true;
