@@ -84,7 +84,12 @@ EditHistory::EditHistory(QObject* parent) : QObject(parent), stack_(new QUndoSta
     clock_.start();
 }
 
-EditHistory::~EditHistory() = default;
+EditHistory::~EditHistory() {
+    // Clearing the stack reports that nothing is left to undo; whoever
+    // listens must not be called back into a history that is going away.
+    stack_->blockSignals(true);
+    delete stack_;
+}
 
 EditHistory* EditHistory::of(const QObject* object) {
     for (const QObject* o = object; o; o = o->parent()) {

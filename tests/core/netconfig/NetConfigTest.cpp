@@ -44,11 +44,12 @@ TEST(NetRecord, FieldsLieLittleEndianWithAddressesLastNumberFirst) {
 }
 
 TEST(NetRecord, FromDatagramTakesTheFirst35BytesAndRefusesShorterOnes) {
-    std::vector<std::uint8_t> d(exampleUnit().bytes.begin(), exampleUnit().bytes.end());
+    const NetRecord unit = exampleUnit();
+    std::vector<std::uint8_t> d(unit.bytes.begin(), unit.bytes.end());
     d.push_back(0xEE); // trailing bytes are not part of the record
     const auto r = NetRecord::fromDatagram(d);
     ASSERT_TRUE(r);
-    EXPECT_EQ(*r, exampleUnit());
+    EXPECT_EQ(*r, unit);
     d.resize(34);
     EXPECT_FALSE(NetRecord::fromDatagram(d));
     EXPECT_FALSE(NetRecord::fromDatagram({}));
