@@ -26,9 +26,10 @@ namespace {
 QString text(const std::string& s) { return QString::fromStdString(s); }
 
 QString bandText(const curves::EqCurve::Band& b) {
-    return QStringLiteral("%1  %2  Q %3")
-        .arg(text(scales::label(Scale::Frequency, b.freq)), text(scales::label(Scale::EqGain, b.gain)),
-             text(scales::label(Scale::Q, b.q)));
+    return QStringLiteral("%1 Hz %2 dB Q %3")
+        .arg(scales::freqHz(b.freq))
+        .arg(int{b.gain} - int{kFlatEqGain})
+        .arg(text(scales::label(Scale::Q, b.q)));
 }
 
 // The longest message a box shows of a list; the rest is counted.
@@ -95,7 +96,11 @@ EqImportPreview::EqImportPreview(const QString& fileName, int output, bool bypas
     details_->setAccessibleName(tr("Fitted bands and skipped lines"));
     details_->setReadOnly(true);
     details_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    details_->setMaximumHeight(details_->fontMetrics().lineSpacing() * 8);
+    int widest = 0;
+    for (const QString& l : lines)
+        widest = std::max(widest, details_->fontMetrics().horizontalAdvance(l));
+    details_->setMinimumWidth(std::min(widest + 40, 900));
+    details_->setMaximumHeight(details_->fontMetrics().lineSpacing() * 9);
     column->addWidget(details_);
 
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
