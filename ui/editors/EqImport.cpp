@@ -52,6 +52,7 @@ EqImportPreview::EqImportPreview(const QString& fileName, int output, bool bypas
     graph_ = new EqGraph(this);
     graph_->setObjectName(QStringLiteral("EqImportGraph"));
     graph_->setAccessibleName(tr("Response of the file and of the fitted bands"));
+    graph_->setMinimumSize(graph_->sizeHint());
     curves::EqCurve curve(curves::EqCurve::kMaxBands);
     curve.recompute(fit.bands);
     graph_->setReference(fit.target);
@@ -161,6 +162,9 @@ bool EqImport::preview(const QString& path) {
                                    panel_.window());
     preview_->setAttribute(Qt::WA_DeleteOnClose);
     connect(preview_, &QDialog::accepted, this, [this, channel, fit] { apply(channel, *fit); });
+    // Without a window manager nobody gives the keyboard back to the
+    // window, and Ctrl+Z right after an import would go nowhere.
+    connect(preview_, &QDialog::finished, panel_.window(), [w = panel_.window()] { w->activateWindow(); });
     // open(), not exec(): no nested event loop, so the link keeps running
     // and nothing changes state under a waiting dialog.
     preview_->open();
