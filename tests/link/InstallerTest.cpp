@@ -182,7 +182,7 @@ TEST_F(Installer, AUnitThatStopsAnsweringMidBackupLeavesNoPartialFiles) {
         ASSERT_TRUE(writeFile(backup + QStringLiteral("/current.bin"), QByteArray("old")));
         QProcess ctlProcess;
         ctlProcess.start(SimProcess::ctlPath(), {QStringLiteral("--target"), sim->tcpTarget(), QStringLiteral("--timeout"),
-                                                 QStringLiteral("1000"), QStringLiteral("backup"), QStringLiteral("--dir"),
+                                                 QStringLiteral("1500"), QStringLiteral("backup"), QStringLiteral("--dir"),
                                                  backup});
         ASSERT_TRUE(ctlProcess.waitForFinished(20000));
         const QString err = QString::fromUtf8(ctlProcess.readAllStandardError());
