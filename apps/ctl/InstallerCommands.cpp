@@ -445,29 +445,12 @@ int runImportEq(const Invocation& inv) {
     const curves::EqFile eq = curves::parseEqFile(std::string_view(text.constData(), std::size_t(text.size())));
 
     for (const curves::FileLine& l : eq.skipped)
-        say(QStringLiteral("skipped line %1: %2 (%3)")
-                .arg(l.line)
-                .arg(QString::fromStdString(l.text), QString::fromStdString(l.reason)));
-    if (!eq.malformed.empty()) {
-        for (const curves::FileLine& l : eq.malformed)
-            complain(QStringLiteral("%1 line %2: %3 (%4)")
-                         .arg(fileName)
-                         .arg(l.line)
-                         .arg(QString::fromStdString(l.text), QString::fromStdString(l.reason)));
-        return usage(QStringLiteral("%1 has lines that cannot be read; nothing was imported").arg(fileName));
-    }
-    if (eq.filters.empty())
-        return usage(QStringLiteral("%1 holds no enabled peaking filter").arg(fileName));
-    if (eq.filters.size() > std::size_t(curves::kMaxImportFilters)) {
-        QStringList lines;
-        for (const curves::FileFilter& f : eq.filters)
-            lines << QString::number(f.line);
-        return usage(QStringLiteral("%1 holds %2 peaking filters (lines %3); an output has %4 bands: "
-                                    "remove the filters you can do without and import again")
-                         .arg(fileName)
-                         .arg(eq.filters.size())
-                         .arg(lines.join(QLatin1String(", ")))
-                         .arg(curves::kMaxImportFilters));
+        say(QStringLiteral("skipped %1").arg(QString::fromStdString(curves::describeLine(l))));
+    const curves::ImportRefusal refusal = curves::importRefusal(eq);
+    if (!refusal.summary.empty()) {
+        for (const std::string& l : refusal.lines)
+            complain(QStringLiteral("%1 %2").arg(fileName, QString::fromStdString(l)));
+        return usage(QStringLiteral("%1 %2").arg(fileName, QString::fromStdString(refusal.summary)));
     }
 
     ParameterImage image;

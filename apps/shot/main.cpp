@@ -1,5 +1,5 @@
 // qr5530-shot: renders the main window offscreen on the Filter Out tab (or
-// the Filter In tab) and saves it as a PNG, for the documentation. No unit,
+// the Filter In tab, or the preview of an EQ import) and saves it as a PNG, for the documentation. No unit,
 // no transport.
 #include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
@@ -7,6 +7,7 @@
 #include "ui/app/FrmMain.h"
 #include "ui/app/Notifier.h"
 #include "ui/editors/DynamicsEditor.h"
+#include "ui/editors/EqImport.h"
 #include "ui/editors/InputStripPanel.h"
 #include "ui/editors/LabelledKnob.h"
 #include "ui/editors/OutputStripPanel.h"
@@ -97,6 +98,11 @@ int main(int argc, char* argv[]) {
         QStringLiteral("overview"),
         QStringLiteral("Show the Overview tab while a store into mode 3 waits for the unit instead."));
     cli.addOption(overview);
+    const QCommandLineOption importEq(
+        QStringLiteral("import-eq"),
+        QStringLiteral("Show the preview of importing this filter file onto output 1 instead."),
+        QStringLiteral("filters"));
+    cli.addOption(importEq);
     cli.process(app);
     const QString which = cli.value(panelOption);
     if (which != QStringLiteral("output") && which != QStringLiteral("input")) {
@@ -127,6 +133,21 @@ int main(int argc, char* argv[]) {
         session.Timer3()->stop(); // the picture shows the wait as it starts
         QApplication::processEvents();
         if (!window.grab().save(file, "PNG")) {
+            QTextStream(stderr) << "qr5530-shot: cannot write " << file << '\n';
+            return 1;
+        }
+        return 0;
+    }
+    if (cli.isSet(importEq)) {
+        window.ImgPEQ_Click();
+        if (!window.eqImport()->preview(cli.value(importEq))) {
+            QTextStream(stderr) << "qr5530-shot: cannot import " << cli.value(importEq) << '\n';
+            return 1;
+        }
+        qr::EqImportPreview* preview = window.eqImport()->previewDialog();
+        preview->resize(preview->sizeHint().expandedTo(QSize(640, 560)));
+        QApplication::processEvents();
+        if (!preview->grab().save(file, "PNG")) {
             QTextStream(stderr) << "qr5530-shot: cannot write " << file << '\n';
             return 1;
         }

@@ -207,11 +207,16 @@ bool EqCurve::segmentDrawn(int m) const {
     return m >= 2 && m <= kPlotPoints && sums_[idx(m)] >= kLowestDrawnDb;
 }
 
-std::vector<EqCurve::Segment> EqCurve::segments() const {
+std::vector<EqCurve::Segment> EqCurve::segments() const { return segmentsOf(sums_); }
+
+std::vector<EqCurve::Segment> EqCurve::segmentsOf(const PointArray& sums) {
+    const auto point = [&sums](int i) {
+        return Point{static_cast<double>(plotPointX(i)), twipsYForDb(static_cast<double>(sums[idx(i)]))};
+    };
     std::vector<Segment> out;
     out.reserve(kPlotPoints - 1);
     for (int m = 2; m <= kPlotPoints; ++m) {
-        if (segmentDrawn(m))
+        if (sums[idx(m)] >= kLowestDrawnDb)
             out.push_back({m, point(m - 1), point(m)});
     }
     return out;

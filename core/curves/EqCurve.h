@@ -78,6 +78,9 @@ public:
     // is tested against -18 dB.
     bool segmentDrawn(int m) const;
     std::vector<Segment> segments() const;
+    // The segments of any dB sums (a measured or imported response) by
+    // the same rule, so they can be drawn on the same graph.
+    static std::vector<Segment> segmentsOf(const PointArray& sums);
 
     // The section a band's steps stand for.
     static Section design(Band steps, bool flat = false);

@@ -214,6 +214,29 @@ EqFile parseEqFile(std::string_view text) {
     return out;
 }
 
+std::string describeLine(const FileLine& line) {
+    return "line " + std::to_string(line.line) + ": " + line.text + " (" + line.reason + ")";
+}
+
+ImportRefusal importRefusal(const EqFile& file) {
+    ImportRefusal out;
+    if (!file.malformed.empty()) {
+        out.summary = "has lines that cannot be read; nothing was imported";
+        for (const FileLine& l : file.malformed)
+            out.lines.push_back(describeLine(l));
+    } else if (file.filters.empty()) {
+        out.summary = "holds no enabled peaking filter";
+    } else if (file.filters.size() > std::size_t(kMaxImportFilters)) {
+        std::string numbers;
+        for (const FileFilter& f : file.filters)
+            numbers += (numbers.empty() ? "" : ", ") + std::to_string(f.line);
+        out.summary = "holds " + std::to_string(file.filters.size()) + " peaking filters (lines " + numbers +
+                      "); an output has " + std::to_string(kMaxImportFilters) +
+                      " bands: remove the filters you can do without and import again";
+    }
+    return out;
+}
+
 Section cookbookPeaking(double fc, double gain, double q) {
     const double A = std::pow(10.0, gain / 40.0);
     const double w0 = 2.0 * std::numbers::pi * fc / kSampleRate;

@@ -37,6 +37,19 @@ struct EqFile {
 
 EqFile parseEqFile(std::string_view text);
 
+// "line 6: Filter 3: ON LSC Fc 80 Hz ... (not a peaking filter (LSC))"
+std::string describeLine(const FileLine& line);
+
+// Why a file cannot be imported as it stands. An empty summary means it
+// can; otherwise nothing is imported, and lines names each line that
+// cannot be read. A file with more filters than an output has bands is
+// refused whole, so the user chooses which to drop.
+struct ImportRefusal {
+    std::string summary; // "has lines that cannot be read; nothing was imported"
+    std::vector<std::string> lines;
+};
+ImportRefusal importRefusal(const EqFile& file);
+
 // The peaking section of the common design (the audio-EQ cookbook) at the
 // unit's sample rate, normalised so the leading denominator coefficient is 1.
 Section cookbookPeaking(double fc, double gain, double q);

@@ -16,6 +16,7 @@
 #include "ui/editors/InputStripPanel.h"
 #include "ui/app/FileChooser.h"
 #include "ui/app/TotalPresetActions.h"
+#include "ui/editors/EqImport.h"
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/editors/SelectButtonRow.h"
 #include "ui/history/EditHistory.h"
@@ -37,6 +38,7 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace qr {
@@ -168,6 +170,9 @@ void FrmMain::buildUi() {
         ownChooser_ = std::make_unique<DialogFileChooser>(this);
     totalPresets_ = std::make_unique<TotalPresetActions>(
         *this, image_, bypass_, notifier_, options_.fileChooser ? *options_.fileChooser : *ownChooser_);
+    eqImport_ = new EqImport(*picPEQ_, image_, notifier_,
+                             options_.fileChooser ? *options_.fileChooser : *ownChooser_, this);
+    connect(picPEQ_->importButton(), &QToolButton::clicked, eqImport_, &EqImport::ImportEq_Click);
     menuExit_ = frmmenu_->addAction(QStringLiteral("Exit"), this, &FrmMain::MenuExit_Click);
     menuExit_->setObjectName(QStringLiteral("MenuExit"));
     history_ = new EditHistory(this);

@@ -36,6 +36,7 @@ class ParameterImage;
 class PictureButton;
 class WheelDispatcher;
 class TotalPresetActions;
+class EqImport;
 struct EqBypass;
 struct PictureHolder;
 
@@ -135,6 +136,7 @@ public:
     UtilitiesPanel* utilitiesPanel() const { return utilities_; }
     WheelDispatcher* wheel() const { return wheel_; }
     EditHistory* history() const { return history_; }
+    EqImport* eqImport() const { return eqImport_; }
 
     static QString demoCaption();
     static QString linkedCaption();
@@ -191,6 +193,7 @@ private:
     QAction* menuLoadTotal_ = nullptr;
     std::unique_ptr<FileChooser> ownChooser_;
     std::unique_ptr<TotalPresetActions> totalPresets_;
+    EqImport* eqImport_ = nullptr;
     QWidget* picNote_ = nullptr;
     PictureButton* imgOver_ = nullptr;
     PictureButton* imgExit_ = nullptr;

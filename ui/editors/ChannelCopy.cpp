@@ -67,8 +67,14 @@ ChannelCopy::ChannelCopy(Side side, ParameterImage& image, EqBypass& bypass, Lin
 bool ChannelCopy::running() const { return timer_->isActive(); }
 
 int ChannelCopy::start(int source, const QList<int>& targets) {
-    source_ = source;
-    std::vector<Item> items = differences(image_, side_, source, targets);
+    return apply(source, differences(image_, side_, source, targets), tr("Copy channel"));
+}
+
+int ChannelCopy::apply(int channel, std::vector<Item> items, const QString& text) {
+    if (running())
+        end(true);
+    source_ = channel;
+    text_ = text;
     const int n = static_cast<int>(items.size());
     begin(std::move(items), true);
     return n;
@@ -138,7 +144,7 @@ void ChannelCopy::end(bool cancelled) {
             std::reverse(before.begin(), before.end());
             QPointer<ChannelCopy> self(this);
             h->recordGroup(
-                control_, source_, tr("Copy channel"),
+                control_, source_, text_,
                 [self, before] {
                     if (self)
                         self->begin(before, false);

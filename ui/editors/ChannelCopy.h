@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <vector>
@@ -52,6 +53,9 @@ public:
     // Starts copying source to targets; a copy still running is cancelled
     // first. Returns the number of elements to set (0: nothing differs).
     int start(int source, const QList<int>& targets);
+    // Sets the given elements the same way, as one undo step named text
+    // that shows channel (an import of settings from a file).
+    int apply(int channel, std::vector<Item> items, const QString& text);
     // Stops sending; what was set stays set and is one undo step.
     void cancel();
     bool running() const;
@@ -90,6 +94,7 @@ private:
     std::vector<Item> before_;
     int done_ = 0;
     int source_ = 0;
+    QString text_;
     bool record_ = false;
 };
 

@@ -18,6 +18,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace qr {
@@ -73,6 +74,13 @@ QWidget* OutputStripPanel::buildOutputRow() {
     copyBar_ = new ChannelCopyBar(ChannelCopy::Side::Output, kOutputs, image_, bypass_, session_,
                                   [this] { return curOutput_; }, [this](int c) { showCopied(c); }, box);
     row->addWidget(copyBar_);
+    importButton_ = new QToolButton(box);
+    importButton_->setObjectName(QStringLiteral("ImportEq"));
+    importButton_->setText(tr("Import EQ…"));
+    importButton_->setToolTip(
+        tr("Fit the peaking filters of a measurement program's filter file onto this output's bands"));
+    importButton_->setFocusPolicy(Qt::TabFocus);
+    row->addWidget(importButton_);
     return box;
 }
 

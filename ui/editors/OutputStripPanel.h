@@ -10,6 +10,7 @@
 #include <array>
 
 class QLabel;
+class QToolButton;
 
 namespace qr {
 
@@ -137,6 +138,8 @@ public:
     void showChannelForEdit(int c) override;
 
     ChannelCopyBar* copyBar() const { return copyBar_; }
+    // "Import EQ…": the window connects it, as it holds the file dialogs.
+    QToolButton* importButton() const { return importButton_; }
 
     QSize sizeHint() const override { return {960, 480}; }
 
@@ -163,6 +166,7 @@ private:
     SelectButtonRow* imgPEQNum_ = nullptr;
     ChannelEqualiser* eq_ = nullptr;
     ChannelCopyBar* copyBar_ = nullptr;
+    QToolButton* importButton_ = nullptr;
     CrossoverFilter* hpf_ = nullptr;
     CrossoverFilter* lpf_ = nullptr;
     LimiterEditor* limiter_ = nullptr;

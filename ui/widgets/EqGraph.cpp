@@ -28,6 +28,7 @@ constexpr QColor kBrightLine(40, 88, 176);
 constexpr QColor kBrightestLine(120, 168, 255);
 constexpr QColor kLabel(190, 200, 240);
 constexpr QColor kCurve(255, 255, 0);
+constexpr QColor kReference(0, 220, 255);
 
 // the picture at the standard 96 dpi, 15 twips per pixel
 constexpr int kTwipsPerPixel = 15;
@@ -167,6 +168,18 @@ void EqGraph::setCurve(const curves::EqCurve& curve) {
     update();
 }
 
+void EqGraph::setReference(const curves::PointArray& sums) {
+    referenceSegments_ = curves::EqCurve::segmentsOf(sums);
+    rebuildCurvePath();
+    update();
+}
+
+void EqGraph::clearReference() {
+    referenceSegments_.clear();
+    rebuildCurvePath();
+    update();
+}
+
 void EqGraph::clearCurve() {
     segments_.clear();
     rebuildCurvePath();
@@ -249,16 +262,21 @@ void EqGraph::rebuildGrid() {
 }
 
 void EqGraph::rebuildCurvePath() {
-    curvePath_ = QPainterPath();
-    if (segments_.empty() || cachedRatio_ <= 0.0)
-        return;
+    curvePath_ = pathOf(segments_);
+    referencePath_ = pathOf(referenceSegments_);
+}
+
+QPainterPath EqGraph::pathOf(const std::vector<curves::EqCurve::Segment>& segments) const {
+    QPainterPath path;
+    if (segments.empty() || cachedRatio_ <= 0.0)
+        return path;
     const QSize device(static_cast<int>(std::lround(width() * cachedRatio_)),
                        static_cast<int>(std::lround(height() * cachedRatio_)));
     if (device.isEmpty())
-        return;
+        return path;
     const DeviceMap map(device, lineWidth_);
     int lastM = -1;
-    for (const auto& s : segments_) {
+    for (const auto& s : segments) {
         const QPointF from(s.from.x, s.from.y);
         const QPointF to(s.to.x, s.to.y);
         const auto part =
@@ -269,10 +287,11 @@ void EqGraph::rebuildCurvePath() {
         }
         const bool joined = s.m == lastM + 1 && part->first == from;
         if (!joined)
-            curvePath_.moveTo(map.point(part->first.x(), part->first.y()));
-        curvePath_.lineTo(map.point(part->second.x(), part->second.y()));
+            path.moveTo(map.point(part->first.x(), part->first.y()));
+        path.lineTo(map.point(part->second.x(), part->second.y()));
         lastM = part->second == to ? s.m : -1;
     }
+    return path;
 }
 
 void EqGraph::paintEvent(QPaintEvent*) {
@@ -285,13 +304,17 @@ void EqGraph::paintEvent(QPaintEvent*) {
         p.fillRect(rect(), kBackground);
     else
         p.drawPixmap(0, 0, grid_);
-    if (curvePath_.isEmpty())
+    if (curvePath_.isEmpty() && referencePath_.isEmpty())
         return;
-    // the path is in device pixels already
+    // the paths are in device pixels already
     p.setWorldTransform(QTransform::fromScale(1.0 / cachedRatio_, 1.0 / cachedRatio_));
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(kCurve, lineWidth_, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p.setBrush(Qt::NoBrush);
+    // the reference is dashed as well as coloured, so the two stay apart
+    // where they overlap and for readers who do not tell the colours apart
+    p.setPen(QPen(kReference, lineWidth_, Qt::DashLine, Qt::FlatCap, Qt::MiterJoin));
+    p.drawPath(referencePath_);
+    p.setPen(QPen(kCurve, lineWidth_, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p.drawPath(curvePath_);
 }
 

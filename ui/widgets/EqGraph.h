@@ -29,6 +29,12 @@ public:
     // Whether any segment of a curve is shown.
     bool hasCurve() const { return !segments_.empty(); }
 
+    // A second response drawn in another colour under the curve, for
+    // comparing (an imported file's response beside what the unit will do).
+    void setReference(const curves::PointArray& sums);
+    void clearReference();
+    bool hasReference() const { return !referenceSegments_.empty(); }
+
     QSize sizeHint() const override;
 
     // Where a twips position lands in widget (logical pixel) coordinates.
@@ -43,8 +49,11 @@ private:
     void rebuildAll();
     void rebuildGrid();
     void rebuildCurvePath();
+    QPainterPath pathOf(const std::vector<curves::EqCurve::Segment>& segments) const;
 
     std::vector<curves::EqCurve::Segment> segments_;
+    std::vector<curves::EqCurve::Segment> referenceSegments_;
+    QPainterPath referencePath_; // device pixels
     QPixmap grid_;
     QPainterPath curvePath_; // device pixels
     qreal cachedRatio_ = 0.0;

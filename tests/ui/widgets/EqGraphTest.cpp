@@ -195,5 +195,36 @@ TEST_F(EqGraphTest, CurveFollowsTheWidgetSize) {
     EXPECT_FALSE(isYellow(img, x, int(zero) + 5));
 }
 
+TEST_F(EqGraphTest, ReferenceIsDrawnInItsOwnColourUnderTheCurve) {
+    constexpr QColor kCyan(0, 220, 255);
+    const auto count = [](const QImage& img, QColor colour) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += img.pixelColor(x, y) == colour;
+        return n;
+    };
+    curves::PointArray reference{};
+    reference.fill(6.0f); // a line at +6 dB
+    graph.setReference(reference);
+    EXPECT_TRUE(graph.hasReference());
+    QImage img = render();
+    EXPECT_GT(count(img, kCyan), 100);
+    EXPECT_FALSE(anyYellow(img));
+
+    // where both lie on the same line the unit's curve is the one seen
+    EqCurve flat(15);
+    flat.recompute(flatBands(15));
+    reference.fill(0.0f);
+    graph.setReference(reference);
+    graph.setCurve(flat);
+    img = render();
+    EXPECT_EQ(count(img, kCyan), 0);
+    EXPECT_TRUE(anyYellow(img));
+
+    graph.clearReference();
+    EXPECT_FALSE(graph.hasReference());
+}
+
 } // namespace
 } // namespace qr

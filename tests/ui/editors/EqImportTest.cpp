@@ -1,0 +1,201 @@
+#include "core/curves/ImageBands.h"
+#include "core/model/ParameterImage.h"
+#include "core/scales/Scales.h"
+#include "tests/support/WindowRig.h"
+#include "ui/app/FrmMain.h"
+#include "ui/editors/ChannelCopy.h"
+#include "ui/editors/ChannelCopyBar.h"
+#include "ui/editors/ChannelEqualiser.h"
+#include "ui/editors/EqImport.h"
+#include "ui/editors/OutputStripPanel.h"
+#include "ui/history/EditHistory.h"
+#include "ui/widgets/EqGraph.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QUndoStack>
+#include <gtest/gtest.h>
+
+namespace qr {
+namespace {
+
+// Three peaking filters the unit can reach (centres on its table, whole-dB
+// gains, Qs whose cookbook curve one of the unit's five matches), a shelf
+// and a preamp line that are skipped.
+constexpr const char* kRoomFile = "Filter Settings file\r\n\r\nPreamp: -6.0 dB\r\n"
+                                  "Filter 1: ON PK Fc 100 Hz Gain -4.0 dB Q 1.00\r\n"
+                                  "Filter 2: ON PK Fc 1000 Hz Gain 6.0 dB Q 1.00\r\n"
+                                  "Filter 3: ON LSC Fc 80 Hz Gain 3.0 dB Q 0.71\r\n"
+                                  "Filter: ON PK Fc 8000 Hz Gain -3.0 dB Q 2.00\r\n";
+
+// Importing a filter file on the output panel of the main window, linked
+// over a fake serial port.
+class ImportEqOnPanel : public ::testing::Test, protected test::WindowRig {
+protected:
+    ImportEqOnPanel() {
+        // Output 3 has something on bands 1 and 9 that the import replaces.
+        image.set(field::outEqGain(2, 0), 20);
+        image.set(field::outEqGain(2, 8), 12);
+        open();
+        goOnline();
+        w->ImgPEQ_Click();
+        out().ImgPEQNum_Click(2);
+        serial.written.clear();
+    }
+
+    QString write(const QByteArray& text, const QString& name = QStringLiteral("room.txt")) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return path;
+    }
+
+    int packets() {
+        const int n = static_cast<int>(serial.written.size());
+        serial.written.clear();
+        return n;
+    }
+
+    void runCopy() {
+        for (int i = 0; i < 2000 && copy().running(); ++i)
+            copy().CopyTimer_Timer();
+    }
+
+    OutputStripPanel& out() { return *w->PicPEQ(); }
+    ChannelCopy& copy() { return out().copyBar()->copy(); }
+    EqImport& import() { return *w->eqImport(); }
+    EditHistory& history() { return *w->history(); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(ImportEqOnPanel, PreviewShowsBothCurvesAndSendsNothingUntilOk) {
+    const ParameterImage before = image;
+    chooser.answer = write(kRoomFile);
+    out().importButton()->click();
+    ASSERT_EQ(chooser.shown.size(), 1);
+    EXPECT_FALSE(chooser.shown[0].save);
+
+    EqImportPreview* preview = import().previewDialog();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_TRUE(preview->windowTitle().contains(QStringLiteral("OUT3")));
+    EXPECT_TRUE(preview->graph()->hasReference());
+    EXPECT_TRUE(preview->graph()->hasCurve());
+    const QString diff = preview->difference()->text();
+    ASSERT_TRUE(diff.startsWith(QStringLiteral("Largest difference: "))) << diff.toStdString();
+    EXPECT_LT(diff.section(QLatin1Char(' '), 2, 2).toDouble(), 1.0) << diff.toStdString();
+    const QString details = preview->details()->toPlainText();
+    EXPECT_TRUE(details.contains(QStringLiteral("Skipped line 6: Filter 3: ON LSC Fc 80 Hz Gain 3.0 dB Q 0.71")))
+        << details.toStdString();
+    EXPECT_TRUE(details.contains(QStringLiteral("Skipped line 3: Preamp: -6.0 dB")));
+    EXPECT_TRUE(details.contains(QStringLiteral("Bands 4-15: flat")));
+    EXPECT_EQ(packets(), 0);
+    EXPECT_EQ(image, before);
+
+    preview->buttons()->button(QDialogButtonBox::Cancel)->click();
+    EXPECT_EQ(packets(), 0);
+    EXPECT_EQ(image, before);
+    EXPECT_FALSE(history().canUndo());
+}
+
+TEST_F(ImportEqOnPanel, OkSetsTheBandsPacedAsOneUndoStep) {
+    const ParameterImage before = image;
+    ASSERT_TRUE(import().preview(write(kRoomFile)));
+    import().previewDialog()->buttons()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_TRUE(copy().running());
+    EXPECT_EQ(packets(), 1); // the first at once, the rest one a tick
+    runCopy();
+    const int sent = packets() + 1;
+
+    const auto bands = curves::outEqBands(image, 2);
+    EXPECT_EQ(scales::freqHz(bands[0].freq), 100);
+    EXPECT_EQ(int{bands[0].gain} - kFlatEqGain, -4);
+    EXPECT_EQ(scales::freqHz(bands[1].freq), 1000);
+    EXPECT_EQ(int{bands[1].gain} - kFlatEqGain, 6);
+    EXPECT_EQ(scales::QLabels[bands[1].q], "1.414"); // the cookbook's Q 1.0
+    EXPECT_EQ(scales::freqHz(bands[2].freq), 8000);
+    for (std::size_t b = 3; b < bands.size(); ++b)
+        EXPECT_EQ(bands[b].gain, kFlatEqGain) << b;
+    // only what differed was sent, and nothing of other outputs changed
+    EXPECT_EQ(static_cast<std::size_t>(sent),
+              EqImport::differences(before, 2, bands).size());
+    for (int o = 0; o < kOutputs; ++o)
+        if (o != 2) {
+            EXPECT_EQ(curves::outEqBands(image, o), curves::outEqBands(before, o)) << o;
+        }
+    // the panel shows what the unit runs
+    EXPECT_EQ(out().curve().sums(), [&] {
+        curves::EqCurve c(curves::EqCurve::kMaxBands);
+        c.recompute(bands);
+        return c.sums();
+    }());
+
+    ASSERT_EQ(history().count(), 1);
+    EXPECT_EQ(history().stack()->undoText(), QStringLiteral("Import EQ"));
+    history().undo();
+    runCopy();
+    EXPECT_EQ(image, before);
+    EXPECT_EQ(packets(), sent);
+}
+
+TEST_F(ImportEqOnPanel, BypassedOutputStoresWithoutSending) {
+    bypass.OutEqBypass[2] = true;
+    out().equaliser()->showBypassOf(2);
+    ASSERT_TRUE(out().equaliser()->bypassed(2));
+    ASSERT_TRUE(import().preview(write(kRoomFile)));
+    EXPECT_TRUE(import().previewDialog()->details()->toPlainText().contains(QStringLiteral("bypassed")));
+    import().previewDialog()->accept();
+    runCopy();
+    EXPECT_EQ(packets(), 0);
+    EXPECT_EQ(scales::freqHz(curves::outEqBands(image, 2)[1].freq), 1000);
+    EXPECT_EQ(history().count(), 1);
+}
+
+TEST_F(ImportEqOnPanel, FilesThatCannotBeImportedChangeNothing) {
+    QByteArray sixteen;
+    for (int i = 1; i <= 16; ++i)
+        sixteen += "Filter " + QByteArray::number(i) + ": ON PK Fc " + QByteArray::number(50 * i) +
+                   " Hz Gain 1.0 dB Q 1.00\n";
+    const struct {
+        QByteArray text;
+        const char* expected;
+    } cases[] = {
+        {"Filter 1: ON PK Fc 100 Hz Gain -4.0 dB Q 1.00\nFilter 2: ON PK Fc 1k Hz Gain 6.0 dB Q 1.00\n",
+         "line 2: Filter 2: ON PK Fc 1k Hz Gain 6.0 dB Q 1.00 (no number after Fc)"},
+        {sixteen, "holds 16 peaking filters"},
+        {"Preamp: -3 dB\nFilter 1: ON LS Fc 100 Hz Gain 2.0 dB Q 0.7\n", "holds no enabled peaking filter"},
+        {QByteArray(EqImport::kMaxFileBytes + 1, ' '), "larger than 1 MiB"},
+    };
+    const ParameterImage before = image;
+    for (const auto& c : cases) {
+        notifier.shown.clear();
+        EXPECT_FALSE(import().preview(write(c.text)));
+        ASSERT_EQ(notifier.shown.size(), 1) << c.expected;
+        EXPECT_TRUE(notifier.shown[0].text.contains(QLatin1String(c.expected)))
+            << notifier.shown[0].text.toStdString();
+        EXPECT_EQ(import().previewDialog(), nullptr);
+    }
+    notifier.shown.clear();
+    EXPECT_FALSE(import().preview(dir.filePath(QStringLiteral("missing.txt"))));
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_TRUE(notifier.shown[0].text.contains(QStringLiteral("missing.txt")));
+    EXPECT_EQ(image, before);
+    EXPECT_EQ(packets(), 0);
+
+    // a cancelled file dialog does nothing at all
+    chooser.answer.clear();
+    notifier.shown.clear();
+    out().importButton()->click();
+    EXPECT_TRUE(notifier.shown.isEmpty());
+    EXPECT_EQ(import().previewDialog(), nullptr);
+}
+
+} // namespace
+} // namespace qr

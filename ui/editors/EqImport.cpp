@@ -1,0 +1,194 @@
+#include "ui/editors/EqImport.h"
+
+#include "core/curves/ImageBands.h"
+#include "core/model/ParameterImage.h"
+#include "core/scales/Scales.h"
+#include "ui/app/FileChooser.h"
+#include "ui/app/Notifier.h"
+#include "ui/editors/ChannelCopyBar.h"
+#include "ui/editors/ChannelEqualiser.h"
+#include "ui/editors/OutputStripPanel.h"
+#include "ui/widgets/EqGraph.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+namespace qr {
+
+namespace {
+
+QString text(const std::string& s) { return QString::fromStdString(s); }
+
+QString bandText(const curves::EqCurve::Band& b) {
+    return QStringLiteral("%1 Hz %2 dB Q %3")
+        .arg(scales::freqHz(b.freq))
+        .arg(int{b.gain} - int{kFlatEqGain})
+        .arg(text(scales::label(Scale::Q, b.q)));
+}
+
+// The longest message a box shows of a list; the rest is counted.
+constexpr int kListedLines = 12;
+
+} // namespace
+
+EqImportPreview::EqImportPreview(const QString& fileName, int output, bool bypassed,
+                                 const curves::EqFile& file, const curves::EqFitResult& fit,
+                                 QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("EqImportPreview"));
+    setWindowTitle(tr("Import EQ to OUT%1").arg(output + 1));
+
+    auto* column = new QVBoxLayout(this);
+    auto* source = new QLabel(tr("File: %1").arg(QFileInfo(fileName).fileName()), this);
+    source->setToolTip(fileName);
+    column->addWidget(source);
+
+    graph_ = new EqGraph(this);
+    graph_->setObjectName(QStringLiteral("EqImportGraph"));
+    graph_->setAccessibleName(tr("Response of the file and of the fitted bands"));
+    curves::EqCurve curve(curves::EqCurve::kMaxBands);
+    curve.recompute(fit.bands);
+    graph_->setReference(fit.target);
+    graph_->setCurve(curve);
+    column->addWidget(graph_, 1);
+
+    auto* legend = new QLabel(
+        tr("Dashed blue: the filters of the file. Yellow: the bands the unit will run."), this);
+    legend->setWordWrap(true);
+    column->addWidget(legend);
+
+    difference_ = new QLabel(
+        tr("Largest difference: %1 dB (20 Hz to 20 kHz)").arg(fit.largestDifferenceDb, 0, 'f', 2), this);
+    difference_->setObjectName(QStringLiteral("EqImportDifference"));
+    QFont bold = difference_->font();
+    bold.setBold(true);
+    difference_->setFont(bold);
+    column->addWidget(difference_);
+
+    QStringList lines;
+    const std::size_t n = file.filters.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const curves::FileFilter& f = file.filters[k];
+        lines << tr("Band %1: %2   (line %3: Fc %4 Hz Gain %5 dB Q %6)")
+                     .arg(k + 1)
+                     .arg(bandText(fit.bands[k]))
+                     .arg(f.line)
+                     .arg(f.fc, 0, 'g', 6)
+                     .arg(f.gain, 0, 'f', 1)
+                     .arg(f.q, 0, 'f', 2);
+    }
+    if (n < fit.bands.size())
+        lines << tr("Bands %1-%2: flat").arg(n + 1).arg(fit.bands.size());
+    for (const curves::FileLine& l : file.skipped)
+        lines << tr("Skipped %1").arg(text(curves::describeLine(l)));
+    if (bypassed)
+        lines << tr("The equaliser of OUT%1 is bypassed: the bands are stored now and reach the "
+                    "unit when it is switched in.")
+                     .arg(output + 1);
+    details_ = new QPlainTextEdit(lines.join(QLatin1Char('\n')), this);
+    details_->setObjectName(QStringLiteral("EqImportDetails"));
+    details_->setAccessibleName(tr("Fitted bands and skipped lines"));
+    details_->setReadOnly(true);
+    details_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    int widest = 0;
+    for (const QString& l : lines)
+        widest = std::max(widest, details_->fontMetrics().horizontalAdvance(l));
+    details_->setMinimumWidth(std::min(widest + 40, 900));
+    details_->setMaximumHeight(details_->fontMetrics().lineSpacing() * 9);
+    column->addWidget(details_);
+
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons_->button(QDialogButtonBox::Ok)->setText(tr("Import"));
+    buttons_->button(QDialogButtonBox::Ok)->setToolTip(
+        tr("Set the bands of OUT%1 as shown; one step to undo").arg(output + 1));
+    connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    column->addWidget(buttons_);
+    buttons_->button(QDialogButtonBox::Ok)->setFocus();
+}
+
+EqImport::EqImport(OutputStripPanel& panel, ParameterImage& image, Notifier& notifier,
+                   FileChooser& chooser, QObject* parent)
+    : QObject(parent), panel_(panel), image_(image), notifier_(notifier), chooser_(chooser),
+      directory_(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {}
+
+void EqImport::ImportEq_Click() {
+    const QString path = chooser_.openFileName(
+        {tr("Import EQ"), tr("Parametric EQ files (*.txt);;All files (*)"), QString(), directory_});
+    if (path.isEmpty())
+        return;
+    directory_ = QFileInfo(path).absolutePath();
+    preview(path);
+}
+
+bool EqImport::preview(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        notifier_.message(tr("Cannot read %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    if (bytes.size() > kMaxFileBytes) {
+        notifier_.message(tr("%1 is larger than 1 MiB; it is not a file of filters. Nothing was imported.").arg(path));
+        return false;
+    }
+    const curves::EqFile eq =
+        curves::parseEqFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const curves::ImportRefusal refusal = curves::importRefusal(eq);
+    if (!refusal.summary.empty()) {
+        QStringList lines{tr("%1 %2.").arg(QFileInfo(path).fileName(), text(refusal.summary))};
+        const int listed = std::min<int>(kListedLines, static_cast<int>(refusal.lines.size()));
+        for (int i = 0; i < listed; ++i)
+            lines << text(refusal.lines[static_cast<std::size_t>(i)]);
+        if (static_cast<int>(refusal.lines.size()) > listed)
+            lines << tr("… and %1 more").arg(static_cast<int>(refusal.lines.size()) - listed);
+        notifier_.message(lines.join(QLatin1Char('\n')));
+        return false;
+    }
+
+    const int channel = panel_.CurOutput();
+    const auto fit = std::make_shared<curves::EqFitResult>(
+        curves::fitEq(eq.filters, curves::outEqBands(image_, channel)));
+    if (preview_)
+        preview_->close();
+    preview_ = new EqImportPreview(path, channel, panel_.equaliser()->bypassed(channel), eq, *fit,
+                                   panel_.window());
+    preview_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(preview_, &QDialog::accepted, this, [this, channel, fit] { apply(channel, *fit); });
+    // open(), not exec(): no nested event loop, so the link keeps running
+    // and nothing changes state under a waiting dialog.
+    preview_->open();
+    return true;
+}
+
+std::vector<ChannelCopy::Item> EqImport::differences(const ParameterImage& image, int channel,
+                                                     std::span<const curves::EqCurve::Band> bands) {
+    std::vector<ChannelCopy::Item> out;
+    const int count = std::min<int>(kOutEqBands, static_cast<int>(bands.size()));
+    for (int b = 0; b < count; ++b) {
+        const curves::EqCurve::Band& band = bands[static_cast<std::size_t>(b)];
+        // Frequency and Q before the gain, so a band's boost or cut
+        // appears where it belongs rather than at the old place first.
+        for (const auto& [cmd, value] : {std::pair{Cmd::OutEqFreq, band.freq}, std::pair{Cmd::OutEqQ, band.q},
+                                         std::pair{Cmd::OutEqGain, band.gain}}) {
+            if (image.get(commandInfo(cmd).target(channel, b)) != value)
+                out.push_back({cmd, channel, b, value});
+        }
+    }
+    return out;
+}
+
+void EqImport::apply(int channel, const curves::EqFitResult& fit) {
+    ChannelCopy& copy = panel_.copyBar()->copy();
+    if (panel_.CurOutput() != channel)
+        panel_.showChannelForEdit(channel);
+    copy.apply(channel, differences(image_, channel, fit.bands), tr("Import EQ"));
+}
+
+} // namespace qr

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/curves/EqFit.h"
+#include "ui/editors/ChannelCopy.h"
+
+#include <QDialog>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <vector>
+
+class QDialogButtonBox;
+class QLabel;
+class QPlainTextEdit;
+
+namespace qr {
+
+class EqGraph;
+class FileChooser;
+class Notifier;
+class OutputStripPanel;
+class ParameterImage;
+
+// The preview of an import: the file's response (dashed) and the response
+// of the fitted bands as the unit will run them (the panel's curve) on one
+// graph, the largest difference between them, the fitted bands and the
+// lines of the file that were skipped. Nothing is sent before OK.
+class EqImportPreview : public QDialog {
+    Q_OBJECT
+public:
+    EqImportPreview(const QString& fileName, int output, bool bypassed,
+                    const curves::EqFile& file, const curves::EqFitResult& fit, QWidget* parent);
+
+    EqGraph* graph() const { return graph_; }
+    QLabel* difference() const { return difference_; }
+    QPlainTextEdit* details() const { return details_; }
+    QDialogButtonBox* buttons() const { return buttons_; }
+
+private:
+    EqGraph* graph_;
+    QLabel* difference_;
+    QPlainTextEdit* details_;
+    QDialogButtonBox* buttons_;
+};
+
+// "Import EQ…" of the output panel: reads a parametric-filter text file as
+// room-measurement software writes it, fits its peaking filters onto the
+// bands of the output shown, previews the fit, and on OK sets the bands as
+// edits of that output: only what differs, paced by the panel's copy queue,
+// stored without sending while the output's equaliser is bypassed, and one
+// undo step.
+class EqImport : public QObject {
+    Q_OBJECT
+public:
+    // Files of filters are a few lines; anything far larger is not one.
+    static constexpr qint64 kMaxFileBytes = 1024 * 1024;
+
+    EqImport(OutputStripPanel& panel, ParameterImage& image, Notifier& notifier,
+             FileChooser& chooser, QObject* parent = nullptr);
+
+    // The button's click: asks for a file and previews it.
+    void ImportEq_Click();
+    // Reads the file and opens the preview for the output shown. A file that
+    // cannot be read or imported gets a message and changes nothing.
+    bool preview(const QString& path);
+    // The preview open now, or null.
+    EqImportPreview* previewDialog() const { return preview_; }
+
+    // The elements that make output channel's bands equal to bands.
+    static std::vector<ChannelCopy::Item> differences(const ParameterImage& image, int channel,
+                                                      std::span<const curves::EqCurve::Band> bands);
+
+private:
+    void apply(int channel, const curves::EqFitResult& fit);
+
+    OutputStripPanel& panel_;
+    ParameterImage& image_;
+    Notifier& notifier_;
+    FileChooser& chooser_;
+    QString directory_;
+    QPointer<EqImportPreview> preview_;
+};
+
+} // namespace qr
