@@ -36,7 +36,8 @@ Installer commands:
                                 parameter that differs from the saved current
                                 settings is sent again, one packet per 50 ms,
                                 and the current settings are read and compared
-                                (exit 1 naming the parameters that differ).
+                                (exit 1 naming the parameters that differ; the
+                                backup, written before, is kept).
                                 Bytes that no command sets (reserved bytes,
                                 the gate depth, the third byte of the input
                                 triples) and values outside a command's range
@@ -257,7 +258,9 @@ int runBackup(const Invocation& inv, const Target& target, int timeoutMs) {
     InstallerClient client(target, timeoutMs);
     QByteArray current;
     std::array<QByteArray, kMemories> memories;
-    const auto save = [&] {
+    // Written as soon as everything is read: a put-back that fails after
+    // that leaves a complete backup, not none.
+    const auto save = [&]() -> bool {
         QList<std::pair<QString, QByteArray>> files;
         files << std::pair{dir.filePath(QStringLiteral("current.bin")), current}
               << std::pair{dir.filePath(QStringLiteral("current.toa")), presetText(current)};
@@ -268,14 +271,16 @@ int runBackup(const Invocation& inv, const Target& target, int timeoutMs) {
         QString error;
         if (!writeAll(files, &error)) {
             client.fail(error);
-            return;
+            return false;
         }
-        client.succeed(currentOnly ? QStringLiteral("saved the current settings in %1").arg(dirName)
-                                   : QStringLiteral("saved the current settings and 10 memories in %1").arg(dirName));
+        return true;
     };
     std::function<void(int)> readMemory = [&](int m) {
         if (m == kMemories) {
-            putBack(client, memories[kMemories - 1], current, save);
+            if (!save())
+                return;
+            say(QStringLiteral("saved the current settings and 10 memories in %1").arg(dirName));
+            putBack(client, memories[kMemories - 1], current, [&] { client.succeed(QStringLiteral("put the unit back")); });
             return;
         }
         client.read(m, [&, m](const QByteArray& bytes) {
@@ -289,9 +294,10 @@ int runBackup(const Invocation& inv, const Target& target, int timeoutMs) {
         client.start([&] {
             client.read(kCurrentSettings, [&](const QByteArray& bytes) {
                 current = bytes;
-                if (currentOnly)
-                    save();
-                else
+                if (currentOnly) {
+                    if (save())
+                        client.succeed(QStringLiteral("saved the current settings in %1").arg(dirName));
+                } else
                     readMemory(0);
             });
         });

@@ -118,8 +118,14 @@ int main(int argc, char** argv) {
     const QCommandLineOption quietOpt(QStringLiteral("partial-timeout"),
                                       QStringLiteral("Drop an incomplete message after this many quiet milliseconds (default 2000)."),
                                       QStringLiteral("ms"), QStringLiteral("2000"));
-    cli.addOptions({addressOpt, portOpt, noAnswerOpt, badChecksumOpt, trickleOpt, noStoreAckOpt, noPtyOpt, verboseOpt,
-                    quietOpt});
+    const QCommandLineOption answerLimitOpt(
+        QStringLiteral("answer-limit"),
+        QStringLiteral("Answer this many messages, then stop as a unit that is switched off: read and send nothing more."),
+        QStringLiteral("count"));
+    const QCommandLineOption ignoreParamsOpt(QStringLiteral("ignore-params"),
+                                             QStringLiteral("Take parameter commands without changing any setting."));
+    cli.addOptions({addressOpt, portOpt, noAnswerOpt, badChecksumOpt, trickleOpt, noStoreAckOpt, answerLimitOpt,
+                    ignoreParamsOpt, noPtyOpt, verboseOpt, quietOpt});
     const qr::UdpOptions udpOptions;
     udpOptions.addTo(cli);
     cli.process(app);
@@ -144,6 +150,15 @@ int main(int argc, char** argv) {
     }
 
     qr::UnitSimulator::Faults faults;
+    if (cli.isSet(answerLimitOpt)) {
+        bool limitOk = false;
+        faults.answerLimit = cli.value(answerLimitOpt).toInt(&limitOk);
+        if (!limitOk || faults.answerLimit < 0) {
+            complain(QStringLiteral("qr5530-sim: not a number of answers: %1").arg(cli.value(answerLimitOpt)));
+            return 2;
+        }
+    }
+    faults.ignoreParams = cli.isSet(ignoreParamsOpt);
     faults.noAnswer = cli.isSet(noAnswerOpt);
     faults.badChecksum = cli.isSet(badChecksumOpt);
     faults.noStoreAck = cli.isSet(noStoreAckOpt);

@@ -59,6 +59,10 @@ UnitSimulator::Replies UnitSimulator::feed(Connection& conn, TransportKind kind,
                                            std::span<const std::uint8_t> bytes) {
     Replies out;
     std::vector<std::uint8_t>& buf = conn.buffer_;
+    if (stopped()) {
+        buf.clear();
+        return out;
+    }
     buf.insert(buf.end(), bytes.begin(), bytes.end());
 
     std::size_t pos = 0;
@@ -84,6 +88,10 @@ UnitSimulator::Replies UnitSimulator::feed(Connection& conn, TransportKind kind,
         else
             ok = handlePartA(conn, frame, out);
         pos += ok ? len : 1;
+        if (stopped()) {
+            pos = buf.size(); // the rest of the read is never looked at
+            break;
+        }
     }
     buf.erase(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(pos));
     return out;
@@ -103,7 +111,8 @@ bool UnitSimulator::handleCommand(std::span<const std::uint8_t> frame, Replies& 
             sendImage(out);
         }
     } else if (const auto w = decodeParamWrite(p)) {
-        current_.set(w->field, w->value);
+        if (!faults_.ignoreParams)
+            current_.set(w->field, w->value);
     }
     // Anything else is a well-formed packet the unit does not know.
     return true;
@@ -150,16 +159,17 @@ bool UnitSimulator::handlePartB(Connection& conn, std::span<const std::uint8_t> 
     return true;
 }
 
-void UnitSimulator::sendImage(Replies& out) const {
+void UnitSimulator::sendImage(Replies& out) {
     ImageFrame f = imageFrame(current_.deviceImage());
     if (faults_.badChecksum)
         f.back() = static_cast<std::uint8_t>(f.back() + 1);
     send(f, out);
 }
 
-void UnitSimulator::send(std::span<const std::uint8_t> bytes, Replies& out) const {
-    if (faults_.noAnswer)
+void UnitSimulator::send(std::span<const std::uint8_t> bytes, Replies& out) {
+    if (faults_.noAnswer || stopped())
         return;
+    ++answered_;
     if (faults_.trickle) {
         for (std::uint8_t b : bytes)
             out.push_back(Chunk{b});

@@ -27,6 +27,10 @@ public:
         bool badChecksum = false; // image frames carry a wrong checksum
         bool trickle = false;     // every reply byte is a chunk of its own
         bool noStoreAck = false;  // bulk writes are stored but not acknowledged
+        // After this many answers the unit stops, as one switched off: it
+        // reads and sends nothing more. Negative: no limit.
+        int answerLimit = -1;
+        bool ignoreParams = false; // parameter commands are taken but change nothing
     };
 
     // What one connection has received and not yet acted on. Each TCP
@@ -64,6 +68,8 @@ public:
     std::span<std::uint8_t, kDeviceImageSize> memory(int m);
 
     const Faults& faults() const { return faults_; }
+    // The answer limit has been reached.
+    bool stopped() const { return faults_.answerLimit >= 0 && answered_ >= faults_.answerLimit; }
     void setFaults(const Faults& faults) { faults_ = faults; }
 
     // All chunks as one byte string.
@@ -76,13 +82,14 @@ private:
     bool handleSerialBulk(std::span<const std::uint8_t> frame, Replies& out);
     bool handlePartA(Connection& conn, std::span<const std::uint8_t> frame, Replies& out);
     bool handlePartB(Connection& conn, std::span<const std::uint8_t> frame, Replies& out);
-    void sendImage(Replies& out) const;
-    void send(std::span<const std::uint8_t> bytes, Replies& out) const;
+    void sendImage(Replies& out);
+    void send(std::span<const std::uint8_t> bytes, Replies& out);
 
     Faults faults_;
     ParameterImage current_;
     std::array<DeviceImageBytes, kMemories> memories_{};
     Connection own_;
+    int answered_ = 0;
 };
 
 } // namespace qr

@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iostream>
+
 namespace qr {
 namespace {
 
@@ -60,9 +63,24 @@ QByteArray packetBytes(Payload p) {
 
 class Installer : public ::testing::Test {
 protected:
-    void SetUp() override {
-        sim = std::make_unique<SimProcess>(QStringList{QStringLiteral("--no-pty"), QStringLiteral("--verbose")});
+    void SetUp() override { startSim(); }
+    void TearDown() override {
+        // what the unit saw and said, for a failure that only shows as a time-out
+        if (HasFailure() && sim)
+            std::cerr << "qr5530-sim log (last lines):\n" << sim->log().right(4000).toStdString() << '\n';
+    }
+    void startSim(const QStringList& faults = {}) {
+        sim.reset(); // one unit at a time
+        sim = std::make_unique<SimProcess>(QStringList{QStringLiteral("--no-pty"), QStringLiteral("--verbose")} + faults);
         ASSERT_TRUE(sim->ready()) << sim->errorText().toStdString();
+    }
+    void storeAll(const std::function<QByteArray(int)>& image, const QList<int>& modes) {
+        QString err;
+        for (int m : modes) {
+            ASSERT_TRUE(writeFile(file(QStringLiteral("in.bin")), image(m)));
+            ASSERT_EQ(ctl({QStringLiteral("store"), QStringLiteral("--mode"), QString::number(m + 1), QStringLiteral("--image"),
+                           file(QStringLiteral("in.bin"))}, &err), 0) << err.toStdString();
+        }
     }
     int ctl(QStringList args, QString* err = nullptr, QString* out = nullptr) {
         return runCtl(QStringList{QStringLiteral("--target"), sim->tcpTarget(), QStringLiteral("--timeout"),
@@ -75,8 +93,7 @@ protected:
     QTemporaryDir dir;
 };
 
-// Open: with these ten stored images the read of mode 4 times out; to be found.
-TEST_F(Installer, DISABLED_BackupThenRestoreReturnsTenMemoriesByteForByteAndPutsTheUnitBack) {
+TEST_F(Installer, BackupThenRestoreReturnsTenMemoriesByteForByteAndPutsTheUnitBack) {
     QString err, out;
     for (int m = 0; m < kMemories; ++m) {
         ASSERT_TRUE(writeFile(file(QStringLiteral("in.bin")), memoryImage(m)));
@@ -124,7 +141,7 @@ TEST_F(Installer, DISABLED_BackupThenRestoreReturnsTenMemoriesByteForByteAndPuts
     }
 }
 
-TEST_F(Installer, DISABLED_RestoreOfChosenModesTouchesNoOther) {
+TEST_F(Installer, RestoreOfChosenModesTouchesNoOther) {
     QString err;
     const QString backup = file(QStringLiteral("chosen"));
     ASSERT_TRUE(QDir().mkpath(backup));
@@ -134,7 +151,7 @@ TEST_F(Installer, DISABLED_RestoreOfChosenModesTouchesNoOther) {
                    QStringLiteral("2,5-6")}, &err), 0) << err.toStdString();
     for (int m = 0; m < kMemories; ++m) {
         ASSERT_EQ(ctl({QStringLiteral("fetch"), QStringLiteral("--mode"), QString::number(m + 1), QStringLiteral("--out"),
-                       file(QStringLiteral("check.bin"))}, &err), 0);
+                       file(QStringLiteral("check.bin"))}, &err), 0) << err.toStdString();
         EXPECT_EQ(readAll(file(QStringLiteral("check.bin"))) == memoryImage(m), m == 1 || m == 4 || m == 5) << m;
     }
     for (const char* bad : {"0", "11", "3-1", "1,,2", "a"})
@@ -142,25 +159,85 @@ TEST_F(Installer, DISABLED_RestoreOfChosenModesTouchesNoOther) {
                        QString::fromLatin1(bad)}, &err), 2) << bad;
 }
 
-// Open: the backup can end before the simulator is stopped.
-TEST_F(Installer, DISABLED_AUnitThatStopsAnsweringMidBackupLeavesNoPartialFiles) {
-    const QString backup = file(QStringLiteral("partial"));
-    ASSERT_TRUE(QDir().mkpath(backup));
-    // an earlier backup's file stays as it was
-    ASSERT_TRUE(writeFile(backup + QStringLiteral("/current.bin"), QByteArray("old")));
-    QProcess ctlProcess;
-    ctlProcess.start(SimProcess::ctlPath(), {QStringLiteral("--target"), sim->tcpTarget(), QStringLiteral("--timeout"),
-                                             QStringLiteral("1000"), QStringLiteral("backup"), QStringLiteral("--dir"),
-                                             backup});
-    ASSERT_TRUE(ctlProcess.waitForStarted());
-    // the request for mode 4: the unit is switched off while it answers
-    ASSERT_TRUE(sim->waitForLog(QString::fromLatin1(packetBytes(imageRequest(3)).toHex(' ').toUpper())));
-    sim->stop();
-    ASSERT_TRUE(ctlProcess.waitForFinished(10000));
-    EXPECT_EQ(ctlProcess.exitCode(), 1);
-    EXPECT_FALSE(ctlProcess.readAllStandardError().isEmpty());
-    EXPECT_EQ(QDir(backup).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("current.bin")});
-    EXPECT_EQ(readAll(backup + QStringLiteral("/current.bin")), QByteArray("old"));
+// The unit stops after a fixed number of answers: the link probe, the
+// current settings, then one memory after another, and last the probe that
+// ends the put-back.
+TEST_F(Installer, AUnitThatStopsAnsweringMidBackupLeavesNoPartialFiles) {
+    struct Case {
+        int answers;
+        const char* message;
+        bool saved; // the ten memories were all read before the unit stopped
+    };
+    const Case cases[] = {
+        {5, "did not send memory mode 4", false},
+        {1, "did not send its current settings", false},
+        {12, "did not answer the link probe", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answers);
+        startSim({QStringLiteral("--answer-limit"), QString::number(c.answers)});
+        const QString backup = file(QStringLiteral("partial%1").arg(c.answers));
+        ASSERT_TRUE(QDir().mkpath(backup));
+        // an earlier backup's file stays as it was
+        ASSERT_TRUE(writeFile(backup + QStringLiteral("/current.bin"), QByteArray("old")));
+        QProcess ctlProcess;
+        ctlProcess.start(SimProcess::ctlPath(), {QStringLiteral("--target"), sim->tcpTarget(), QStringLiteral("--timeout"),
+                                                 QStringLiteral("1500"), QStringLiteral("backup"), QStringLiteral("--dir"),
+                                                 backup});
+        ASSERT_TRUE(ctlProcess.waitForFinished(20000));
+        const QString err = QString::fromUtf8(ctlProcess.readAllStandardError());
+        EXPECT_EQ(ctlProcess.exitCode(), 1) << err.toStdString();
+        EXPECT_TRUE(err.contains(QLatin1String(c.message))) << err.toStdString();
+        const QStringList files = QDir(backup).entryList(QDir::Files | QDir::Hidden);
+        if (c.saved) {
+            // a put-back that fails leaves the complete backup
+            EXPECT_EQ(files.size(), 2 + 2 * kMemories) << files.join(QLatin1Char(' ')).toStdString();
+            ParameterImage factory;
+            factory.loadFactoryDefaults();
+            EXPECT_EQ(readAll(backup + QLatin1Char('/') + mode(9)), bytesOf(factory));
+            EXPECT_EQ(readAll(backup + QStringLiteral("/current.bin")), bytesOf(factory));
+        } else {
+            EXPECT_EQ(files, QStringList{QStringLiteral("current.bin")});
+            EXPECT_EQ(readAll(backup + QStringLiteral("/current.bin")), QByteArray("old"));
+        }
+    }
+}
+
+// A unit that takes parameter commands without acting on them cannot be
+// put back: the command says which parameters still differ.
+TEST_F(Installer, APutBackThatLeavesDifferencesNamesThemAndFails) {
+    struct Case {
+        QStringList command;
+        QStringList differ;
+    };
+    const QString backup = file(QStringLiteral("differ"));
+    const Case cases[] = {
+        // mode 10 is read last and runs afterwards
+        {{QStringLiteral("backup"), QStringLiteral("--dir"), backup},
+         {QStringLiteral("out-eq-freq output 3 band 12"), QStringLiteral("out-eq-freq output 3 band 6"),
+          QStringLiteral("out-eq-gain output 2 band 10"), QStringLiteral("out-eq-gain output 4 band 4")}},
+        // mode 2 is restored and read back last
+        {{QStringLiteral("restore"), QStringLiteral("--dir"), backup, QStringLiteral("--modes"), QStringLiteral("2")},
+         {QStringLiteral("out-eq-freq output 3 band 12"), QStringLiteral("out-eq-freq output 3 band 14"),
+          QStringLiteral("out-eq-gain output 2 band 2"), QStringLiteral("out-eq-gain output 4 band 4")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command.front().toStdString());
+        startSim({QStringLiteral("--ignore-params")});
+        // the unit runs mode 4's settings (a store is also what the unit runs)
+        storeAll(memoryImage, {9, 1, 3});
+        if (c.command.front() == QLatin1String("restore")) {
+            ASSERT_TRUE(QDir().mkpath(backup));
+            ASSERT_TRUE(writeFile(backup + QLatin1Char('/') + mode(1), memoryImage(1)));
+        }
+        QString err, out;
+        EXPECT_EQ(ctl(c.command, &err, &out), 1) << err.toStdString() << out.toStdString();
+        const auto at = err.indexOf(QLatin1String("these parameters differ from before: "));
+        ASSERT_GE(at, 0) << err.toStdString();
+        QStringList named = err.mid(at).section(QLatin1String(": "), 1).trimmed().split(QLatin1String(", "));
+        named.sort();
+        EXPECT_EQ(named, c.differ);
+    }
 }
 
 TEST_F(Installer, BackupCurrentOnlyRecallsNothing) {

@@ -1,6 +1,7 @@
 #include "tests/support/SimProcess.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 
 namespace qr::test {
 
@@ -11,6 +12,8 @@ SimProcess::SimProcess(const QStringList& options) {
     process_.setProgram(simPath());
     process_.setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0")} + options);
     process_.setProcessChannelMode(QProcess::SeparateChannels);
+    logPath_ = logDir_.filePath(QStringLiteral("sim-stderr.log"));
+    process_.setStandardErrorFile(logPath_);
     process_.start();
     if (!process_.waitForStarted(5000)) {
         error_ = process_.errorString();
@@ -38,7 +41,7 @@ SimProcess::SimProcess(const QStringList& options) {
         }
     }
     if (!ready_)
-        error_ = QStringLiteral("simulator did not start: ") + QString::fromUtf8(process_.readAllStandardError());
+        error_ = QStringLiteral("simulator did not start: ") + log();
 }
 
 SimProcess::~SimProcess() { stop(); }
@@ -53,13 +56,19 @@ void SimProcess::stop() {
     }
 }
 
+QString SimProcess::log() const {
+    QFile f(logPath_);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
 bool SimProcess::waitForLog(const QString& text, int ms) {
     QDeadlineTimer deadline(ms);
-    while (!log_.contains(text)) {
+    while (!log().contains(text)) {
         if (deadline.hasExpired() || process_.state() != QProcess::Running)
             return false;
-        process_.waitForReadyRead(50);
-        log_ += QString::fromUtf8(process_.readAllStandardError());
+        // A file gives no signal when it grows: look again shortly, or at
+        // once when the simulator ends.
+        process_.waitForFinished(20);
     }
     return true;
 }

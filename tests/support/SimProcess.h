@@ -3,11 +3,15 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace qr::test {
 
 // The unit simulator as a child process: started with the given options on
-// a free loopback port, stopped when this object goes away.
+// a free loopback port, stopped when this object goes away. Its standard
+// error goes to a file: a pipe that nobody reads while a test waits on
+// another process fills up, and a verbose simulator then blocks and stops
+// answering.
 class SimProcess {
 public:
     explicit SimProcess(const QStringList& options = {});
@@ -24,6 +28,8 @@ public:
     QString errorText() const { return error_; }
     // Waits until the simulator has written text on its standard error.
     bool waitForLog(const QString& text, int ms = 5000);
+    // All it has written on its standard error so far.
+    QString log() const;
 
     // Ends the simulator now, as a unit that is switched off or unplugged.
     void stop();
@@ -32,13 +38,14 @@ public:
     static QString ctlPath();
 
 private:
+    QTemporaryDir logDir_;
+    QString logPath_;
     QProcess process_;
     bool ready_ = false;
     QString tcp_;
     QString pty_;
     QString udp_;
     QString error_;
-    QString log_;
 };
 
 // Runs qr5530ctl to its end; returns its exit code (-1 when it did not end).

@@ -291,6 +291,37 @@ TEST(UnitSimulatorFaults, NoStoreAckStoresSilently) {
     EXPECT_EQ(bytesOf(sim.memory(4)), bytesOf(img));
 }
 
+TEST(UnitSimulatorFaults, AnswerLimitStopsTheUnitAfterItsLastAnswer) {
+    UnitSimulator sim({.answerLimit = 2});
+    const DeviceImageBytes img = someImage(9);
+    // a command packet is no answer; the probe and the request are
+    EXPECT_EQ(UnitSimulator::joined(sim.feed(T, cat({packet({15, 2, 0, 1, 0}), packet(kLinkProbe)}))),
+              bytesOf(kLinkAnswer));
+    EXPECT_FALSE(sim.stopped());
+    // the rest of the read that holds the last answered message is not read
+    const Bytes last = UnitSimulator::joined(sim.feed(T, cat({packet(imageRequest(20)), packet({15, 2, 0, 0, 0})})));
+    EXPECT_EQ(last.size(), kImageFrameSize);
+    EXPECT_TRUE(sim.stopped());
+    EXPECT_TRUE(sim.feed(T, packet(kLinkProbe)).empty());
+    EXPECT_TRUE(sim.feed(S, bytesOf(serialBulkFrame(0, img))).empty());
+    EXPECT_EQ(sim.currentImage().get(field::masterMute()), 1);
+    EXPECT_EQ(bytesOf(sim.memory(0)), factoryImage());
+
+    UnitSimulator off({.answerLimit = 0});
+    EXPECT_TRUE(off.feed(T, packet(kLinkProbe)).empty());
+}
+
+TEST(UnitSimulatorFaults, IgnoreParamsTakesParameterCommandsWithoutActing) {
+    UnitSimulator sim({.ignoreParams = true});
+    const DeviceImageBytes img = someImage(10);
+    EXPECT_EQ(UnitSimulator::joined(sim.feed(S, cat({packet({15, 2, 0, 1, 0}), packet(kLinkProbe)}))),
+              bytesOf(kLinkAnswer));
+    EXPECT_EQ(currentOf(sim), factoryImage());
+    // whole images still go in
+    EXPECT_EQ(UnitSimulator::joined(sim.feed(S, bytesOf(serialBulkFrame(5, img)))), bytesOf(kStoreAck));
+    EXPECT_EQ(currentOf(sim), bytesOf(img));
+}
+
 // ------------------------------------------------- the two ends together
 
 TEST(UnitSimulatorWithParser, LinkAnswerThenImageOfTheCurrentSettings) {
