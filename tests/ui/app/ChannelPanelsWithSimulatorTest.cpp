@@ -1,12 +1,5 @@
-#include "core/model/EqBypass.h"
-#include "core/model/ParameterImage.h"
-#include "link/LinkSession.h"
 #include "link/PacedJob.h"
-#include "link/SerialTransport.h"
-#include "link/TcpTransport.h"
-#include "tests/support/RecordingNotifier.h"
-#include "tests/support/SimProcess.h"
-#include "ui/app/FrmMain.h"
+#include "tests/support/SimulatorRig.h"
 #include "ui/editors/CrossoverFilter.h"
 #include "ui/editors/DynamicsEditor.h"
 #include "ui/editors/InputStripPanel.h"
@@ -20,52 +13,25 @@
 namespace qr {
 namespace {
 
-using test::SimProcess;
 using test::waitFor;
 
 // The channel panels of the real window linked to the unit simulator over
 // loopback TCP: what the knobs send must land where the unit keeps it.
-class PanelsWithSimulator : public ::testing::Test {
+class PanelsWithSimulator : public ::testing::Test, protected test::SimulatorRig {
 protected:
     PanelsWithSimulator() {
-        sim = std::make_unique<SimProcess>(QStringList{});
-        image.loadFactoryDefaults();
-        session.attach(&image, &bypass);
-        session.setSerialTransport(&serial);
-        session.setTcpTransport(&tcp);
-        FrmMain::Options options;
-        options.exit = [] {};
-        options.target = sim->tcpTarget();
-        w = std::make_unique<FrmMain>(image, session, notifier, options);
-    }
-    bool receivedImages(int n) {
-        return notifier.texts().count(QStringLiteral("接收正确数据!")) >= n;
-    }
-    // The unit's image, fetched again; the panel's own image is replaced.
-    ParameterImage fetchUnit() {
-        const int before = static_cast<int>(notifier.texts().count(QStringLiteral("接收正确数据!")));
-        session.RequestImage(kCurrentSettings);
-        EXPECT_TRUE(waitFor([&] { return receivedImages(before + 1); }));
-        return image;
+        startSimulator();
+        openWindow(sim->tcpTarget());
     }
     void turn(LabelledKnob* k, int position) {
         k->dial()->setValue(position);
         emit k->dial()->DialChange(k->dial()->Value());
     }
-
-    std::unique_ptr<SimProcess> sim;
-    ParameterImage image;
-    EqBypass bypass;
-    SerialTransport serial;
-    TcpTransport tcp;
-    LinkSession session;
-    test::RecordingNotifier notifier;
-    std::unique_ptr<FrmMain> w;
 };
 
 TEST_F(PanelsWithSimulator, EveryInputEditorChangesTheUnitWhereItKeepsIt) {
     ASSERT_TRUE(sim->ready()) << sim->errorText().toStdString();
-    ASSERT_TRUE(waitFor([&] { return receivedImages(1); }));
+    ASSERT_TRUE(waitFor([&] { return receivedImages() >= 1; }));
     w->ImgFilterin_Click();
     InputStripPanel& in = *w->PicPEQIn();
     in.ImgGEQNum1_Click(5);
@@ -106,7 +72,7 @@ TEST_F(PanelsWithSimulator, EveryInputEditorChangesTheUnitWhereItKeepsIt) {
 
 TEST_F(PanelsWithSimulator, ABypassSweepLeavesTheUnitFlatWhenAnotherOutputIsSelected) {
     ASSERT_TRUE(sim->ready()) << sim->errorText().toStdString();
-    ASSERT_TRUE(waitFor([&] { return receivedImages(1); }));
+    ASSERT_TRUE(waitFor([&] { return receivedImages() >= 1; }));
     w->ImgPEQ_Click();
     OutputStripPanel& out = *w->PicPEQ();
     out.ImgPEQNum_Click(2);

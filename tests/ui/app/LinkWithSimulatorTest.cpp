@@ -1,11 +1,4 @@
-#include "core/model/EqBypass.h"
-#include "core/model/ParameterImage.h"
-#include "link/LinkSession.h"
-#include "link/SerialTransport.h"
-#include "link/TcpTransport.h"
-#include "tests/support/RecordingNotifier.h"
-#include "tests/support/SimProcess.h"
-#include "ui/app/FrmMain.h"
+#include "tests/support/SimulatorRig.h"
 #include "ui/app/Pictures.h"
 #include "ui/panels/OverviewPanel.h"
 
@@ -28,34 +21,18 @@ enum class Via { Tcp, Pty };
 
 // The real panel (window, session, socket and serial transports) linked to
 // the unit simulator over loopback TCP or its pseudo-terminal.
-class WithSimulator : public ::testing::TestWithParam<Via> {
+class WithSimulator : public ::testing::TestWithParam<Via>, protected test::SimulatorRig {
 protected:
     void start(const QStringList& simOptions = {}) {
-        sim = std::make_unique<SimProcess>(simOptions);
+        startSimulator(simOptions);
         ASSERT_TRUE(sim->ready()) << sim->errorText().toStdString();
-        image.loadFactoryDefaults();
-        session.attach(&image, &bypass);
-        session.setSerialTransport(&serial);
-        session.setTcpTransport(&tcp);
-        FrmMain::Options options;
-        options.exit = [] {};
-        options.target = GetParam() == Via::Tcp ? sim->tcpTarget() : sim->ptyPath();
         // what the unit will send differs from what the panel holds
         image.set(field::outEqGain(0, 0), 25);
         image.set(field::masterLevel(), 12);
         bypass.InEqBypass[3] = bypass.OutEqBypass[5] = true;
-        w = std::make_unique<FrmMain>(image, session, notifier, options);
+        openWindow(GetParam() == Via::Tcp ? sim->tcpTarget() : sim->ptyPath());
     }
-    bool imageReceived() { return notifier.texts().contains(QStringLiteral("接收正确数据!")); }
-
-    std::unique_ptr<SimProcess> sim;
-    ParameterImage image;
-    EqBypass bypass;
-    SerialTransport serial;
-    TcpTransport tcp;
-    LinkSession session;
-    test::RecordingNotifier notifier;
-    std::unique_ptr<FrmMain> w;
+    bool imageReceived() const { return receivedImages() > 0; }
 };
 
 TEST_P(WithSimulator, LinkFetchesAndShowsTheUnitsImage) {

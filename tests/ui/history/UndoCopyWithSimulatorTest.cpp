@@ -1,11 +1,4 @@
-#include "core/model/EqBypass.h"
-#include "core/model/ParameterImage.h"
-#include "link/LinkSession.h"
-#include "link/SerialTransport.h"
-#include "link/TcpTransport.h"
-#include "tests/support/RecordingNotifier.h"
-#include "tests/support/SimProcess.h"
-#include "ui/app/FrmMain.h"
+#include "tests/support/SimulatorRig.h"
 #include "ui/editors/ChannelCopy.h"
 #include "ui/editors/ChannelCopyBar.h"
 #include "ui/editors/CrossoverFilter.h"
@@ -21,47 +14,21 @@
 namespace qr {
 namespace {
 
-using test::SimProcess;
 using test::waitFor;
 
 // Undo and copy in the real window linked to the unit simulator over
 // loopback TCP: what the unit keeps afterwards is fetched back.
-class UndoCopyWithSimulator : public ::testing::Test {
+class UndoCopyWithSimulator : public ::testing::Test, protected test::SimulatorRig {
 protected:
     UndoCopyWithSimulator() {
-        sim = std::make_unique<SimProcess>(QStringList{});
-        image.loadFactoryDefaults();
-        session.attach(&image, &bypass);
-        session.setSerialTransport(&serial);
-        session.setTcpTransport(&tcp);
-        FrmMain::Options options;
-        options.exit = [] {};
-        options.target = sim->tcpTarget();
-        w = std::make_unique<FrmMain>(image, session, notifier, options);
-    }
-    int receivedImages() const {
-        return static_cast<int>(notifier.texts().count(QStringLiteral("接收正确数据!")));
-    }
-    ParameterImage fetchUnit() {
-        const int before = receivedImages();
-        session.RequestImage(kCurrentSettings);
-        EXPECT_TRUE(waitFor([&] { return receivedImages() > before; }));
-        return image;
+        startSimulator();
+        openWindow(sim->tcpTarget());
     }
     void turn(LabelledKnob* k, int position) {
         k->dial()->setValue(position);
         emit k->dial()->DialChange(k->dial()->Value());
         w->history()->endRun();
     }
-
-    std::unique_ptr<SimProcess> sim;
-    ParameterImage image;
-    EqBypass bypass;
-    SerialTransport serial;
-    TcpTransport tcp;
-    LinkSession session;
-    test::RecordingNotifier notifier;
-    std::unique_ptr<FrmMain> w;
 };
 
 TEST_F(UndoCopyWithSimulator, UndoingEveryEditLeavesTheUnitAsItWas) {
