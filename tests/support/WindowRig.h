@@ -2,13 +2,16 @@
 
 #include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
+#include "core/protocol/Packet.h"
 #include "link/LinkSession.h"
 #include "tests/support/FakeFileChooser.h"
 #include "tests/support/FakeTransport.h"
 #include "tests/support/RecordingNotifier.h"
 #include "ui/app/FrmMain.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace qr::test {
 
@@ -37,6 +40,19 @@ protected:
         session.Online = true;
         session.UseSerial = true;
         session.SerialBlocked = false;
+    }
+
+    // Payloads of the whole packets handed to the fake port since the last
+    // call; anything else written there is passed over.
+    std::vector<Payload> sent() {
+        std::vector<Payload> out;
+        for (const QByteArray& b : serial.written) {
+            const auto at = [&b](int i) { return static_cast<std::uint8_t>(b.at(i)); };
+            if (b.size() == static_cast<qsizetype>(kPacketSize))
+                out.push_back({at(1), at(2), at(3), at(4), at(5)});
+        }
+        serial.written.clear();
+        return out;
     }
 
     ParameterImage image;

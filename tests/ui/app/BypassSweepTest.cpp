@@ -29,16 +29,6 @@ protected:
     InputStripPanel& inputs() { return *w->PicPEQIn(); }
     PacedJob& job() { return session.job(); }
 
-    std::vector<Payload> sent() {
-        std::vector<Payload> out;
-        for (const QByteArray& b : serial.written) {
-            const auto at = [&b](int i) { return static_cast<std::uint8_t>(b.at(i)); };
-            if (b.size() == static_cast<qsizetype>(kPacketSize))
-                out.push_back({at(1), at(2), at(3), at(4), at(5)});
-        }
-        serial.written.clear();
-        return out;
-    }
     // Ticks until the job is idle (bounded).
     void runOut() {
         for (int i = 0; i < 100 && job().JobState() != PacedJob::kIdle; ++i)

@@ -38,16 +38,6 @@ protected:
     InputStripPanel& panel() { return *w->PicPEQIn(); }
     OutputStripPanel& outputs() { return *w->PicPEQ(); }
 
-    std::vector<Payload> sent() {
-        std::vector<Payload> out;
-        for (const QByteArray& b : serial.written) {
-            const auto at = [&b](int i) { return static_cast<std::uint8_t>(b.at(i)); };
-            if (b.size() == static_cast<qsizetype>(kPacketSize))
-                out.push_back({at(1), at(2), at(3), at(4), at(5)});
-        }
-        serial.written.clear();
-        return out;
-    }
     void turn(LabelledKnob* k, int position) {
         k->dial()->setValue(position);
         emit k->dial()->DialChange(k->dial()->Value());
