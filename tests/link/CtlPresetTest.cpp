@@ -1,9 +1,9 @@
 #include "core/model/ParameterImage.h"
 #include "core/presets/Profile.h"
 #include "core/presets/TotalPreset.h"
+#include "tests/support/Files.h"
 #include "tests/support/SimProcess.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -11,28 +11,16 @@ namespace qr {
 namespace {
 
 using namespace field;
+using test::deviceBytes;
+using test::readAll;
 using test::runCtl;
 using test::SimProcess;
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using test::writeFile;
 
 ParameterImage factory() {
     ParameterImage image;
     image.loadFactoryDefaults();
     return image;
-}
-
-QByteArray deviceBytes(const ParameterImage& image) {
-    const auto dev = image.deviceImage();
-    return QByteArray(reinterpret_cast<const char*>(dev.data()), qsizetype(dev.size()));
 }
 
 class CtlPreset : public ::testing::Test {

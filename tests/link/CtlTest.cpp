@@ -2,6 +2,7 @@
 #include "core/protocol/BulkFrames.h"
 #include "core/protocol/Catalogue.h"
 #include "core/protocol/Packet.h"
+#include "tests/support/Files.h"
 #include "tests/support/SimProcess.h"
 
 #include <QDir>
@@ -18,18 +19,10 @@
 namespace qr {
 namespace {
 
+using test::readAll;
 using test::runCtl;
 using test::SimProcess;
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using test::writeFile;
 
 // Something an earlier fetch left: not what any unit would send now.
 QByteArray oldImage() {
@@ -42,8 +35,7 @@ QByteArray oldImage() {
 QByteArray factoryImage() {
     ParameterImage image;
     image.loadFactoryDefaults();
-    const auto dev = image.deviceImage();
-    return QByteArray(reinterpret_cast<const char*>(dev.data()), qsizetype(dev.size()));
+    return test::deviceBytes(image);
 }
 
 class Ctl : public ::testing::TestWithParam<bool> {

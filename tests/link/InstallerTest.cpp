@@ -3,6 +3,7 @@
 #include "core/protocol/Catalogue.h"
 #include "core/protocol/Packet.h"
 #include "core/protocol/PutBack.h"
+#include "tests/support/Files.h"
 #include "tests/support/SimProcess.h"
 #include "tests/ui/editors/OutputPanelFixture.h"
 
@@ -18,23 +19,11 @@
 namespace qr {
 namespace {
 
+using test::deviceBytes;
+using test::readAll;
 using test::runCtl;
 using test::SimProcess;
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray bytesOf(const ParameterImage& image) {
-    const auto dev = image.deviceImage();
-    return QByteArray(reinterpret_cast<const char*>(dev.data()), qsizetype(dev.size()));
-}
+using test::writeFile;
 
 // The first image byte that no command sets.
 int unsettableByte() {
@@ -51,7 +40,7 @@ QByteArray memoryImage(int m) {
     image.loadFactoryDefaults();
     image.set(field::outEqGain(m % kOutputs, m), static_cast<std::uint8_t>(5 + m));
     image.set(field::outEqFreq(2, 14 - m), static_cast<std::uint8_t>(10 + 3 * m));
-    QByteArray bytes = bytesOf(image);
+    QByteArray bytes = deviceBytes(image);
     bytes[unsettableByte()] = static_cast<char>(1 + m);
     return bytes;
 }
@@ -128,7 +117,7 @@ TEST_F(Installer, BackupThenRestoreReturnsTenMemoriesByteForByteAndPutsTheUnitBa
     // the memories are overwritten, then restored
     ParameterImage factory;
     factory.loadFactoryDefaults();
-    ASSERT_TRUE(writeFile(file(QStringLiteral("in.bin")), bytesOf(factory)));
+    ASSERT_TRUE(writeFile(file(QStringLiteral("in.bin")), deviceBytes(factory)));
     for (int m = 0; m < kMemories; ++m)
         ASSERT_EQ(ctl({QStringLiteral("store"), QStringLiteral("--mode"), QString::number(m + 1), QStringLiteral("--image"),
                        file(QStringLiteral("in.bin"))}, &err), 0);
@@ -194,8 +183,8 @@ TEST_F(Installer, AUnitThatStopsAnsweringMidBackupLeavesNoPartialFiles) {
             EXPECT_EQ(files.size(), 2 + 2 * kMemories) << files.join(QLatin1Char(' ')).toStdString();
             ParameterImage factory;
             factory.loadFactoryDefaults();
-            EXPECT_EQ(readAll(backup + QLatin1Char('/') + mode(9)), bytesOf(factory));
-            EXPECT_EQ(readAll(backup + QStringLiteral("/current.bin")), bytesOf(factory));
+            EXPECT_EQ(readAll(backup + QLatin1Char('/') + mode(9)), deviceBytes(factory));
+            EXPECT_EQ(readAll(backup + QStringLiteral("/current.bin")), deviceBytes(factory));
         } else {
             EXPECT_EQ(files, QStringList{QStringLiteral("current.bin")});
             EXPECT_EQ(readAll(backup + QStringLiteral("/current.bin")), QByteArray("old"));
@@ -266,7 +255,7 @@ TEST_F(CurveExport, EqualsThePanelsDrawnPoints) {
     panel->ImgPEQNum_Click(out);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("img.bin"));
-    ASSERT_TRUE(writeFile(path, bytesOf(image)));
+    ASSERT_TRUE(writeFile(path, deviceBytes(image)));
 
     QString err, text;
     ASSERT_EQ(runCtl({QStringLiteral("curve"), QStringLiteral("--image"), path, QStringLiteral("--output"),
@@ -321,7 +310,7 @@ TEST(ImportEq, ThreePeakingFiltersGoToBandsOneToThree) {
     image.loadFactoryDefaults();
     const QString in = dir.filePath(QStringLiteral("in.bin"));
     const QString outFile = dir.filePath(QStringLiteral("out.bin"));
-    ASSERT_TRUE(writeFile(in, bytesOf(image)));
+    ASSERT_TRUE(writeFile(in, deviceBytes(image)));
     QString err, text;
     ASSERT_EQ(runCtl({QStringLiteral("import-eq"), QStringLiteral("--output"), QStringLiteral("4"), QStringLiteral("--image"),
                       in, QStringLiteral("--out"), outFile, eq}, &err, &text), 0) << err.toStdString();
