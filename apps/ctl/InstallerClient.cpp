@@ -8,11 +8,7 @@
 
 namespace qr {
 
-namespace {
-QByteArray toBytes(std::span<const std::uint8_t> bytes) {
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
-} // namespace
+using ctl::toBytes;
 
 InstallerClient::InstallerClient(const ctl::Target& target, int timeoutMs, QObject* parent)
     : QObject(parent), target_(target), tcp_(target.kind == ctl::Target::Kind::Tcp), timeoutMs_(timeoutMs),
@@ -76,8 +72,14 @@ void InstallerClient::probe(std::function<void()> then) {
 void InstallerClient::onLinkAnswer() {
     if (step_ != Step::Probing || done_)
         return;
+    handOn();
+}
+
+void InstallerClient::handOn() {
     timer_->stop();
     step_ = Step::Idle;
+    // The next step starts once the parser has left the reply that ended
+    // this one: a request made from inside its callback would reset it.
     if (auto then = std::exchange(next_, nullptr))
         QTimer::singleShot(0, this, [this, then] {
             if (!done_)
@@ -150,13 +152,7 @@ void InstallerClient::onPartATaken() {
 void InstallerClient::onStoreAck() {
     if ((step_ != Step::StoringA && step_ != Step::StoringB) || done_)
         return;
-    timer_->stop();
-    step_ = Step::Idle;
-    if (auto then = std::exchange(next_, nullptr))
-        QTimer::singleShot(0, this, [this, then] {
-            if (!done_)
-                then();
-        });
+    handOn();
 }
 
 void InstallerClient::sendPaced(const QList<QByteArray>& packets, int intervalMs, std::function<void()> then) {

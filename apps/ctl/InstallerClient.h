@@ -53,6 +53,8 @@ private:
     void write(const QByteArray& bytes);
     void arm(const QString& timeoutMessage);
     void probe(std::function<void()> then);
+    // The unit answered the step: the chain goes on with next_.
+    void handOn();
     void paceNext();
 
     void onLinkAnswer() override;
