@@ -6,10 +6,18 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
+#include <span>
+
 class QSerialPort;
 class QTcpSocket;
 
 namespace qr::ctl {
+
+// A frame's bytes as the line writes them.
+inline QByteArray toBytes(std::span<const std::uint8_t> bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
 
 // The tool's byte line to a unit: a TCP connection or a serial device.
 // It reports a lost line at once (the peer closed the connection, the

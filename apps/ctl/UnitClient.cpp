@@ -11,11 +11,7 @@
 
 namespace qr {
 
-namespace {
-QByteArray toBytes(std::span<const std::uint8_t> bytes) {
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
-} // namespace
+using ctl::toBytes;
 
 UnitClient::UnitClient(const ctl::Target& target, int timeoutMs, QObject* parent)
     : QObject(parent), target_(target), tcp_(target.kind == ctl::Target::Kind::Tcp),
