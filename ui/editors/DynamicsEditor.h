@@ -13,10 +13,11 @@ class LinkSession;
 class ParameterImage;
 class PictureButton;
 
-// A dynamics block of an input (its gate or its compressor): a bypass
-// switch and a row of knobs, each set by one command. The two blocks differ
-// only in what a Definition gives; every knob edit is one packet (none when
-// the step stays), the label and the store, and a refresh sends nothing.
+// A dynamics block of a channel (an input's gate or compressor, an output's
+// limiter): a bypass switch and a row of knobs, each set by one command. The
+// blocks differ only in what a Definition gives; every knob edit is one
+// packet (none when the step stays), the label and the store, and a refresh
+// sends nothing.
 class DynamicsEditor : public EditorGroup {
     Q_OBJECT
 public:
@@ -38,7 +39,7 @@ public:
     static Definition gate();
     static Definition compressor();
 
-    // channel() names the input the panel shows whenever an edit happens.
+    // channel() names the channel the panel shows whenever an edit happens.
     DynamicsEditor(Definition definition, ParameterImage& image, LinkSession& session,
                    std::function<int()> channel, QWidget* parent = nullptr);
 

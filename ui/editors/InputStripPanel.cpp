@@ -9,7 +9,6 @@
 #include "ui/editors/CrossoverFilter.h"
 #include "ui/editors/DynamicsEditor.h"
 #include "ui/editors/LabelledKnob.h"
-#include "ui/editors/PanelLook.h"
 #include "ui/editors/SelectButtonRow.h"
 #include "ui/widgets/EqGraph.h"
 #include "ui/widgets/PictureButton.h"
@@ -25,74 +24,31 @@ using namespace pictures;
 
 InputStripPanel::InputStripPanel(ParameterImage& image, EqBypass& bypass, LinkSession& session,
                                  QWidget* parent)
-    : QWidget(parent), image_(image), bypass_(bypass), session_(session) {
+    : ChannelStripPanel(image, bypass, session, parent) {
     setObjectName(QStringLiteral("PicPEQIn"));
     buildUi();
     connectFocus();
 }
 
-InputStripPanel::~InputStripPanel() {
-    // A knob losing its focus while the children go must not call back here.
-    for (LabelledKnob* k : allKnobs())
-        k->dial()->disconnect(this);
-}
-
 // ---- layout ------------------------------------------------------------------
 
-void InputStripPanel::buildUi() {
-    applyChannelPanelLook(this);
-
-    // Built top to bottom, left to right: the tab order follows.
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(8, 8, 8, 8);
-    column->setSpacing(6);
-    column->addWidget(buildInputRow());
-    column->addWidget(eq_->graph(), 1);
-    column->addWidget(buildBandRow());
-    column->addWidget(buildEditorRows());
+QWidget* InputStripPanel::buildSelectRow() {
+    QHBoxLayout* row = selectRow(tr("INPUT"), QStringLiteral("ImgGEQNum1"), tr("Edit input %1"),
+                                 ChannelEqualiser::input(),
+                                 tr("Equaliser of this input in (lit) or bypassed (dark)"),
+                                 ChannelCopy::Side::Input, kInputs);
+    channelButtons_->select(0);
+    connect(channelButtons_, &SelectButtonRow::clicked, this, &InputStripPanel::ImgGEQNum1_Click);
+    return row->parentWidget();
 }
 
-QWidget* InputStripPanel::buildInputRow() {
-    auto* box = new QWidget(this);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(rowCaption(tr("INPUT"), box));
-    imgGEQNum1_ = new SelectButtonRow(ImgNumon, ImgNumoff, QStringLiteral("ImgGEQNum1"), box);
-    imgGEQNum1_->select(0);
-    for (int i = 0; i < imgGEQNum1_->count(); ++i)
-        imgGEQNum1_->button(i)->setToolTip(tr("Edit input %1").arg(i + 1));
-    connect(imgGEQNum1_, &SelectButtonRow::clicked, this, &InputStripPanel::ImgGEQNum1_Click);
-    row->addWidget(imgGEQNum1_);
-    row->addStretch();
-
-    // The equaliser's controls follow the input buttons in reading order.
-    eq_ = new ChannelEqualiser(ChannelEqualiser::input(), image_, bypass_, session_,
-                               [this] { return curInput_; }, this);
-    eq_->bypassButton()->setToolTip(tr("Equaliser of this input in (lit) or bypassed (dark)"));
-    row->addWidget(eq_->bypassButton());
-    copyBar_ = new ChannelCopyBar(ChannelCopy::Side::Input, kInputs, image_, bypass_, session_,
-                                  [this] { return curInput_; }, [this](int c) { showCopied(c); }, box);
-    row->addWidget(copyBar_);
-    return box;
-}
-
-QWidget* InputStripPanel::buildBandRow() {
-    auto* box = new QWidget(this);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(rowCaption(tr("BAND"), box));
-    row->addWidget(eq_->bandButtons());
-    row->addStretch();
-    return box;
-}
-
-QWidget* InputStripPanel::buildEditorRows() {
+QWidget* InputStripPanel::buildEditors() {
     auto* box = new QWidget(this);
     auto* rows = new QVBoxLayout(box);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(6);
 
-    const auto current = [this] { return curInput_; };
+    const auto current = currentChannel();
     auto* first = new QHBoxLayout;
     first->setSpacing(8);
     first->addWidget(eq_->knobGroup(), 3);
@@ -113,31 +69,18 @@ QWidget* InputStripPanel::buildEditorRows() {
 }
 
 void InputStripPanel::connectFocus() {
-    const auto onFocus = [this](LabelledKnob* knob, void (InputStripPanel::*handler)()) {
-        connect(knob->dial(), &msDial::GotFocus, this, handler);
-    };
-    onFocus(gainKnob(), &InputStripPanel::msDialPEQGainI_GotFocus);
-    onFocus(freqKnob(), &InputStripPanel::msDialPEQFreqI_GotFocus);
-    onFocus(qKnob(), &InputStripPanel::msDialPEQQI_GotFocus);
-    onFocus(hpf_->freqKnob(), &InputStripPanel::msDialHPFFreqI_GotFocus);
-    onFocus(hpf_->gainKnob(), &InputStripPanel::msDialHPFGainI_GotFocus);
-    onFocus(lpf_->freqKnob(), &InputStripPanel::msDialLPFFreqI_GotFocus);
-    onFocus(lpf_->gainKnob(), &InputStripPanel::msDialLPFGainI_GotFocus);
-    onFocus(gate_->knob(0), &InputStripPanel::msDialGateThresI_GotFocus);
-    onFocus(gate_->knob(1), &InputStripPanel::msDialGateHoldI_GotFocus);
+    // Watched in the order of their codes: knobOfFocusCode() relies on it.
+    watchEqAndFilterFocus();
+    watchFocus(gate_->knob(0), [this] { msDialGateThresI_GotFocus(); });
+    watchFocus(gate_->knob(1), [this] { msDialGateHoldI_GotFocus(); });
     for (int n = 0; n < comp_->knobCount(); ++n)
-        connect(comp_->knob(n)->dial(), &msDial::GotFocus, this,
-                [this, n] { msDial_Comp_GotFocus(n); });
+        watchFocus(comp_->knob(n), [this, n] { msDial_Comp_GotFocus(n); });
 }
 
 // ---- controls ----------------------------------------------------------------
 
-PictureButton* InputStripPanel::ImgGEQNum1(int i) const { return imgGEQNum1_->button(i); }
+PictureButton* InputStripPanel::ImgGEQNum1(int i) const { return channelButtons_->button(i); }
 PictureButton* InputStripPanel::ImgBandI(int i) const { return eq_->bandButtons()->button(i); }
-SelectButtonRow* InputStripPanel::bandButtons() const { return eq_->bandButtons(); }
-LabelledKnob* InputStripPanel::gainKnob() const { return eq_->gainKnob(); }
-LabelledKnob* InputStripPanel::freqKnob() const { return eq_->freqKnob(); }
-LabelledKnob* InputStripPanel::qKnob() const { return eq_->qKnob(); }
 msDial* InputStripPanel::msDialPEQGainI() const { return gainKnob()->dial(); }
 msDial* InputStripPanel::msDialPEQFreqI() const { return freqKnob()->dial(); }
 msDial* InputStripPanel::msDialPEQQI() const { return qKnob()->dial(); }
@@ -148,7 +91,6 @@ PictureButton* InputStripPanel::ImgLPI() const { return lpf_->switchButton(); }
 PictureButton* InputStripPanel::ImgGateIn() const { return gate_->switchButton(); }
 PictureButton* InputStripPanel::ImgCompByPass() const { return comp_->switchButton(); }
 int InputStripPanel::CurInBand() const { return eq_->currentBand(); }
-const curves::EqCurve& InputStripPanel::curve() const { return eq_->curve(); }
 
 // ---- selection ---------------------------------------------------------------
 
@@ -157,15 +99,15 @@ void InputStripPanel::ImgGEQNum1_Click(int index) {
         return;
     // The same input again keeps its band, knobs and labels, and its
     // button is not lit again.
-    if (index != curInput_) {
+    if (index != current_) {
         RefreshInputStrip(index);
         RefreshCompKnobs();
     }
     ResetInHighlight();
     setVisible(true);
     // Unlike the output panel, a bypassed input is drawn flat.
-    eq_->showBypassOf(curInput_);
-    if (eq_->bypassed(curInput_))
+    eq_->showBypassOf(current_);
+    if (eq_->bypassed(current_))
         RecomputeInEqFlat();
     else
         RecomputeInEq();
@@ -175,8 +117,8 @@ void InputStripPanel::ImgGEQNum1_Click(int index) {
 void InputStripPanel::RefreshInputStrip(int i) {
     if (!validInput(i))
         return;
-    imgGEQNum1_->select(i);
-    curInput_ = i;
+    channelButtons_->select(i);
+    current_ = i;
     eq_->showBandZero();
     gate_->Refresh();
     hpf_->ShowFilter(i);
@@ -191,7 +133,7 @@ void InputStripPanel::msDialPEQFreqI_DialChange(int nValue) { eq_->Freq_DialChan
 void InputStripPanel::msDialPEQGainI_DialChange(int nValue) { eq_->Gain_DialChange(nValue); }
 void InputStripPanel::msDialPEQQI_DialChange(int nValue) { eq_->Q_DialChange(nValue); }
 void InputStripPanel::ImgGEQbyPass_Click() { eq_->Bypass_Click(); }
-void InputStripPanel::InEqBypassStep(int start, bool restore) { eq_->BypassStep(curInput_, start, restore); }
+void InputStripPanel::InEqBypassStep(int start, bool restore) { eq_->BypassStep(current_, start, restore); }
 void InputStripPanel::RecomputeInEq() { eq_->Recompute(); }
 void InputStripPanel::RecomputeInEqFlat() { eq_->RecomputeFlat(); }
 void InputStripPanel::StoreInSection(int band) { eq_->StoreSection(band); }
@@ -216,16 +158,9 @@ void InputStripPanel::RefreshCompKnobs() { comp_->Refresh(); }
 
 // ---- focus highlight ---------------------------------------------------------------
 
-std::array<LabelledKnob*, 15> InputStripPanel::allKnobs() const {
-    return {gainKnob(),      freqKnob(),        qKnob(),           hpf_->freqKnob(),
-            hpf_->gainKnob(), lpf_->freqKnob(), lpf_->gainKnob(),  gate_->knob(0),
-            gate_->knob(1),   comp_->knob(0),   comp_->knob(1),    comp_->knob(2),
-            comp_->knob(3),   comp_->knob(4),   comp_->knob(5)};
-}
-
 LabelledKnob* InputStripPanel::knobOfFocusCode(int code) const {
-    // allKnobs() lists the knobs in the order of their codes.
-    const auto knobs = allKnobs();
+    // The knobs are watched in the order of their codes.
+    const auto& knobs = watchedKnobs();
     return code >= 0 && code < static_cast<int>(knobs.size()) ? knobs[static_cast<std::size_t>(code)]
                                                              : nullptr;
 }
@@ -249,17 +184,7 @@ void InputStripPanel::DialChangeOfFocusCode(int code) {
     }
 }
 
-void InputStripPanel::ResetInHighlight() {
-    for (LabelledKnob* k : allKnobs())
-        k->setHighlighted(false);
-    inFocusCode_ = kNoFocus;
-}
-
-void InputStripPanel::focusKnob(LabelledKnob* knob, int code) {
-    ResetInHighlight();
-    knob->setHighlighted(true);
-    inFocusCode_ = code;
-}
+void InputStripPanel::ResetInHighlight() { resetHighlight(); }
 
 void InputStripPanel::msDialPEQGainI_GotFocus() { focusKnob(gainKnob(), kFocusGain); }
 void InputStripPanel::msDialPEQFreqI_GotFocus() { focusKnob(freqKnob(), kFocusFreq); }
@@ -277,14 +202,14 @@ void InputStripPanel::msDial_Comp_GotFocus(int index) {
 }
 
 void InputStripPanel::showChannelForEdit(int c) {
-    if (c == curInput_)
+    if (c == current_)
         return;
-    imgGEQNum1_->select(c);
+    channelButtons_->select(c);
     ImgGEQNum1_Click(c);
 }
 
 void InputStripPanel::showCopied(int c) {
-    if (c != curInput_)
+    if (c != current_)
         return;
     gate_->Refresh();
     comp_->Refresh();

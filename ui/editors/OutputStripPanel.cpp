@@ -10,7 +10,6 @@
 #include "ui/editors/EditorGroup.h"
 #include "ui/editors/LabelledKnob.h"
 #include "ui/editors/LimiterEditor.h"
-#include "ui/editors/PanelLook.h"
 #include "ui/editors/SelectButtonRow.h"
 #include "ui/widgets/EqGraph.h"
 #include "ui/widgets/PictureButton.h"
@@ -27,53 +26,21 @@ using namespace pictures;
 
 OutputStripPanel::OutputStripPanel(ParameterImage& image, EqBypass& bypass, LinkSession& session,
                                    QWidget* parent)
-    : QWidget(parent), image_(image), bypass_(bypass), session_(session) {
+    : ChannelStripPanel(image, bypass, session, parent) {
     setObjectName(QStringLiteral("PicPEQ"));
     buildUi();
     connectFocus();
 }
 
-OutputStripPanel::~OutputStripPanel() {
-    // A knob losing its focus while the children go must not call back here.
-    for (LabelledKnob* k : allKnobs())
-        k->dial()->disconnect(this);
-}
-
 // ---- layout ------------------------------------------------------------------
 
-void OutputStripPanel::buildUi() {
-    applyChannelPanelLook(this);
-
-    // Built top to bottom, left to right: the tab order follows.
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(8, 8, 8, 8);
-    column->setSpacing(6);
-    column->addWidget(buildOutputRow());
-    column->addWidget(eq_->graph(), 1);
-    column->addWidget(buildBandRow());
-    column->addWidget(buildEditorRow());
-}
-
-QWidget* OutputStripPanel::buildOutputRow() {
-    auto* box = new QWidget(this);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(rowCaption(tr("OUTPUT"), box));
-    imgPEQNum_ = new SelectButtonRow(ImgNumon, ImgNumoff, QStringLiteral("ImgPEQNum"), box);
-    for (int i = 0; i < imgPEQNum_->count(); ++i)
-        imgPEQNum_->button(i)->setToolTip(tr("Edit output %1").arg(i + 1));
-    connect(imgPEQNum_, &SelectButtonRow::clicked, this, &OutputStripPanel::ImgPEQNum_Click);
-    row->addWidget(imgPEQNum_);
-    row->addStretch();
-
-    // The equaliser's controls follow the output buttons in reading order.
-    eq_ = new ChannelEqualiser(ChannelEqualiser::output(), image_, bypass_, session_,
-                               [this] { return curOutput_; }, this);
-    eq_->bypassButton()->setToolTip(tr("Equaliser of this output in (lit) or bypassed (dark)"));
-    row->addWidget(eq_->bypassButton());
-    copyBar_ = new ChannelCopyBar(ChannelCopy::Side::Output, kOutputs, image_, bypass_, session_,
-                                  [this] { return curOutput_; }, [this](int c) { showCopied(c); }, box);
-    row->addWidget(copyBar_);
+QWidget* OutputStripPanel::buildSelectRow() {
+    QHBoxLayout* row = selectRow(tr("OUTPUT"), QStringLiteral("ImgPEQNum"), tr("Edit output %1"),
+                                 ChannelEqualiser::output(),
+                                 tr("Equaliser of this output in (lit) or bypassed (dark)"),
+                                 ChannelCopy::Side::Output, kOutputs);
+    connect(channelButtons_, &SelectButtonRow::clicked, this, &OutputStripPanel::ImgPEQNum_Click);
+    QWidget* box = row->parentWidget();
     importButton_ = new QToolButton(box);
     importButton_->setObjectName(QStringLiteral("ImportEq"));
     importButton_->setText(tr("Import EQ…"));
@@ -84,17 +51,7 @@ QWidget* OutputStripPanel::buildOutputRow() {
     return box;
 }
 
-QWidget* OutputStripPanel::buildBandRow() {
-    auto* box = new QWidget(this);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(rowCaption(tr("BAND"), box));
-    row->addWidget(eq_->bandButtons());
-    row->addStretch();
-    return box;
-}
-
-QWidget* OutputStripPanel::buildEditorRow() {
+QWidget* OutputStripPanel::buildEditors() {
     auto* box = new QWidget(this);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
@@ -102,7 +59,7 @@ QWidget* OutputStripPanel::buildEditorRow() {
 
     row->addWidget(eq_->knobGroup());
 
-    const auto current = [this] { return curOutput_; };
+    const auto current = currentChannel();
     hpf_ = new CrossoverFilter(CrossoverFilter::outputHpf(), image_, session_, current, box);
     lpf_ = new CrossoverFilter(CrossoverFilter::outputLpf(), image_, session_, current, box);
     limiter_ = new LimiterEditor(image_, session_, current, box);
@@ -118,36 +75,21 @@ QWidget* OutputStripPanel::buildEditorRow() {
 }
 
 void OutputStripPanel::connectFocus() {
-    const auto onFocus = [this](LabelledKnob* knob, void (OutputStripPanel::*handler)()) {
-        connect(knob->dial(), &msDial::GotFocus, this, handler);
-    };
-    onFocus(gainKnob(), &OutputStripPanel::msDialPEQGain_GotFocus);
-    onFocus(freqKnob(), &OutputStripPanel::msDialPEQFreq_GotFocus);
-    onFocus(qKnob(), &OutputStripPanel::msDialPEQQ_GotFocus);
-    onFocus(hpf_->freqKnob(), &OutputStripPanel::msDialHPFFreqO_GotFocus);
-    onFocus(hpf_->gainKnob(), &OutputStripPanel::msDialHPFGainO_GotFocus);
-    onFocus(lpf_->freqKnob(), &OutputStripPanel::msDialLPFFreqO_GotFocus);
-    onFocus(lpf_->gainKnob(), &OutputStripPanel::msDialLPFGainO_GotFocus);
+    watchEqAndFilterFocus();
     for (int n = 0; n < LimiterEditor::kKnobs; ++n)
-        connect(limiter_->knob(n)->dial(), &msDial::GotFocus, this,
-                [this, n] { msDial_Limit_GotFocus(n); });
+        watchFocus(limiter_->knob(n), [this, n] { msDial_Limit_GotFocus(n); });
 }
 
 // ---- controls ----------------------------------------------------------------
 
-PictureButton* OutputStripPanel::ImgPEQNum(int i) const { return imgPEQNum_->button(i); }
+PictureButton* OutputStripPanel::ImgPEQNum(int i) const { return channelButtons_->button(i); }
 PictureButton* OutputStripPanel::ImgBandO(int i) const { return eq_->bandButtons()->button(i); }
-SelectButtonRow* OutputStripPanel::bandButtons() const { return eq_->bandButtons(); }
-LabelledKnob* OutputStripPanel::gainKnob() const { return eq_->gainKnob(); }
-LabelledKnob* OutputStripPanel::freqKnob() const { return eq_->freqKnob(); }
-LabelledKnob* OutputStripPanel::qKnob() const { return eq_->qKnob(); }
 msDial* OutputStripPanel::msDialPEQGain() const { return gainKnob()->dial(); }
 msDial* OutputStripPanel::msDialPEQFreq() const { return freqKnob()->dial(); }
 msDial* OutputStripPanel::msDialPEQQ() const { return qKnob()->dial(); }
 PictureButton* OutputStripPanel::ImgPEQbyPass() const { return eq_->bypassButton(); }
 EqGraph* OutputStripPanel::Picture10() const { return eq_->graph(); }
 int OutputStripPanel::CurOutBand() const { return eq_->currentBand(); }
-const curves::EqCurve& OutputStripPanel::curve() const { return eq_->curve(); }
 PictureButton* OutputStripPanel::ImgHPO() const { return hpf_->switchButton(); }
 PictureButton* OutputStripPanel::ImgLPO() const { return lpf_->switchButton(); }
 PictureButton* OutputStripPanel::ImgLimitByPass() const { return limiter_->ImgLimitByPass(); }
@@ -157,9 +99,9 @@ PictureButton* OutputStripPanel::ImgLimitByPass() const { return limiter_->ImgLi
 void OutputStripPanel::ImgPEQNum_Click(int index) {
     if (!validOutput(index))
         return;
-    imgPEQNum_->select(index);
+    channelButtons_->select(index);
     // The same output again keeps its band, knobs and labels.
-    if (index != curOutput_) {
+    if (index != current_) {
         RefreshOutputStrip(index);
         RefreshLimiterKnobs();
     }
@@ -174,7 +116,7 @@ void OutputStripPanel::ImgPEQNum_Click(int index) {
 void OutputStripPanel::RefreshOutputStrip(int o) {
     if (!validOutput(o))
         return;
-    curOutput_ = o;
+    current_ = o;
     eq_->showBandZero();
     hpf_->ShowFilter(o);
     lpf_->ShowFilter(o);
@@ -205,31 +147,7 @@ void OutputStripPanel::RefreshLimiterKnobs() { limiter_->RefreshLimiterKnobs(); 
 
 // ---- focus highlight ---------------------------------------------------------------
 
-std::array<LabelledKnob*, 11> OutputStripPanel::allKnobs() const {
-    return {gainKnob(),
-            freqKnob(),
-            qKnob(),
-            hpf_->freqKnob(),
-            hpf_->gainKnob(),
-            lpf_->freqKnob(),
-            lpf_->gainKnob(),
-            limiter_->knob(0),
-            limiter_->knob(1),
-            limiter_->knob(2),
-            limiter_->knob(3)};
-}
-
-void OutputStripPanel::ResetOutHighlight() {
-    for (LabelledKnob* k : allKnobs())
-        k->setHighlighted(false);
-    outFocusCode_ = kNoFocus;
-}
-
-void OutputStripPanel::focusKnob(LabelledKnob* knob, int code) {
-    ResetOutHighlight();
-    knob->setHighlighted(true);
-    outFocusCode_ = code;
-}
+void OutputStripPanel::ResetOutHighlight() { resetHighlight(); }
 
 void OutputStripPanel::msDialPEQGain_GotFocus() { focusKnob(gainKnob(), kFocusGain); }
 void OutputStripPanel::msDialPEQFreq_GotFocus() { focusKnob(freqKnob(), kFocusFreq); }
@@ -247,20 +165,20 @@ void OutputStripPanel::msDial_Limit_GotFocus(int index) {
 // ---- equaliser bypass and graph ------------------------------------------------------
 
 void OutputStripPanel::ImgPEQbyPass_Click() { eq_->Bypass_Click(); }
-void OutputStripPanel::OutEqBypassStep(int start, bool restore) { eq_->BypassStep(curOutput_, start, restore); }
+void OutputStripPanel::OutEqBypassStep(int start, bool restore) { eq_->BypassStep(current_, start, restore); }
 void OutputStripPanel::RecomputeOutEq() { eq_->Recompute(); }
 void OutputStripPanel::RecomputeOutEqFlat() { eq_->RecomputeFlat(); }
 void OutputStripPanel::StoreOutSection(int band) { eq_->StoreSection(band); }
 
 void OutputStripPanel::showChannelForEdit(int c) {
-    if (c == curOutput_)
+    if (c == current_)
         return;
-    imgPEQNum_->select(c);
+    channelButtons_->select(c);
     ImgPEQNum_Click(c);
 }
 
 void OutputStripPanel::showCopied(int c) {
-    if (c != curOutput_)
+    if (c != current_)
         return;
     hpf_->ShowFilter(c);
     lpf_->ShowFilter(c);

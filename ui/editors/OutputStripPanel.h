@@ -1,32 +1,18 @@
 #pragma once
 
-#include "core/curves/EqCurve.h"
+#include "ui/editors/ChannelStripPanel.h"
 #include "ui/editors/ParamCommand.h"
-
-#include "ui/history/EditHistory.h"
 
 #include <QWidget>
 
-#include <array>
-
-class QLabel;
 class QToolButton;
 
 namespace qr {
 
-class ChannelCopyBar;
-class ChannelEqualiser;
-class CrossoverFilter;
 class EqGraph;
-class LabelledKnob;
 class LimiterEditor;
-class LinkSession;
-class PacedJob;
-class ParameterImage;
 class PictureButton;
-class SelectButtonRow;
 class msDial;
-struct EqBypass;
 
 // PicPEQ, the output channel panel: one output at a time, its 15-band
 // equaliser with the response graph, its high-pass and low-pass filters and
@@ -34,20 +20,12 @@ struct EqBypass;
 // step did not change, or for an equaliser edit while the equaliser is
 // bypassed), the label, the store into the image and, for an equaliser
 // band, the redrawn curve. A refresh from the image sends nothing.
-class OutputStripPanel : public QWidget, public EditChannelOwner {
+class OutputStripPanel : public ChannelStripPanel {
     Q_OBJECT
 public:
     // OutFocusCode: the knob holding the focus highlight, which wheel
     // editing moves; kNoFocus when none does.
-    static constexpr int kFocusGain = 0;
-    static constexpr int kFocusFreq = 1;
-    static constexpr int kFocusQ = 2;
-    static constexpr int kFocusHpfFreq = 3;
-    static constexpr int kFocusHpfGain = 4;
-    static constexpr int kFocusLpfFreq = 5;
-    static constexpr int kFocusLpfGain = 6;
     static constexpr int kFocusLimit = 9; // + knob 0..3
-    static constexpr int kNoFocus = 25;
 
     static constexpr ParamCommand kEqFreq{Cmd::OutEqFreq};
     static constexpr ParamCommand kEqGain{Cmd::OutEqGain};
@@ -55,12 +33,11 @@ public:
 
     OutputStripPanel(ParameterImage& image, EqBypass& bypass, LinkSession& session,
                      QWidget* parent = nullptr);
-    ~OutputStripPanel() override;
 
     // Selection.
-    int CurOutput() const { return curOutput_; }
+    int CurOutput() const { return current_; }
     int CurOutBand() const;
-    int OutFocusCode() const { return outFocusCode_; }
+    int OutFocusCode() const { return focusCode(); }
     void ImgPEQNum_Click(int index);
     // Shows output o with its band 0 and makes them the selection; the
     // output buttons are left as they are.
@@ -111,24 +88,16 @@ public:
     void RecomputeOutEqFlat();
     // Designs one band (0-based) again from the image and redraws.
     void StoreOutSection(int band);
-    const curves::EqCurve& curve() const;
 
     // Controls.
-    SelectButtonRow* outputButtons() const { return imgPEQNum_; }
-    SelectButtonRow* bandButtons() const;
+    SelectButtonRow* outputButtons() const { return channelButtons_; }
     PictureButton* ImgPEQNum(int i) const;
     PictureButton* ImgBandO(int i) const;
-    LabelledKnob* gainKnob() const;
-    LabelledKnob* freqKnob() const;
-    LabelledKnob* qKnob() const;
     msDial* msDialPEQGain() const;
     msDial* msDialPEQFreq() const;
     msDial* msDialPEQQ() const;
     PictureButton* ImgPEQbyPass() const;
     EqGraph* Picture10() const;
-    ChannelEqualiser* equaliser() const { return eq_; }
-    CrossoverFilter* hpf() const { return hpf_; }
-    CrossoverFilter* lpf() const { return lpf_; }
     PictureButton* ImgHPO() const;
     PictureButton* ImgLPO() const;
     LimiterEditor* limiter() const { return limiter_; }
@@ -137,38 +106,19 @@ public:
     // An undone or redone edit of channel c is put back with c shown.
     void showChannelForEdit(int c) override;
 
-    ChannelCopyBar* copyBar() const { return copyBar_; }
     // "Import EQ…": the window connects it, as it holds the file dialogs.
     QToolButton* importButton() const { return importButton_; }
 
     QSize sizeHint() const override { return {960, 480}; }
 
 private:
-    void buildUi();
-    QWidget* buildOutputRow();
-    QWidget* buildBandRow();
-    QWidget* buildEditorRow();
+    QWidget* buildSelectRow() override;
+    QWidget* buildEditors() override;
     void connectFocus();
-    // Elements of channel c were copied: shown when c is the current one.
-    void showCopied(int c);
-
+    void showCopied(int c) override;
     bool validOutput(int o) const { return o >= 0 && o < kOutputs; }
-    void focusKnob(LabelledKnob* knob, int code);
-    std::array<LabelledKnob*, 11> allKnobs() const;
 
-    ParameterImage& image_;
-    EqBypass& bypass_;
-    LinkSession& session_;
-
-    int curOutput_ = 0;
-    int outFocusCode_ = kNoFocus;
-
-    SelectButtonRow* imgPEQNum_ = nullptr;
-    ChannelEqualiser* eq_ = nullptr;
-    ChannelCopyBar* copyBar_ = nullptr;
     QToolButton* importButton_ = nullptr;
-    CrossoverFilter* hpf_ = nullptr;
-    CrossoverFilter* lpf_ = nullptr;
     LimiterEditor* limiter_ = nullptr;
 };
 

@@ -1,18 +1,15 @@
 #pragma once
 
-#include "tests/support/PanelRig.h"
+#include "tests/ui/editors/ChannelPanelFixture.h"
 #include "ui/editors/InputStripPanel.h"
-
-#include <memory>
 
 namespace qr::test {
 
 // The input panel as the window has it after start-up and a click on the
 // Filter In tab, linked over a fake serial port that records every packet.
-class InputPanelFixture : public ::testing::Test, protected PanelRig {
+class InputPanelFixture : public ChannelPanelFixture<InputStripPanel> {
 protected:
     InputPanelFixture() {
-        panel = std::make_unique<InputStripPanel>(image, bypass, session);
         refreshAll();
         panel->ImgGEQNum1_Click(panel->CurInput());
     }
@@ -24,10 +21,6 @@ protected:
         panel->RefreshCompKnobs();
         session.SendEnabled = true;
     }
-
-    curves::PointArray sums() const { return panel->curve().sums(); }
-
-    std::unique_ptr<InputStripPanel> panel;
 };
 
 } // namespace qr::test

@@ -350,15 +350,7 @@ TEST_F(InputStrip, FocusCodesNameTheKnobsOfThePanel) {
 }
 
 TEST_F(InputStrip, KeyboardReachesEveryControlInReadingOrder) {
-    QStringList chain;
-    QWidget* w = panel->ImgGEQNum1(0);
-    for (int guard = 0; guard < 1000 && w; ++guard) {
-        if (w->focusPolicy() & Qt::TabFocus)
-            chain << w->objectName();
-        w = w->nextInFocusChain();
-        if (w == panel->ImgGEQNum1(0))
-            break;
-    }
+    const QStringList chain = test::tabChain(panel->ImgGEQNum1(0));
     const QStringList expected{
         QStringLiteral("ImgGEQNum10"), QStringLiteral("ImgGEQNum17"), QStringLiteral("ImgGEQbyPass"),
         QStringLiteral("ImgBandI0"), QStringLiteral("ImgBandI4"), QStringLiteral("msDialPEQFreqI"),
@@ -366,12 +358,7 @@ TEST_F(InputStrip, KeyboardReachesEveryControlInReadingOrder) {
         QStringLiteral("ImgLPI"), QStringLiteral("msDialLPFGainI"), QStringLiteral("ImgGateIn"),
         QStringLiteral("msDialGateHoldI"), QStringLiteral("ImgCompByPass"),
         QStringLiteral("msDial_Comp0"), QStringLiteral("msDial_Comp5")};
-    qsizetype last = -1;
-    for (const QString& name : expected) {
-        const qsizetype at = chain.indexOf(name);
-        EXPECT_GT(at, last) << name.toStdString();
-        last = at;
-    }
+    test::expectInOrder(chain, expected);
 }
 
 } // namespace

@@ -464,15 +464,7 @@ TEST_F(OutputStrip, EveryKnobHasATooltipWithItsValueLabel) {
 }
 
 TEST_F(OutputStrip, KeyboardReachesEveryControlInReadingOrder) {
-    QStringList chain;
-    QWidget* w = panel->ImgPEQNum(0);
-    for (int guard = 0; guard < 1000 && w; ++guard) {
-        if (w->focusPolicy() & Qt::TabFocus)
-            chain << w->objectName();
-        w = w->nextInFocusChain();
-        if (w == panel->ImgPEQNum(0))
-            break;
-    }
+    const QStringList chain = test::tabChain(panel->ImgPEQNum(0));
     const QStringList expected{
         QStringLiteral("ImgPEQNum0"), QStringLiteral("ImgPEQNum7"), QStringLiteral("ImgPEQbyPass"),
         QStringLiteral("ImgBandO0"), QStringLiteral("ImgBandO14"), QStringLiteral("msDialPEQFreq"),
@@ -480,12 +472,7 @@ TEST_F(OutputStrip, KeyboardReachesEveryControlInReadingOrder) {
         QStringLiteral("msDialHPFFreqO"), QStringLiteral("msDialHPFGainO"), QStringLiteral("ImgLPO"),
         QStringLiteral("msDialLPFGainO"), QStringLiteral("ImgLimitByPass"),
         QStringLiteral("msDial_Limit0"), QStringLiteral("msDial_Limit3")};
-    qsizetype last = -1;
-    for (const QString& name : expected) {
-        const qsizetype at = chain.indexOf(name);
-        EXPECT_GT(at, last) << name.toStdString();
-        last = at;
-    }
+    test::expectInOrder(chain, expected);
 }
 
 } // namespace

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "core/curves/EqCurve.h"
+#include "ui/editors/ChannelCopy.h"
+#include "ui/editors/ChannelEqualiser.h"
+
+#include "ui/history/EditHistory.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QHBoxLayout;
+
+namespace qr {
+
+class ChannelCopyBar;
+class CrossoverFilter;
+class LabelledKnob;
+class LinkSession;
+class ParameterImage;
+class SelectButtonRow;
+struct EqBypass;
+
+// What the input and output channel panels have in common: one channel
+// shown at a time in a column of its channel buttons, the equaliser's graph,
+// the band buttons and the editors below, and the focus highlight on the
+// knob that wheel editing moves. Each panel adds its own blocks and the
+// handler names the window and the tests know it by.
+class ChannelStripPanel : public QWidget, public EditChannelOwner {
+    Q_OBJECT
+public:
+    // Focus codes of the knobs both panels have; kNoFocus when no knob
+    // holds the highlight.
+    static constexpr int kFocusGain = 0;
+    static constexpr int kFocusFreq = 1;
+    static constexpr int kFocusQ = 2;
+    static constexpr int kFocusHpfFreq = 3;
+    static constexpr int kFocusHpfGain = 4;
+    static constexpr int kFocusLpfFreq = 5;
+    static constexpr int kFocusLpfGain = 6;
+    static constexpr int kNoFocus = 25;
+
+    ~ChannelStripPanel() override;
+
+    SelectButtonRow* bandButtons() const;
+    LabelledKnob* gainKnob() const;
+    LabelledKnob* freqKnob() const;
+    LabelledKnob* qKnob() const;
+    const curves::EqCurve& curve() const;
+    ChannelEqualiser* equaliser() const { return eq_; }
+    CrossoverFilter* hpf() const { return hpf_; }
+    CrossoverFilter* lpf() const { return lpf_; }
+    ChannelCopyBar* copyBar() const { return copyBar_; }
+
+protected:
+    ChannelStripPanel(ParameterImage& image, EqBypass& bypass, LinkSession& session,
+                      QWidget* parent);
+
+    // Lays the column out; the panel's constructor calls it, then wires the
+    // focus of its knobs.
+    void buildUi();
+    // The channel row, which makes the equaliser, and the editors below the
+    // band row.
+    virtual QWidget* buildSelectRow() = 0;
+    virtual QWidget* buildEditors() = 0;
+    // The start of the channel row: caption, the channel buttons (object
+    // names namePrefix0..), the equaliser's bypass and the copy bar. The
+    // panel adds what follows to the layout returned and connects the buttons.
+    QHBoxLayout* selectRow(const QString& caption, const QString& namePrefix,
+                           const QString& buttonTip, ChannelEqualiser::Definition eq,
+                           const QString& bypassTip, ChannelCopy::Side side, int channels);
+    QWidget* buildBandRow();
+    // Elements of channel c were copied: shown when c is the current one.
+    virtual void showCopied(int c) = 0;
+
+    // Focus highlight: every knob that takes it is watched here, the ones
+    // both panels have with their codes.
+    void watchFocus(LabelledKnob* knob, std::function<void()> gotFocus);
+    void watchEqAndFilterFocus();
+    void resetHighlight();
+    void focusKnob(LabelledKnob* knob, int code);
+    int focusCode() const { return focusCode_; }
+    // The watched knobs in the order they were watched.
+    const std::vector<LabelledKnob*>& watchedKnobs() const { return watched_; }
+
+    std::function<int()> currentChannel() const {
+        return [this] { return current_; };
+    }
+
+    ParameterImage& image_;
+    EqBypass& bypass_;
+    LinkSession& session_;
+
+    int current_ = 0;
+
+    SelectButtonRow* channelButtons_ = nullptr;
+    ChannelEqualiser* eq_ = nullptr;
+    ChannelCopyBar* copyBar_ = nullptr;
+    CrossoverFilter* hpf_ = nullptr;
+    CrossoverFilter* lpf_ = nullptr;
+
+private:
+    int focusCode_ = kNoFocus;
+    std::vector<LabelledKnob*> watched_;
+};
+
+} // namespace qr
