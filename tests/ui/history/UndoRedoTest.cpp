@@ -43,18 +43,6 @@ protected:
     OutputStripPanel& out() { return *w->PicPEQ(); }
     EditHistory& history() { return *w->history(); }
 
-    std::vector<Payload> sent() {
-        std::vector<Payload> result;
-        for (const QByteArray& b : serial.written) {
-            if (b.size() != static_cast<qsizetype>(kPacketSize))
-                continue;
-            const auto at = [&b](int i) { return static_cast<std::uint8_t>(b.at(i)); };
-            result.push_back({at(1), at(2), at(3), at(4), at(5)});
-        }
-        serial.written.clear();
-        return result;
-    }
-
     // A drag of a knob through the positions of each step, one change each.
     void dragGain(int from, int to) {
         msDial* dial = out().msDialPEQGain();
