@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <span>
 
 namespace {
 
@@ -37,6 +38,18 @@ struct BandSetting {
     std::uint8_t q;    // step: 0.707, 1.000, 1.414, 2.000, 2.828
 };
 
+// The bands on channel 1 of one side, and its high-pass in at 40 Hz.
+void setFilters(qr::ParameterImage& image, std::span<const BandSetting> bands,
+                qr::Field (*gain)(int, int), qr::Field (*q)(int, int), qr::Field hpfBypass,
+                qr::Field hpfFreq) {
+    for (const BandSetting& s : bands) {
+        image.set(gain(0, s.band), s.gain);
+        image.set(q(0, s.band), s.q);
+    }
+    image.set(hpfBypass, 0);
+    image.set(hpfFreq, 9);
+}
+
 // A few boosted and cut bands on output 1, the rest at the factory defaults.
 void shapeOutputOne(qr::ParameterImage& image) {
     using namespace qr::field;
@@ -47,12 +60,7 @@ void shapeOutputOne(qr::ParameterImage& image) {
         {11, 14, 2}, // 6 kHz -4 dB
         {13, 21, 1}, // 10 kHz +3 dB
     };
-    for (const BandSetting& s : kBands) {
-        image.set(outEqGain(0, s.band), s.gain);
-        image.set(outEqQ(0, s.band), s.q);
-    }
-    image.set(outHpfBypass(0), 0); // high-pass in at 40 Hz
-    image.set(outHpfFreq(0), 9);
+    setFilters(image, kBands, outEqGain, outEqQ, outHpfBypass(0), outHpfFreq(0));
     image.set(limThreshold(0), 94); // limiter at -6 dB
 }
 
@@ -64,12 +72,7 @@ void shapeInputOne(qr::ParameterImage& image) {
         {2, 22, 1}, // 580 Hz +4 dB
         {4, 23, 3}, // 3.3 kHz +5 dB
     };
-    for (const BandSetting& s : kBands) {
-        image.set(inEqGain(0, s.band), s.gain);
-        image.set(inEqQ(0, s.band), s.q);
-    }
-    image.set(inHpfBypass(0), 0); // high-pass in at 40 Hz
-    image.set(inHpfFreq(0), 9);
+    setFilters(image, kBands, inEqGain, inEqQ, inHpfBypass(0), inHpfFreq(0));
     image.set(gateBypass(0), 0);  // gate in at -60 dB
     image.set(gateThreshold(0), 40);
     image.set(compBypass(0), 0);  // compressor in at -12 dB

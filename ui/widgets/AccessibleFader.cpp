@@ -1,57 +1,33 @@
 #include "ui/widgets/AccessibleFader.h"
 
+#include "ui/widgets/AccessibleValueWidget.h"
 #include "ui/widgets/Fader.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QLabel>
 
 namespace qr {
 
 namespace {
 
-class FaderAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+class FaderAccessible : public AccessibleValueWidget {
 public:
-    explicit FaderAccessible(Fader* fader) : QAccessibleWidget(fader, QAccessible::Slider) {}
-
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        if (t == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface*>(this);
-        return QAccessibleWidget::interface_cast(t);
-    }
+    explicit FaderAccessible(Fader* fader)
+        : AccessibleValueWidget(fader, QAccessible::Slider, FaderGeometry::kMaxLevel) {}
 
     QString text(QAccessible::Text t) const override {
         switch (t) {
         case QAccessible::Value:
         case QAccessible::Description:
             return fader()->valueLabel() ? fader()->valueLabel()->text() : QString::number(fader()->level());
-        default: return QAccessibleWidget::text(t);
+        default: return AccessibleValueWidget::text(t);
         }
     }
 
-    QVariant currentValue() const override { return fader()->level(); }
-    void setCurrentValue(const QVariant& value) override {
-        bool ok = false;
-        const int level = value.toInt(&ok);
-        if (ok)
-            fader()->requestLevel(level);
-    }
-    QVariant maximumValue() const override { return FaderGeometry::kMaxLevel; }
-    QVariant minimumValue() const override { return 0; }
-    QVariant minimumStepSize() const override { return 1; }
-
-    QStringList actionNames() const override {
-        return QAccessibleWidget::actionNames() << QAccessibleActionInterface::increaseAction()
-                                                << QAccessibleActionInterface::decreaseAction();
-    }
-    void doAction(const QString& name) override {
-        if (name == QAccessibleActionInterface::increaseAction())
-            fader()->requestStep(1);
-        else if (name == QAccessibleActionInterface::decreaseAction())
-            fader()->requestStep(-1);
-        else
-            QAccessibleWidget::doAction(name);
-    }
+protected:
+    int value() const override { return fader()->level(); }
+    void requestValue(int target) override { fader()->requestLevel(target); }
+    void requestStep(int delta) override { fader()->requestStep(delta); }
 
 private:
     Fader* fader() const { return static_cast<Fader*>(widget()); }

@@ -1,5 +1,6 @@
 #include "ui/widgets/AccessibleWidgets.h"
 
+#include "ui/widgets/AccessibleValueWidget.h"
 #include "ui/widgets/PictureButton.h"
 #include "ui/widgets/msDial.h"
 
@@ -10,15 +11,9 @@ namespace qr {
 
 namespace {
 
-class DialAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+class DialAccessible : public AccessibleValueWidget {
 public:
-    explicit DialAccessible(msDial* dial) : QAccessibleWidget(dial, QAccessible::Dial) {}
-
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        if (t == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface*>(this);
-        return QAccessibleWidget::interface_cast(t);
-    }
+    explicit DialAccessible(msDial* dial) : AccessibleValueWidget(dial, QAccessible::Dial, 100) {}
 
     QString text(QAccessible::Text t) const override {
         switch (t) {
@@ -27,35 +22,15 @@ public:
             const QString d = dial()->accessibleDescription();
             return d.isEmpty() ? dial()->toolTipText() : d;
         }
-        default: return QAccessibleWidget::text(t);
+        default: return AccessibleValueWidget::text(t);
         }
     }
 
-    QVariant currentValue() const override { return dial()->Value(); }
+protected:
+    int value() const override { return dial()->Value(); }
     // As the user's turn: DialChange reaches the owner's handler.
-    void setCurrentValue(const QVariant& value) override {
-        bool ok = false;
-        const int target = value.toInt(&ok);
-        if (ok)
-            dial()->turn(target - dial()->Value());
-    }
-    QVariant maximumValue() const override { return 100; }
-    QVariant minimumValue() const override { return 0; }
-    QVariant minimumStepSize() const override { return 1; }
-
-    QStringList actionNames() const override {
-        return QAccessibleWidget::actionNames()
-               << QAccessibleActionInterface::increaseAction()
-               << QAccessibleActionInterface::decreaseAction();
-    }
-    void doAction(const QString& name) override {
-        if (name == QAccessibleActionInterface::increaseAction())
-            dial()->turn(1);
-        else if (name == QAccessibleActionInterface::decreaseAction())
-            dial()->turn(-1);
-        else
-            QAccessibleWidget::doAction(name);
-    }
+    void requestValue(int target) override { dial()->turn(target - dial()->Value()); }
+    void requestStep(int delta) override { dial()->turn(delta); }
 
 private:
     msDial* dial() const { return static_cast<msDial*>(widget()); }
