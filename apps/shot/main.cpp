@@ -80,6 +80,17 @@ void shapeInputOne(qr::ParameterImage& image) {
     image.set(compSideChain(0), 1);
 }
 
+// Lets pending layout and paint settle, then writes the widget as a PNG;
+// the exit status of the program.
+int save(QWidget& widget, const QString& file) {
+    QApplication::processEvents();
+    if (!widget.grab().save(file, "PNG")) {
+        QTextStream(stderr) << "qr5530-shot: cannot write " << file << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -134,12 +145,7 @@ int main(int argc, char* argv[]) {
         window.PicConfigure()->ToggleStore();
         window.PicConfigure()->ImgNumber_Click(2);
         session.Timer3()->stop(); // the picture shows the wait as it starts
-        QApplication::processEvents();
-        if (!window.grab().save(file, "PNG")) {
-            QTextStream(stderr) << "qr5530-shot: cannot write " << file << '\n';
-            return 1;
-        }
-        return 0;
+        return save(window, file);
     }
     if (cli.isSet(importEq)) {
         window.ImgPEQ_Click();
@@ -149,12 +155,7 @@ int main(int argc, char* argv[]) {
         }
         qr::EqImportPreview* preview = window.eqImport()->previewDialog();
         preview->resize(preview->sizeHint().expandedTo(QSize(640, 560)));
-        QApplication::processEvents();
-        if (!preview->grab().save(file, "PNG")) {
-            QTextStream(stderr) << "qr5530-shot: cannot write " << file << '\n';
-            return 1;
-        }
-        return 0;
+        return save(*preview, file);
     }
     if (input) {
         window.ImgFilterin_Click();
@@ -167,11 +168,5 @@ int main(int argc, char* argv[]) {
         panel.ImgBandO_Click(8);
         emit panel.gainKnob()->dial()->GotFocus();
     }
-    QApplication::processEvents();
-
-    if (!window.grab().save(file, "PNG")) {
-        QTextStream(stderr) << "qr5530-shot: cannot write " << file << '\n';
-        return 1;
-    }
-    return 0;
+    return save(window, file);
 }
