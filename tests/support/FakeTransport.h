@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/protocol/Packet.h"
 #include "link/Transport.h"
 
 #include <QList>
+
+#include <vector>
 
 namespace qr::test {
 
@@ -42,6 +45,21 @@ public:
         emit errorOccurred(what);
         open_ = false;
         emit closed();
+    }
+
+    // Payloads of the whole packets written since the last call, which
+    // forgets them; others, when given, counts the writes that were not one.
+    std::vector<Payload> takePayloads(int* others = nullptr) {
+        std::vector<Payload> out;
+        for (const QByteArray& b : written) {
+            const auto at = [&b](int i) { return static_cast<std::uint8_t>(b.at(i)); };
+            if (b.size() == static_cast<qsizetype>(kPacketSize))
+                out.push_back({at(1), at(2), at(3), at(4), at(5)});
+            else if (others)
+                ++*others;
+        }
+        written.clear();
+        return out;
     }
 
     bool failOpen = false;

@@ -32,15 +32,9 @@ protected:
 
     // Payloads of the packets handed to the transport since the last call.
     std::vector<Payload> sent() {
-        std::vector<Payload> out;
-        for (const QByteArray& b : serial.written) {
-            EXPECT_EQ(b.size(), static_cast<qsizetype>(kPacketSize));
-            if (b.size() != static_cast<qsizetype>(kPacketSize))
-                continue;
-            const auto at = [&b](int i) { return static_cast<std::uint8_t>(b.at(i)); };
-            out.push_back({at(1), at(2), at(3), at(4), at(5)});
-        }
-        serial.written.clear();
+        int others = 0;
+        std::vector<Payload> out = serial.takePayloads(&others);
+        EXPECT_EQ(others, 0) << "every write is one whole packet";
         return out;
     }
 

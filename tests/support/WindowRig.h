@@ -44,16 +44,7 @@ protected:
 
     // Payloads of the whole packets handed to the fake port since the last
     // call; anything else written there is passed over.
-    std::vector<Payload> sent() {
-        std::vector<Payload> out;
-        for (const QByteArray& b : serial.written) {
-            const auto at = [&b](int i) { return static_cast<std::uint8_t>(b.at(i)); };
-            if (b.size() == static_cast<qsizetype>(kPacketSize))
-                out.push_back({at(1), at(2), at(3), at(4), at(5)});
-        }
-        serial.written.clear();
-        return out;
-    }
+    std::vector<Payload> sent() { return serial.takePayloads(); }
 
     ParameterImage image;
     EqBypass bypass;

@@ -85,16 +85,6 @@ protected:
         QApplication::sendEvent(target, &event);
         return event.isAccepted();
     }
-
-    std::vector<Payload> sent() {
-        std::vector<Payload> out;
-        for (const QByteArray& b : serial.written) {
-            const auto at = [&b](int i) { return static_cast<std::uint8_t>(b.at(i)); };
-            out.push_back({at(1), at(2), at(3), at(4), at(5)});
-        }
-        serial.written.clear();
-        return out;
-    }
 };
 
 TEST_F(Wheel, FadersRiseAwayFromTheUserWhicheverPanelGetsTheEvent) {
