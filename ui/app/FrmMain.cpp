@@ -271,6 +271,11 @@ void FrmMain::connectDiagram() {
         case Area::Lim: LblLim_Click(i); break;
         case Area::Master: lblMaster_Click(); break;
         case Area::OutVol: LblOutVol_Click(); break;
+        case Area::InComp: LblInComp_Click(i); break;
+        case Area::InGate: LblInGate_Click(i); break;
+        case Area::OutFilter: LblOutFilter_Click(i); break;
+        case Area::OutGate: LblOutGate_Click(i); break;
+        case Area::MasterOut: LblMasterOut_Click(); break;
         }
     });
 }
@@ -490,13 +495,24 @@ void FrmMain::ImgPEQ_Click() { openTab(kFilterOutTab); }
 void FrmMain::ImgMasterO_Click() { openTab(kMasterOutTab); }
 void FrmMain::ImgUtilities_Click() { openTab(kUtilitiesTab); }
 
-// The diagram's areas keep the unit's own panel's leads, odd ones included:
-// the PEQ blocks open Filter In and the Comp blocks Filter Out.
+// The diagram's areas act as their tabs do, on the channel of the block
+// they lie over: the PEQ areas over the inputs' equalisers open Filter In,
+// the Comp areas over the outputs' equalisers Filter Out.
 void FrmMain::lblMaster_Click() { ImgMasterI_Click(); }
 void FrmMain::LblOutVol_Click() { ImgMasterO_Click(); }
 void FrmMain::LblMatrix_Click() { ImgMatrix_Click(); }
-void FrmMain::LblPEQ_Click(int) { ImgFilterin_Click(); }
-void FrmMain::LblComp_Click(int) { ImgPEQ_Click(); }
+void FrmMain::LblPEQ_Click(int index) { openInputEditorOn(index); }
+void FrmMain::LblComp_Click(int index) { openOutputEditorOn(index); }
+
+void FrmMain::openInputEditorOn(int input) {
+    ImgFilterin_Click();
+    picPEQIn_->ImgGEQNum1_Click(input);
+}
+
+void FrmMain::openOutputEditorOn(int output) {
+    ImgPEQ_Click();
+    picPEQ_->ImgPEQNum_Click(output);
+}
 
 // The input levels without the tab's first and last steps: an open mode
 // frame stays and the knob pictures keep the last selection.
@@ -515,8 +531,13 @@ void FrmMain::LblGEQ_Click(int) {
 }
 
 // The limiters are edited on the output channel panel: open it there
-// rather than leave the content area empty.
-void FrmMain::LblLim_Click(int) { ImgPEQ_Click(); }
+// rather than leave the content area empty, on the output shown when it
+// is one of the pair, else on the first of them.
+void FrmMain::LblLim_Click(int index) {
+    const int first = 2 * index;
+    const int current = picPEQ_->CurOutput();
+    openOutputEditorOn(current == first || current == first + 1 ? current : first);
+}
 
 void FrmMain::Timer5_Timer() {
     timer5_->stop();

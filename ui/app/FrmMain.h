@@ -101,6 +101,12 @@ public:
     void lblInVol_Click();
     void LblGEQ_Click(int index);
     void LblLim_Click(int index);
+    // The areas over the other blocks of a channel: its editor on it.
+    void LblInComp_Click(int index) { openInputEditorOn(index); }
+    void LblInGate_Click(int index) { openInputEditorOn(index); }
+    void LblOutFilter_Click(int index) { openOutputEditorOn(index); }
+    void LblOutGate_Click(int index) { openOutputEditorOn(index); }
+    void LblMasterOut_Click() { ImgMasterO_Click(); }
     void Combo1_Click();
     void ImgLink_Click();
 
@@ -172,6 +178,9 @@ private:
     void openTab(TabIndex t);
     void connectDiagram();
     void hookWheel();
+    // The Filter In or Filter Out tab, then the channel's own button.
+    void openInputEditorOn(int input);
+    void openOutputEditorOn(int output);
     // Shows the tab whose panel holds control, when it is not shown.
     void showPanelOf(QWidget* control);
 

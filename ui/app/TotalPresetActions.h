@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/presets/TotalPreset.h"
+
+#include <QCoreApplication>
 #include <QString>
 
 namespace qr {
@@ -14,6 +17,8 @@ struct FileDialogSpec;
 // "Save Total" and "Load Total" of the main window's menu: the whole
 // parameter image to a total preset file and back.
 class TotalPresetActions {
+    Q_DECLARE_TR_FUNCTIONS(TotalPresetActions)
+
 public:
     // Where the dialogs start: the program's folder, or the user's documents
     // when the program's folder cannot be written (an installed program).
@@ -25,7 +30,7 @@ public:
     static QString dialogFolder(const Folders& folders);
 
     // Files larger than this are no preset (a saved one is about 15 kB).
-    static constexpr qint64 kMaxFileSize = 1 << 20;
+    static constexpr qint64 kMaxFileSize = qint64(kMaxTotalPresetSize);
 
     TotalPresetActions(FrmMain& window, ParameterImage& image, EqBypass& bypass, Notifier& notifier,
                        FileChooser& chooser, Folders folders = defaultFolders());
@@ -39,6 +44,10 @@ public:
 
     static FileDialogSpec saveSpec(const QString& directory);
     static FileDialogSpec loadSpec(const QString& directory);
+
+    // The message after a load that took the file but not all of its
+    // values; empty when every value was taken.
+    static QString partialLoadText(const QString& path, const PresetLoad& load);
 
 private:
     FrmMain& window_;
