@@ -88,7 +88,7 @@ ctl::ArgParser makeParser() {
                                {image, QStringLiteral("--input"), QStringLiteral("--output"), QStringLiteral("--points")},
                                {}, 0, {QStringLiteral("--csv")}, true},
                               {QStringLiteral("import-eq"), {QStringLiteral("--output"), image, out},
-                               {QStringLiteral("--output")}, 1, {}, true},
+                               {QStringLiteral("--output")}, 1, {QStringLiteral("--largest")}, true},
                           });
 }
 

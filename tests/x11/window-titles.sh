@@ -82,7 +82,7 @@ expect_title "demonstration caption" "$demo" "$shown"
 kill "${pids[-1]}"
 
 # Linked to the simulator: the "success!" box is open over the linked window.
-"$sim" --port 0 --no-pty >"$work/sim.out" 2>"$work/sim.err" &
+"$sim" --port 0 --no-pty --no-udp >"$work/sim.out" 2>"$work/sim.err" &
 pids+=($!)
 for _ in $(seq 100); do grep -q '^ready' "$work/sim.out" && break; sleep 0.1; done
 target="$(sed -n 's/^tcp //p' "$work/sim.out")"
