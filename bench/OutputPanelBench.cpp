@@ -51,6 +51,22 @@ void BM_OutputGainKnobStep(benchmark::State& state) {
 }
 BENCHMARK(BM_OutputGainKnobStep)->Apply(panelBenchRuns);
 
+// A Page Up or Page Down on the focused gain knob, as bench/knob-step.sh
+// presses them: ten positions, three gain steps, and the same repaint.
+void BM_OutputGainKnobPageStep(benchmark::State& state) {
+    LinkedPanel p;
+    qr::msDial* knob = p.panel.msDialPEQGain();
+    int sign = knob->Value() > 50 ? -1 : 1;
+    for (auto _ : state) {
+        knob->turn(10 * sign);
+        sign = -sign;
+        QCoreApplication::sendPostedEvents();
+    }
+    if (p.serial.writes != static_cast<long long>(state.iterations()))
+        state.SkipWithError("a knob step did not send its packet");
+}
+BENCHMARK(BM_OutputGainKnobPageStep)->Apply(panelBenchRuns);
+
 // The same with the whole graph painted again at every step, as a forced
 // repaint() of it does.
 void BM_OutputGainKnobStepWholeGraph(benchmark::State& state) {

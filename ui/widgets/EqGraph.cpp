@@ -167,7 +167,8 @@ void EqGraph::setCurve(const curves::EqCurve& curve) {
         segments_ = curve.segments();
     else
         segments_.clear();
-    rebuildCurvePath();
+    // the whole path is built when the whole picture is painted
+    curvePathStale_ = true;
     updateChange(before, segments_);
 }
 
@@ -206,6 +207,12 @@ void EqGraph::updateChange(const std::vector<curves::EqCurve::Segment>& before,
     const QSize device(static_cast<int>(std::lround(width() * cachedRatio_)),
                        static_cast<int>(std::lround(height() * cachedRatio_)));
     const DeviceMap map(device, lineWidth_);
+    const auto inBand = [](const Segment& s) {
+        for (const double y : {s.from.y, s.to.y})
+            if (!(y >= -kClipMarginTwips && y <= kGraphHeightTwips + kClipMarginTwips))
+                return false;
+        return true;
+    };
     const auto landing = [&map](const Segment& s) {
         const auto part = clipToBand(QPointF(s.from.x, s.from.y), QPointF(s.to.x, s.to.y), -kClipMarginTwips,
                                      kGraphHeightTwips + kClipMarginTwips);
@@ -218,9 +225,16 @@ void EqGraph::updateChange(const std::vector<curves::EqCurve::Segment>& before,
         const Segment* b = is[m];
         if (!a && !b)
             continue;
-        if (a && b && (cachedRatio_ <= 0.0 || device.isEmpty() ? a->from == b->from && a->to == b->to
-                                                                 : landing(*a) == landing(*b)))
-            continue;
+        if (a && b) {
+            if (a->from == b->from && a->to == b->to)
+                continue;
+            if (cachedRatio_ > 0.0 && !device.isEmpty()) {
+                // the same plot point, so the same columns: only the rows count
+                if (inBand(*a) && inBand(*b) ? map.y(a->from.y) == map.y(b->from.y) && map.y(a->to.y) == map.y(b->to.y)
+                                             : landing(*a) == landing(*b))
+                    continue;
+            }
+        }
         // a segment's neighbours join it, so their corners may change too
         for (const Segment* s : {a, b})
             if (s)
@@ -336,6 +350,7 @@ void EqGraph::rebuildGrid() {
 
 void EqGraph::rebuildCurvePath() {
     curvePath_ = pathOf(segments_);
+    curvePathStale_ = false;
     referencePath_ = pathOf(referenceSegments_);
 }
 
@@ -387,6 +402,9 @@ void EqGraph::paintEvent(QPaintEvent* event) {
                 near.push_back(s);
         part = pathOf(near);
         curve = &part;
+    } else if (curvePathStale_) {
+        curvePath_ = pathOf(segments_);
+        curvePathStale_ = false;
     }
 
     QPainter p(this);

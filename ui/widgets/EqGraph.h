@@ -59,6 +59,7 @@ private:
     QPainterPath referencePath_; // device pixels
     QPixmap grid_;
     QPainterPath curvePath_; // device pixels
+    bool curvePathStale_ = false;
     qreal cachedRatio_ = 0.0;
     QSize cachedSize_;
     int lineWidth_ = 1; // device pixels
