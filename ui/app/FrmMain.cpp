@@ -4,6 +4,7 @@
 #include "core/model/ParameterImage.h"
 #include "link/Discovery.h"
 #include "link/LinkSession.h"
+#include "link/LinkTarget.h"
 #include "link/SocketTransport.h"
 #include "link/SerialAccess.h"
 #include "ui/app/FileChooser.h"
@@ -56,7 +57,7 @@ QString FrmMain::linkedCaption() {
 FrmMain::FrmMain(ParameterImage& image, LinkSession& session, Notifier& notifier, Options options,
                  QWidget* parent)
     : QMainWindow(parent), image_(image), session_(session), notifier_(notifier),
-      options_(std::move(options)),
+      options_(std::move(options)), places_(options_.settings),
       // The panels and the bulk write must see the same bypass flags: take
       // the session's unless the caller names them.
       ownBypass_(options_.bypass || session.eqBypass() ? nullptr : std::make_unique<EqBypass>()),
@@ -64,10 +65,13 @@ FrmMain::FrmMain(ParameterImage& image, LinkSession& session, Notifier& notifier
               : session.eqBypass() ? *session.eqBypass()
                                    : *ownBypass_) {
     buildUi();
+    const QByteArray geometry = places_.windowGeometry();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
     FrmMain_Load();
 }
 
-FrmMain::~FrmMain() = default;
+FrmMain::~FrmMain() { places_.setWindowGeometry(saveGeometry()); }
 
 QLabel* FrmMain::Label1() const { return picConfigure_->Label1(); }
 
@@ -169,9 +173,10 @@ void FrmMain::buildUi() {
     if (!options_.fileChooser)
         ownChooser_ = std::make_unique<DialogFileChooser>(this);
     totalPresets_ = std::make_unique<TotalPresetActions>(
-        *this, image_, bypass_, notifier_, options_.fileChooser ? *options_.fileChooser : *ownChooser_);
+        *this, image_, bypass_, notifier_, options_.fileChooser ? *options_.fileChooser : *ownChooser_,
+        TotalPresetActions::defaultFolders(), &places_);
     eqImport_ = new EqImport(*picPEQ_, image_, notifier_,
-                             options_.fileChooser ? *options_.fileChooser : *ownChooser_, this);
+                             options_.fileChooser ? *options_.fileChooser : *ownChooser_, this, &places_);
     connect(picPEQ_->importButton(), &QToolButton::clicked, eqImport_, &EqImport::ImportEq_Click);
     menuExit_ = frmmenu_->addAction(QStringLiteral("Exit"), this, &FrmMain::MenuExit_Click);
     menuExit_->setObjectName(QStringLiteral("MenuExit"));
@@ -315,6 +320,7 @@ void FrmMain::wireSession() {
 void FrmMain::showLinkState(LinkState state) {
     switch (state) {
     case LinkState::Linked:
+        places_.setLastTarget(session_.target());
         imgLink_->setPictureOf(ImgLinkS);
         setWindowTitle(linkedCaption());
         CloseModeFrame();
@@ -381,15 +387,23 @@ void FrmMain::FrmMain_Load() {
             utilities_->ImgScan_Click();
     }
 
-    if (!options_.target.isEmpty()) {
-        // Linked at start-up to the target named on the command line.
+    // The target named on the command line, else the last one linked to
+    // while it is still there (a serial port that went away is not tried).
+    QString target = options_.target;
+    if (target.isEmpty()) {
+        const QString last = places_.lastTarget();
+        if (options_.ports.contains(last) || LinkTarget::isNetwork(last))
+            target = last;
+    }
+    if (!target.isEmpty()) {
+        // Linked at start-up to that target.
         combo1_->addItem(QStringLiteral("NONE"));
-        combo1_->setEditText(options_.target);
-        if (combo1_->findText(options_.target) < 0)
-            combo1_->insertItem(combo1_->count() - 1, options_.target);
-        combo1_->setCurrentIndex(combo1_->findText(options_.target));
+        combo1_->setEditText(target);
+        if (combo1_->findText(target) < 0)
+            combo1_->insertItem(combo1_->count() - 1, target);
+        combo1_->setCurrentIndex(combo1_->findText(target));
         Combo1_Click();
-        if (session_.target() == options_.target)
+        if (session_.target() == target)
             ImgLink_Click();
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/app/RememberedPlaces.h"
+
 #include <QMainWindow>
 #include <QStringList>
 
@@ -13,6 +15,7 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
+class QSettings;
 class QAction;
 class QTimer;
 class QWidget;
@@ -63,6 +66,9 @@ public:
         // Finds units on the network for the Utilities tab; without it the
         // tab stays empty and nothing is sent over UDP.
         Discovery* discovery = nullptr;
+        // Where the last target, the window's place and the dialogs'
+        // folders are remembered; nothing is remembered without it.
+        QSettings* settings = nullptr;
     };
 
     FrmMain(ParameterImage& image, LinkSession& session, Notifier& notifier, Options options,
@@ -188,6 +194,7 @@ private:
     LinkSession& session_;
     Notifier& notifier_;
     Options options_;
+    RememberedPlaces places_;
 
     QTimer* timer5_ = nullptr;
     QComboBox* combo1_ = nullptr;
