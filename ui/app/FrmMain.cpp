@@ -8,6 +8,7 @@
 #include "link/SocketTransport.h"
 #include "link/SerialAccess.h"
 #include "ui/app/FileChooser.h"
+#include "ui/app/LinkIndicator.h"
 #include "ui/app/Notifier.h"
 #include "ui/app/Pictures.h"
 #include "ui/app/StatusTexts.h"
@@ -69,6 +70,7 @@ FrmMain::FrmMain(ParameterImage& image, LinkSession& session, Notifier& notifier
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
     FrmMain_Load();
+    refreshLinkIndicator();
 }
 
 FrmMain::~FrmMain() { places_.setWindowGeometry(saveGeometry()); }
@@ -143,14 +145,21 @@ void FrmMain::buildUi() {
     text2_->setObjectName(QStringLiteral("Text2"));
     text2_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     text2_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    text2_->setToolTip(tr("Last command packet"));
+    text2_->setToolTip(tr("Last command packet sent to the unit, in hex: command, channel, index, value"));
     statusBar()->addWidget(text2_, 1);
     lblStatus_ = new QLabel(this);
     lblStatus_->setObjectName(QStringLiteral("LblStatus"));
+    lblStatus_->setToolTip(tr("What happened to the link that needs your attention"));
     statusBar()->addPermanentWidget(lblStatus_);
+    lblLink_ = new QLabel(this);
+    lblLink_->setObjectName(QStringLiteral("LblLink"));
+    lblLink_->setToolTip(LinkIndicator::toolTip());
+    lblLink_->setAccessibleName(tr("Link"));
+    statusBar()->addPermanentWidget(lblLink_);
     // Label6: socket states and connection messages.
     label6_ = new QLabel(this);
     label6_->setObjectName(QStringLiteral("Label6"));
+    label6_->setToolTip(tr("The network connection: its socket state number or its last message"));
     statusBar()->addPermanentWidget(label6_);
     connect(&session_, &LinkSession::text2Changed, this, [this](const QString& text) {
         text2_->setText(QString(text).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')));
@@ -317,7 +326,15 @@ void FrmMain::wireSession() {
     });
 }
 
+void FrmMain::refreshLinkIndicator() {
+    const QString mac =
+        options_.discovery ? LinkIndicator::unitMac(*options_.discovery, session_.target()) : QString();
+    lblLink_->setText(LinkIndicator::text(session_.target(), linkState_, mac));
+}
+
 void FrmMain::showLinkState(LinkState state) {
+    linkState_ = state;
+    refreshLinkIndicator();
     switch (state) {
     case LinkState::Linked:
         places_.setLastTarget(session_.target());
@@ -354,6 +371,7 @@ void FrmMain::Combo1_Click() {
         notifier_.message(QStringLiteral("Error Selection Comport"));
         combo1_->setEditText(QStringLiteral("NONE"));
     }
+    refreshLinkIndicator();
 }
 
 void FrmMain::ImgLink_Click() {
@@ -587,6 +605,7 @@ void FrmMain::RebuildTargetList() {
     if (computer.isEmpty())
         computer = options_.discovery->computerAddress();
     qr::RebuildTargetList(combo1_, options_.ports, *options_.discovery, computer);
+    refreshLinkIndicator(); // a scan may have found the unit's MAC
 }
 
 } // namespace qr

@@ -133,6 +133,8 @@ public:
     QLabel* Label6() const { return label6_; }
     // The status line: what happened to the link that the user should know.
     QLabel* LblStatus() const { return lblStatus_; }
+    // The link indicator: target, link state and the unit's MAC.
+    QLabel* LblLink() const { return lblLink_; }
     PictureButton* ImgLink() const { return imgLink_; }
     PictureButton* ImgMasterI() const { return tabs_[kMasterInTab].button; }
     PictureButton* ImgFilterin() const { return tabs_[kFilterInTab].button; }
@@ -159,6 +161,7 @@ private:
     void wireSession();
     void applyReceivedImage();
     void showLinkState(LinkState state);
+    void refreshLinkIndicator();
 
     // A tab, the panel it shows and what it does once the panel is shown.
     struct Tab {
@@ -201,6 +204,8 @@ private:
     QLabel* text2_ = nullptr;
     QLabel* label6_ = nullptr;
     QLabel* lblStatus_ = nullptr;
+    QLabel* lblLink_ = nullptr;
+    LinkState linkState_{};
     PictureButton* imgLink_ = nullptr;
     QMenu* frmmenu_ = nullptr;
     QAction* menuExit_ = nullptr;
