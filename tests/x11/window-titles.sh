@@ -22,6 +22,9 @@ fi
 export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 unset WAYLAND_DISPLAY
 work="$(mktemp -d)"
+# The panel remembers its target and window in the user's settings: a
+# check keeps its own, in the scratch folder.
+export XDG_CONFIG_HOME="$work/config"
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done

@@ -4,9 +4,11 @@
 #include "core/model/ParameterImage.h"
 #include "link/Discovery.h"
 #include "link/LinkSession.h"
+#include "link/LinkTarget.h"
 #include "link/SocketTransport.h"
 #include "link/SerialAccess.h"
 #include "ui/app/FileChooser.h"
+#include "ui/app/LinkIndicator.h"
 #include "ui/app/Notifier.h"
 #include "ui/app/Pictures.h"
 #include "ui/app/StatusTexts.h"
@@ -56,7 +58,7 @@ QString FrmMain::linkedCaption() {
 FrmMain::FrmMain(ParameterImage& image, LinkSession& session, Notifier& notifier, Options options,
                  QWidget* parent)
     : QMainWindow(parent), image_(image), session_(session), notifier_(notifier),
-      options_(std::move(options)),
+      options_(std::move(options)), places_(options_.settings),
       // The panels and the bulk write must see the same bypass flags: take
       // the session's unless the caller names them.
       ownBypass_(options_.bypass || session.eqBypass() ? nullptr : std::make_unique<EqBypass>()),
@@ -64,10 +66,14 @@ FrmMain::FrmMain(ParameterImage& image, LinkSession& session, Notifier& notifier
               : session.eqBypass() ? *session.eqBypass()
                                    : *ownBypass_) {
     buildUi();
+    const QByteArray geometry = places_.windowGeometry();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
     FrmMain_Load();
+    refreshLinkIndicator();
 }
 
-FrmMain::~FrmMain() = default;
+FrmMain::~FrmMain() { places_.setWindowGeometry(saveGeometry()); }
 
 QLabel* FrmMain::Label1() const { return picConfigure_->Label1(); }
 
@@ -139,14 +145,21 @@ void FrmMain::buildUi() {
     text2_->setObjectName(QStringLiteral("Text2"));
     text2_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     text2_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    text2_->setToolTip(tr("Last command packet"));
+    text2_->setToolTip(tr("Last command packet sent to the unit, in hex: command, channel, index, value"));
     statusBar()->addWidget(text2_, 1);
     lblStatus_ = new QLabel(this);
     lblStatus_->setObjectName(QStringLiteral("LblStatus"));
+    lblStatus_->setToolTip(tr("What happened to the link that needs your attention"));
     statusBar()->addPermanentWidget(lblStatus_);
+    lblLink_ = new QLabel(this);
+    lblLink_->setObjectName(QStringLiteral("LblLink"));
+    lblLink_->setToolTip(LinkIndicator::toolTip());
+    lblLink_->setAccessibleName(tr("Link"));
+    statusBar()->addPermanentWidget(lblLink_);
     // Label6: socket states and connection messages.
     label6_ = new QLabel(this);
     label6_->setObjectName(QStringLiteral("Label6"));
+    label6_->setToolTip(tr("The network connection: its socket state number or its last message"));
     statusBar()->addPermanentWidget(label6_);
     connect(&session_, &LinkSession::text2Changed, this, [this](const QString& text) {
         text2_->setText(QString(text).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')));
@@ -169,9 +182,10 @@ void FrmMain::buildUi() {
     if (!options_.fileChooser)
         ownChooser_ = std::make_unique<DialogFileChooser>(this);
     totalPresets_ = std::make_unique<TotalPresetActions>(
-        *this, image_, bypass_, notifier_, options_.fileChooser ? *options_.fileChooser : *ownChooser_);
+        *this, image_, bypass_, notifier_, options_.fileChooser ? *options_.fileChooser : *ownChooser_,
+        TotalPresetActions::defaultFolders(), &places_);
     eqImport_ = new EqImport(*picPEQ_, image_, notifier_,
-                             options_.fileChooser ? *options_.fileChooser : *ownChooser_, this);
+                             options_.fileChooser ? *options_.fileChooser : *ownChooser_, this, &places_);
     connect(picPEQ_->importButton(), &QToolButton::clicked, eqImport_, &EqImport::ImportEq_Click);
     menuExit_ = frmmenu_->addAction(QStringLiteral("Exit"), this, &FrmMain::MenuExit_Click);
     menuExit_->setObjectName(QStringLiteral("MenuExit"));
@@ -312,9 +326,18 @@ void FrmMain::wireSession() {
     });
 }
 
+void FrmMain::refreshLinkIndicator() {
+    const QString mac =
+        options_.discovery ? LinkIndicator::unitMac(*options_.discovery, session_.target()) : QString();
+    lblLink_->setText(LinkIndicator::text(session_.target(), linkState_, mac));
+}
+
 void FrmMain::showLinkState(LinkState state) {
+    linkState_ = state;
+    refreshLinkIndicator();
     switch (state) {
     case LinkState::Linked:
+        places_.setLastTarget(session_.target());
         imgLink_->setPictureOf(ImgLinkS);
         setWindowTitle(linkedCaption());
         CloseModeFrame();
@@ -348,6 +371,7 @@ void FrmMain::Combo1_Click() {
         notifier_.message(QStringLiteral("Error Selection Comport"));
         combo1_->setEditText(QStringLiteral("NONE"));
     }
+    refreshLinkIndicator();
 }
 
 void FrmMain::ImgLink_Click() {
@@ -381,15 +405,23 @@ void FrmMain::FrmMain_Load() {
             utilities_->ImgScan_Click();
     }
 
-    if (!options_.target.isEmpty()) {
-        // Linked at start-up to the target named on the command line.
+    // The target named on the command line, else the last one linked to
+    // while it is still there (a serial port that went away is not tried).
+    QString target = options_.target;
+    if (target.isEmpty()) {
+        const QString last = places_.lastTarget();
+        if (options_.ports.contains(last) || LinkTarget::isNetwork(last))
+            target = last;
+    }
+    if (!target.isEmpty()) {
+        // Linked at start-up to that target.
         combo1_->addItem(QStringLiteral("NONE"));
-        combo1_->setEditText(options_.target);
-        if (combo1_->findText(options_.target) < 0)
-            combo1_->insertItem(combo1_->count() - 1, options_.target);
-        combo1_->setCurrentIndex(combo1_->findText(options_.target));
+        combo1_->setEditText(target);
+        if (combo1_->findText(target) < 0)
+            combo1_->insertItem(combo1_->count() - 1, target);
+        combo1_->setCurrentIndex(combo1_->findText(target));
         Combo1_Click();
-        if (session_.target() == options_.target)
+        if (session_.target() == target)
             ImgLink_Click();
         return;
     }
@@ -573,6 +605,7 @@ void FrmMain::RebuildTargetList() {
     if (computer.isEmpty())
         computer = options_.discovery->computerAddress();
     qr::RebuildTargetList(combo1_, options_.ports, *options_.discovery, computer);
+    refreshLinkIndicator(); // a scan may have found the unit's MAC
 }
 
 } // namespace qr

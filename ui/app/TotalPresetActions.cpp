@@ -7,6 +7,7 @@
 #include "ui/app/FrmMain.h"
 #include "ui/app/Notifier.h"
 #include "ui/app/Pictures.h"
+#include "ui/app/RememberedPlaces.h"
 #include "ui/editors/InputStripPanel.h"
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/panels/OverviewPanel.h"
@@ -56,9 +57,10 @@ FileDialogSpec TotalPresetActions::loadSpec(const QString& directory) {
 }
 
 TotalPresetActions::TotalPresetActions(FrmMain& window, ParameterImage& image, EqBypass& bypass,
-                                       Notifier& notifier, FileChooser& chooser, Folders folders)
+                                       Notifier& notifier, FileChooser& chooser, Folders folders,
+                                       RememberedPlaces* places)
     : window_(window), image_(image), bypass_(bypass), notifier_(notifier), chooser_(chooser),
-      folders_(std::move(folders)) {}
+      folders_(std::move(folders)), places_(places) {}
 
 QString TotalPresetActions::saveTo(const QString& path, const ParameterImage& image) {
     const std::string text = saveTotalPreset(image);
@@ -83,7 +85,9 @@ QString TotalPresetActions::saveTo(const QString& path, const ParameterImage& im
 }
 
 void TotalPresetActions::menuSaveTotal_Click() {
-    const QString path = chooser_.saveFileName(saveSpec(dialogFolder(folders_)));
+    const QString folder = dialogFolder(folders_);
+    const QString path = chooser_.saveFileName(
+        saveSpec(places_ ? places_->folder(RememberedPlaces::Folder::SaveTotal, folder) : folder));
     if (path.isEmpty())
         return;
     const QString failure = saveTo(path, image_);
@@ -94,13 +98,19 @@ void TotalPresetActions::menuSaveTotal_Click() {
                           Notifier::Icon::Information, kTitle);
         return;
     }
+    if (places_)
+        places_->rememberFileOf(RememberedPlaces::Folder::SaveTotal, path);
     notifier_.message(QStringLiteral("数据保存成功"));
 }
 
 void TotalPresetActions::menuLoadTotal_Click() {
-    const QString path = chooser_.openFileName(loadSpec(dialogFolder(folders_)));
+    const QString folder = dialogFolder(folders_);
+    const QString path = chooser_.openFileName(
+        loadSpec(places_ ? places_->folder(RememberedPlaces::Folder::LoadTotal, folder) : folder));
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
+    if (places_)
+        places_->rememberFileOf(RememberedPlaces::Folder::LoadTotal, path);
 
     // Anything but a plain file (a pipe, a device, a folder) could block
     // the open or the read for ever: refused before it is opened.

@@ -11,6 +11,7 @@ class FileChooser;
 class FrmMain;
 class Notifier;
 class ParameterImage;
+class RememberedPlaces;
 struct EqBypass;
 struct FileDialogSpec;
 
@@ -33,7 +34,8 @@ public:
     static constexpr qint64 kMaxFileSize = qint64(kMaxTotalPresetSize);
 
     TotalPresetActions(FrmMain& window, ParameterImage& image, EqBypass& bypass, Notifier& notifier,
-                       FileChooser& chooser, Folders folders = defaultFolders());
+                       FileChooser& chooser, Folders folders = defaultFolders(),
+                       RememberedPlaces* places = nullptr);
 
     void menuSaveTotal_Click();
     void menuLoadTotal_Click();
@@ -56,6 +58,7 @@ private:
     Notifier& notifier_;
     FileChooser& chooser_;
     Folders folders_;
+    RememberedPlaces* places_;
 };
 
 } // namespace qr

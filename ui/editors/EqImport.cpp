@@ -5,6 +5,7 @@
 #include "core/scales/Scales.h"
 #include "ui/app/FileChooser.h"
 #include "ui/app/Notifier.h"
+#include "ui/app/RememberedPlaces.h"
 #include "ui/editors/ChannelCopyBar.h"
 #include "ui/editors/ChannelEqualiser.h"
 #include "ui/editors/OutputStripPanel.h"
@@ -138,9 +139,12 @@ void EqImportPreview::showFit(const curves::EqFitResult& fit) {
 }
 
 EqImport::EqImport(OutputStripPanel& panel, ParameterImage& image, Notifier& notifier,
-                   FileChooser& chooser, QObject* parent)
+                   FileChooser& chooser, QObject* parent, RememberedPlaces* places)
     : QObject(parent), panel_(panel), image_(image), notifier_(notifier), chooser_(chooser),
-      directory_(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {}
+      directory_(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)), places_(places) {
+    if (places_)
+        directory_ = places_->folder(RememberedPlaces::Folder::ImportEq, directory_);
+}
 
 void EqImport::ImportEq_Click() {
     const QString path = chooser_.openFileName(
@@ -148,6 +152,8 @@ void EqImport::ImportEq_Click() {
     if (path.isEmpty())
         return;
     directory_ = QFileInfo(path).absolutePath();
+    if (places_)
+        places_->rememberFileOf(RememberedPlaces::Folder::ImportEq, path);
     preview(path);
 }
 

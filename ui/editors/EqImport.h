@@ -18,6 +18,8 @@ class QPlainTextEdit;
 
 namespace qr {
 
+class RememberedPlaces;
+
 class EqGraph;
 class FileChooser;
 class Notifier;
@@ -76,7 +78,7 @@ public:
     static constexpr qint64 kMaxFileBytes = 1024 * 1024;
 
     EqImport(OutputStripPanel& panel, ParameterImage& image, Notifier& notifier,
-             FileChooser& chooser, QObject* parent = nullptr);
+             FileChooser& chooser, QObject* parent = nullptr, RememberedPlaces* places = nullptr);
 
     // The button's click: asks for a file and previews it.
     void ImportEq_Click();
@@ -98,6 +100,7 @@ private:
     Notifier& notifier_;
     FileChooser& chooser_;
     QString directory_;
+    RememberedPlaces* places_;
     QPointer<EqImportPreview> preview_;
 };
 
