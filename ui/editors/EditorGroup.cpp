@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QVBoxLayout>
 
 namespace qr {
@@ -40,13 +41,17 @@ EditorGroup::EditorGroup(const QString& title, QWidget* parent)
 
 void EditorGroup::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    // A knob or a label repainted inside the frame: the face there is one
-    // colour, and filling it is much cheaper than rasterising the frame.
+    // Inside the frame the face is one colour: a knob or a label repainted
+    // there is filled, which is much cheaper than rasterising the frame;
+    // the frame is drawn only where the repaint reaches it.
     constexpr int corner = 7; // the radius and the border
-    if (rect().adjusted(corner, corner, -corner, -corner).contains(event->rect())) {
-        p.fillRect(event->rect(), kFace);
+    const QRect inner = rect().adjusted(corner, corner, -corner, -corner);
+    const QRegion edge = event->region().subtracted(inner);
+    for (const QRect& r : event->region().intersected(inner))
+        p.fillRect(r, kFace);
+    if (edge.isEmpty())
         return;
-    }
+    p.setClipRegion(edge);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(kBorder, 1.0));
     p.setBrush(kFace);
