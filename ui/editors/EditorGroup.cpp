@@ -2,9 +2,11 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPaintEvent>
+#include <QHash>
+#include <QImage>
+#include <QPair>
 #include <QPainter>
-#include <QRegion>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 namespace qr {
@@ -39,23 +41,33 @@ EditorGroup::EditorGroup(const QString& title, QWidget* parent)
     column->addLayout(row_);
 }
 
-void EditorGroup::paintEvent(QPaintEvent* event) {
+void EditorGroup::paintEvent(QPaintEvent*) {
+    // The frame is drawn once per size and ratio and copied: a knob step
+    // repaints a knob and its label on it, and rasterising the antialiased
+    // frame again each time cost more than the knob.
+    static QHash<QPair<QSize, qreal>, QPixmap> frames;
+    const qreal ratio = devicePixelRatioF();
+    const auto key = qMakePair(size(), ratio);
+    auto found = frames.constFind(key);
+    if (found == frames.constEnd()) {
+        if (frames.size() > 64)
+            frames.clear();
+        QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(kBorder, 1.0));
+            p.setBrush(kFace);
+            p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        }
+        QPixmap frame = QPixmap::fromImage(std::move(image));
+        frame.setDevicePixelRatio(ratio);
+        found = frames.insert(key, frame);
+    }
     QPainter p(this);
-    // Inside the frame the face is one colour: a knob or a label repainted
-    // there is filled, which is much cheaper than rasterising the frame;
-    // the frame is drawn only where the repaint reaches it.
-    constexpr int corner = 7; // the radius and the border
-    const QRect inner = rect().adjusted(corner, corner, -corner, -corner);
-    const QRegion edge = event->region().subtracted(inner);
-    for (const QRect& r : event->region().intersected(inner))
-        p.fillRect(r, kFace);
-    if (edge.isEmpty())
-        return;
-    p.setClipRegion(edge);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(kBorder, 1.0));
-    p.setBrush(kFace);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    p.drawPixmap(0, 0, *found);
 }
 
 } // namespace qr
