@@ -13,6 +13,7 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
+class QScrollArea;
 class QAction;
 class QTimer;
 class QWidget;
@@ -138,6 +139,10 @@ public:
     EditHistory* history() const { return history_; }
     EqImport* eqImport() const { return eqImport_; }
 
+    // The window's size with every panel at its natural size (the start).
+    QSize naturalSize() const;
+    QScrollArea* contentScroll() const { return scroll_; }
+
     static QString demoCaption();
     static QString linkedCaption();
 
@@ -167,6 +172,10 @@ private:
         kTabCount
     };
     void buildTabs(QWidget* parent, QHBoxLayout* row);
+    // The tab shown selected, else the one whose panel is shown.
+    int shownTab() const;
+    // Opens the tab delta places on, round the row, as its click does.
+    void stepTab(int delta);
     void buildPanels(QWidget* content, QGridLayout* grid);
     // The common steps of a tab click, then the tab's own.
     void openTab(TabIndex t);
@@ -181,6 +190,8 @@ private:
     Options options_;
 
     QTimer* timer5_ = nullptr;
+    QHBoxLayout* tabRow_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     QComboBox* combo1_ = nullptr;
     QLabel* text2_ = nullptr;
     QLabel* label6_ = nullptr;
