@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/app/RememberedPlaces.h"
+
 #include <QMainWindow>
 #include <QStringList>
 
@@ -14,6 +16,7 @@ class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QScrollArea;
+class QSettings;
 class QAction;
 class QTimer;
 class QWidget;
@@ -64,6 +67,9 @@ public:
         // Finds units on the network for the Utilities tab; without it the
         // tab stays empty and nothing is sent over UDP.
         Discovery* discovery = nullptr;
+        // Where the last target, the window's place and the dialogs'
+        // folders are remembered; nothing is remembered without it.
+        QSettings* settings = nullptr;
     };
 
     FrmMain(ParameterImage& image, LinkSession& session, Notifier& notifier, Options options,
@@ -102,6 +108,12 @@ public:
     void lblInVol_Click();
     void LblGEQ_Click(int index);
     void LblLim_Click(int index);
+    // The areas over the other blocks of a channel: its editor on it.
+    void LblInComp_Click(int index) { openInputEditorOn(index); }
+    void LblInGate_Click(int index) { openInputEditorOn(index); }
+    void LblOutFilter_Click(int index) { openOutputEditorOn(index); }
+    void LblOutGate_Click(int index) { openOutputEditorOn(index); }
+    void LblMasterOut_Click() { ImgMasterO_Click(); }
     void Combo1_Click();
     void ImgLink_Click();
 
@@ -122,6 +134,8 @@ public:
     QLabel* Label6() const { return label6_; }
     // The status line: what happened to the link that the user should know.
     QLabel* LblStatus() const { return lblStatus_; }
+    // The link indicator: target, link state and the unit's MAC.
+    QLabel* LblLink() const { return lblLink_; }
     PictureButton* ImgLink() const { return imgLink_; }
     PictureButton* ImgMasterI() const { return tabs_[kMasterInTab].button; }
     PictureButton* ImgFilterin() const { return tabs_[kFilterInTab].button; }
@@ -152,6 +166,7 @@ private:
     void wireSession();
     void applyReceivedImage();
     void showLinkState(LinkState state);
+    void refreshLinkIndicator();
 
     // A tab, the panel it shows and what it does once the panel is shown.
     struct Tab {
@@ -181,6 +196,9 @@ private:
     void openTab(TabIndex t);
     void connectDiagram();
     void hookWheel();
+    // The Filter In or Filter Out tab, then the channel's own button.
+    void openInputEditorOn(int input);
+    void openOutputEditorOn(int output);
     // Shows the tab whose panel holds control, when it is not shown.
     void showPanelOf(QWidget* control);
 
@@ -188,6 +206,7 @@ private:
     LinkSession& session_;
     Notifier& notifier_;
     Options options_;
+    RememberedPlaces places_;
 
     QTimer* timer5_ = nullptr;
     QHBoxLayout* tabRow_ = nullptr;
@@ -196,6 +215,8 @@ private:
     QLabel* text2_ = nullptr;
     QLabel* label6_ = nullptr;
     QLabel* lblStatus_ = nullptr;
+    QLabel* lblLink_ = nullptr;
+    LinkState linkState_{};
     PictureButton* imgLink_ = nullptr;
     QMenu* frmmenu_ = nullptr;
     QAction* menuExit_ = nullptr;

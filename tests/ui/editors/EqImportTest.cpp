@@ -11,6 +11,7 @@
 #include "ui/history/EditHistory.h"
 #include "ui/widgets/EqGraph.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
@@ -143,6 +144,33 @@ TEST_F(ImportEqOnPanel, OkSetsTheBandsPacedAsOneUndoStep) {
     runCopy();
     EXPECT_EQ(image, before);
     EXPECT_EQ(packets(), sent);
+}
+
+TEST_F(ImportEqOnPanel, TheLargestGoalRefitsThePreviewAndOkImportsWhatItShows) {
+    // five filters the unit cannot follow closely with five bands: a spare
+    // band is added, and the largest difference can be fitted instead
+    ASSERT_TRUE(import().preview(write("Filter 1: ON PK Fc 63 Hz Gain -5.0 dB Q 1.00\n"
+                                       "Filter 2: ON PK Fc 125 Hz Gain 3.0 dB Q 2.00\n"
+                                       "Filter 3: ON PK Fc 400 Hz Gain -2.5 dB Q 1.41\n"
+                                       "Filter 4: ON PK Fc 2200 Hz Gain -3.0 dB Q 4.00\n"
+                                       "Filter 7: ON PK Fc 6300 Hz Gain 2.0 dB Q 0.70\n")));
+    EqImportPreview* preview = import().previewDialog();
+    const auto largestOf = [&] { return preview->difference()->text().section(QLatin1Char(' '), 2, 2).toDouble(); };
+    const QString details = preview->details()->toPlainText();
+    EXPECT_TRUE(details.contains(QStringLiteral("(line 5: Fc 6300 Hz"))) << details.toStdString();
+    EXPECT_TRUE(details.contains(QStringLiteral("Band 6: "))) << details.toStdString();
+    EXPECT_TRUE(details.contains(QStringLiteral("(added)"))) << details.toStdString();
+    EXPECT_TRUE(preview->difference()->text().contains(QStringLiteral(", rms ")));
+    const double rmsGoal = largestOf();
+    EXPECT_EQ(preview->fit().fittedBands, 6);
+
+    preview->largestGoal()->setChecked(true);
+    EXPECT_LE(largestOf(), rmsGoal);
+    const auto shown = preview->fit().bands;
+    preview->buttons()->button(QDialogButtonBox::Ok)->click();
+    runCopy();
+    EXPECT_EQ(curves::outEqBands(image, 2), shown);
+    EXPECT_EQ(history().count(), 1);
 }
 
 TEST_F(ImportEqOnPanel, BypassedOutputStoresWithoutSending) {
