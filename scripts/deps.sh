@@ -11,6 +11,7 @@ packages=(
   fonts-wqy-microhei   # Chinese glyphs for the unit's own texts
   dpkg-dev desktop-file-utils   # the Debian package and its checks
   xvfb xauth x11-utils # the window-title check runs the panel on a virtual X display
+  libxtst-dev libxdamage-dev   # bench/knob-step.sh presses keys and watches repaints under Xvfb
   dbus at-spi2-core python3-pyatspi   # scripts/atspi-check.sh
 )
 

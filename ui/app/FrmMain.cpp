@@ -349,8 +349,8 @@ void FrmMain::hookWheel() {
     wheel_->addPanel(picIN_, [this](WheelNotch n) { picIN_->InFaderWheel(n); });
     wheel_->addPanel(picOut_, [this](WheelNotch n) { picOut_->OutFaderWheel(n); });
     wheel_->addPanel(picMixer_, [this](WheelNotch n) { picMixer_->MatrixWheel(n); });
-    wheel_->addPanel(picPEQ_, [this](WheelNotch n) { OutPanelWheel(*picPEQ_, image_, n); });
-    wheel_->addPanel(picPEQIn_, [this](WheelNotch n) { InPanelWheel(*picPEQIn_, image_, n); });
+    wheel_->addPanel(picPEQ_, [this](WheelNotch n) { channelPanelWheel(*picPEQ_, n); });
+    wheel_->addPanel(picPEQIn_, [this](WheelNotch n) { channelPanelWheel(*picPEQIn_, n); });
 }
 
 void FrmMain::connectDiagram() {

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -37,8 +38,15 @@ EditorGroup::EditorGroup(const QString& title, QWidget* parent)
     column->addLayout(row_);
 }
 
-void EditorGroup::paintEvent(QPaintEvent*) {
+void EditorGroup::paintEvent(QPaintEvent* event) {
     QPainter p(this);
+    // A knob or a label repainted inside the frame: the face there is one
+    // colour, and filling it is much cheaper than rasterising the frame.
+    constexpr int corner = 7; // the radius and the border
+    if (rect().adjusted(corner, corner, -corner, -corner).contains(event->rect())) {
+        p.fillRect(event->rect(), kFace);
+        return;
+    }
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(kBorder, 1.0));
     p.setBrush(kFace);

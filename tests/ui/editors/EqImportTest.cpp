@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUndoStack>
+#include <algorithm>
+#include <tuple>
 #include <gtest/gtest.h>
 
 namespace qr {
@@ -173,15 +175,33 @@ TEST_F(ImportEqOnPanel, TheLargestGoalRefitsThePreviewAndOkImportsWhatItShows) {
     EXPECT_EQ(history().count(), 1);
 }
 
-TEST_F(ImportEqOnPanel, BypassedOutputStoresWithoutSending) {
+TEST_F(ImportEqOnPanel, BypassedOutputGetsFrequenciesAndQsAndStoresTheGains) {
     bypass.OutEqBypass[2] = true;
     out().equaliser()->showBypassOf(2);
     ASSERT_TRUE(out().equaliser()->bypassed(2));
     ASSERT_TRUE(import().preview(write(kRoomFile)));
     EXPECT_TRUE(import().previewDialog()->details()->toPlainText().contains(QStringLiteral("bypassed")));
+    const ParameterImage before = image;
     import().previewDialog()->accept();
     runCopy();
-    EXPECT_EQ(packets(), 0);
+    // Frequencies and Qs go out at once, harmless while the gains are flat
+    // on the unit; the gains wait for the release.
+    std::vector<Payload> expected;
+    for (int b = 0; b < kOutEqBands; ++b) {
+        for (Cmd c : {Cmd::OutEqFreq, Cmd::OutEqQ}) {
+            const Field f = commandInfo(c).target(2, b);
+            if (image.get(f) != before.get(f))
+                expected.push_back(makePayload(c, 2, b, image.get(f)));
+        }
+    }
+    std::vector<Payload> got = serial.takePayloads();
+    const auto order = [](const Payload& a, const Payload& b) {
+        return std::tie(a.b1, a.b2, a.b3, a.b4, a.b5) < std::tie(b.b1, b.b2, b.b3, b.b4, b.b5);
+    };
+    std::sort(expected.begin(), expected.end(), order);
+    std::sort(got.begin(), got.end(), order);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(got, expected);
     EXPECT_EQ(scales::freqHz(curves::outEqBands(image, 2)[1].freq), 1000);
     EXPECT_EQ(history().count(), 1);
 }
