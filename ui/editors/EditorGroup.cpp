@@ -2,8 +2,11 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPaintEvent>
+#include <QHash>
+#include <QImage>
+#include <QPair>
 #include <QPainter>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 namespace qr {
@@ -38,19 +41,33 @@ EditorGroup::EditorGroup(const QString& title, QWidget* parent)
     column->addLayout(row_);
 }
 
-void EditorGroup::paintEvent(QPaintEvent* event) {
-    QPainter p(this);
-    // A knob or a label repainted inside the frame: the face there is one
-    // colour, and filling it is much cheaper than rasterising the frame.
-    constexpr int corner = 7; // the radius and the border
-    if (rect().adjusted(corner, corner, -corner, -corner).contains(event->rect())) {
-        p.fillRect(event->rect(), kFace);
-        return;
+void EditorGroup::paintEvent(QPaintEvent*) {
+    // The frame is drawn once per size and ratio and copied: a knob step
+    // repaints a knob and its label on it, and rasterising the antialiased
+    // frame again each time cost more than the knob.
+    static QHash<QPair<QSize, qreal>, QPixmap> frames;
+    const qreal ratio = devicePixelRatioF();
+    const auto key = qMakePair(size(), ratio);
+    auto found = frames.constFind(key);
+    if (found == frames.constEnd()) {
+        if (frames.size() > 64)
+            frames.clear();
+        QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(kBorder, 1.0));
+            p.setBrush(kFace);
+            p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        }
+        QPixmap frame = QPixmap::fromImage(std::move(image));
+        frame.setDevicePixelRatio(ratio);
+        found = frames.insert(key, frame);
     }
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(kBorder, 1.0));
-    p.setBrush(kFace);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    QPainter p(this);
+    p.drawPixmap(0, 0, *found);
 }
 
 } // namespace qr

@@ -186,22 +186,6 @@ void EqGraph::updateChange(const std::vector<curves::EqCurve::Segment>& before,
     for (const Segment& s : after)
         if (s.m >= 0 && s.m <= curves::kPlotPoints)
             is[static_cast<std::size_t>(s.m)] = &s;
-    double left = 0, right = 0, top = 0, bottom = 0;
-    bool changed = false;
-    const auto cover = [&](const Segment& s) {
-        for (const curves::EqCurve::Point& p : {s.from, s.to}) {
-            const double y = std::clamp(p.y, -kClipMarginTwips, kGraphHeightTwips + kClipMarginTwips);
-            if (!changed) {
-                left = right = p.x;
-                top = bottom = y;
-                changed = true;
-            }
-            left = std::min(left, p.x);
-            right = std::max(right, p.x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    };
     // Points are compared where they land on the device: a band's far
     // tail moves the sums by less than a pixel.
     const QSize device(static_cast<int>(std::lround(width() * cachedRatio_)),
@@ -220,6 +204,8 @@ void EqGraph::updateChange(const std::vector<curves::EqCurve::Segment>& before,
                                 map.point(part->second.x(), part->second.y())}
                     : std::pair{QPointF(-1, -1), QPointF(-1, -1)};
     };
+    // the plot points whose segment came, went or moved
+    std::size_t first = was.size(), last = 0;
     for (std::size_t m = 0; m < was.size(); ++m) {
         const Segment* a = was[m];
         const Segment* b = is[m];
@@ -235,14 +221,30 @@ void EqGraph::updateChange(const std::vector<curves::EqCurve::Segment>& before,
                     continue;
             }
         }
-        // a segment's neighbours join it, so their corners may change too
-        for (const Segment* s : {a, b})
-            if (s)
-                cover(*s);
-        for (const std::size_t n : {m - 1, m + 1})
-            for (const auto* list : {&was, &is})
-                if (n < list->size() && (*list)[n])
-                    cover(*(*list)[n]);
+        first = std::min(first, m);
+        last = m;
+    }
+    const bool changed = first <= last;
+    double left = 0, right = 0, top = 0, bottom = 0;
+    bool covered = false;
+    // a segment's neighbours join it, so their corners may change too
+    for (std::size_t m = first > 0 ? first - 1 : 0; changed && m <= last + 1 && m < was.size(); ++m) {
+        for (const Segment* s : {was[m], is[m]}) {
+            if (!s)
+                continue;
+            for (const curves::EqCurve::Point& p : {s->from, s->to}) {
+                const double y = std::clamp(p.y, -kClipMarginTwips, kGraphHeightTwips + kClipMarginTwips);
+                if (!covered) {
+                    left = right = p.x;
+                    top = bottom = y;
+                    covered = true;
+                }
+                left = std::min(left, p.x);
+                right = std::max(right, p.x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
     }
     if (!changed)
         return;
