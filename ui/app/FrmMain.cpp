@@ -194,6 +194,8 @@ void FrmMain::buildUi() {
     frmmenu_ = new QMenu(QStringLiteral("Menu"), this);
     frmmenu_->setObjectName(QStringLiteral("frmmenu"));
     imgExit_->setPopup(frmmenu_);
+    // An item pressed by an assistive tool closes the menu as a click does.
+    connect(frmmenu_, &QMenu::triggered, frmmenu_, &QMenu::hide);
     menuSaveTotal_ = frmmenu_->addAction(QStringLiteral("Save Total"), this, &FrmMain::menuSaveTotal_Click);
     menuSaveTotal_->setObjectName(QStringLiteral("menuSaveTotal"));
     menuLoadTotal_ = frmmenu_->addAction(QStringLiteral("Load Total"), this, &FrmMain::menuLoadTotal_Click);

@@ -66,6 +66,7 @@ CrossoverFilter::CrossoverFilter(Definition definition, ParamEdit& edit,
       image_(edit.image()), channel_(std::move(channel)) {
     switch_ = new PictureButton(this);
     switch_->setObjectName(QString::fromLatin1(def_.switchName));
+    switch_->setAccessibleName(def_.title + QStringLiteral(" BYPASS"));
     switch_->setPictureOf(*def_.off);
     switch_->setPressedHolder(def_.on);
     switch_->setMinimumSize(64, 22);

@@ -44,6 +44,7 @@ DynamicsEditor::DynamicsEditor(Definition definition, ParamEdit& edit,
       image_(edit.image()), channel_(std::move(channel)) {
     switch_ = new PictureButton(this);
     switch_->setObjectName(QString::fromLatin1(def_.switchName));
+    switch_->setAccessibleName(def_.title + QStringLiteral(" BYPASS"));
     switch_->setPictureOf(Imglpoff);
     switch_->setPressedHolder(&Imglpon);
     switch_->setMinimumSize(64, 22);
