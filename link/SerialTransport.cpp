@@ -73,6 +73,15 @@ bool SerialTransport::write(const QByteArray& bytes) {
     return port_->write(bytes) == bytes.size();
 }
 
+void SerialTransport::discardInput() {
+    if (!port_->isOpen())
+        return;
+    port_->readAll();
+    port_->clear(QSerialPort::Input);
+}
+
+QString SerialTransport::errorString() const { return port_->errorString(); }
+
 void SerialTransport::setPortName(const QString& name) {
     if (port_->isOpen())
         port_->close();

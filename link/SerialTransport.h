@@ -15,6 +15,8 @@ public:
     bool open() override;
     void close() override;
     bool write(const QByteArray& bytes) override;
+    void discardInput() override;
+    QString errorString() const override;
     void setPortName(const QString& name) override;
     QString portName() const override;
 

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QSet>
+#include <QStorageInfo>
+#include <QFileInfo>
 
 #include <cmath>
 #include <cstdio>
@@ -38,11 +40,11 @@ Installer commands:
                                 and the current settings are read and compared
                                 (exit 1 naming the parameters that differ; the
                                 backup, written before, is kept).
-                                Bytes that no command sets (reserved bytes,
-                                the gate depth, the third byte of the input
-                                triples) and values outside a command's range
-                                (such as a limiter threshold of 120 or a
-                                side-chain of 0) cannot be put back and are
+                                The unit's own values go back even where no
+                                knob reaches them (a limiter threshold of
+                                120); bytes that no command sets (reserved
+                                bytes, the gate depth, the third byte of the
+                                input triples) cannot be put back and are
                                 listed. --current-only reads the current
                                 settings alone, which recalls nothing
   restore --dir DIR [--modes LIST]
@@ -135,14 +137,14 @@ bool writeAll(const QList<std::pair<QString, QByteArray>>& files, QString* error
         auto f = std::make_unique<QSaveFile>(path);
         if (!f->open(QIODevice::WriteOnly) || f->write(data) != data.size() || !f->flush() ||
             ::fsync(f->handle()) != 0) {
-            *error = QStringLiteral("cannot write %1: %2").arg(path, f->errorString());
+            *error = QStringLiteral("cannot write %1: %2").arg(path, fileErrorText(*f, data.size()));
             return false; // the save files discard what they hold
         }
         saves.push_back(std::move(f));
     }
     for (auto& f : saves) {
         if (!f->commit()) {
-            *error = QStringLiteral("cannot write %1: %2").arg(f->fileName(), f->errorString());
+            *error = QStringLiteral("cannot write %1: %2").arg(f->fileName(), fileErrorText(*f, 0));
             return false;
         }
     }
@@ -174,43 +176,6 @@ int runClient(InstallerClient& client, const std::function<void()>& start) {
 }
 
 bool onTerminal() { return ::isatty(fileno(stderr)) == 1; }
-
-// Sends what differs between what the unit now runs and what it ran before,
-// then reads the current settings and compares them on every byte that a
-// command sets.
-void putBack(InstallerClient& client, const QByteArray& now, const QByteArray& before,
-             std::function<void()> then) {
-    const PutBackPlan plan = planPutBack(spanOf(now), spanOf(before));
-    for (const std::string& p : plan.outOfRange)
-        say(QStringLiteral("not put back (outside its command's range): %1").arg(QString::fromStdString(p)));
-    if (!plan.unsettableBytes.empty()) {
-        QStringList offsets;
-        for (int o : plan.unsettableBytes)
-            offsets << QString::number(o);
-        say(QStringLiteral("not put back (no command sets them): image bytes %1").arg(offsets.join(QLatin1String(", "))));
-    }
-    QList<QByteArray> packets;
-    for (const Payload& p : plan.packets) {
-        const Packet framed = framePacket(p);
-        packets << QByteArray(reinterpret_cast<const char*>(framed.data()), qsizetype(framed.size()));
-    }
-    if (onTerminal())
-        std::fprintf(stderr, "putting back %lld parameters\n", static_cast<long long>(packets.size()));
-    client.sendPaced(packets, kPaceMs, [&client, before, then] {
-        client.read(kCurrentSettings, [&client, before, then](const QByteArray& after) {
-            const auto differ = commandedDifferences(spanOf(after), spanOf(before));
-            if (!differ.empty()) {
-                QStringList names;
-                for (const std::string& n : differ)
-                    names << QString::fromStdString(n);
-                client.fail(QStringLiteral("the unit was not put back; these parameters differ from before: %1")
-                                .arg(names.join(QLatin1String(", "))));
-                return;
-            }
-            then();
-        });
-    });
-}
 
 std::optional<QSet<int>> parseModes(const QString& text) {
     QSet<int> out;
@@ -247,6 +212,47 @@ QString bandText(const curves::EqCurve::Band& b) {
 }
 
 } // namespace
+
+void putBack(InstallerClient& client, const QByteArray& now, const QByteArray& before,
+             std::function<void()> then) {
+    const PutBackPlan plan = planPutBack(spanOf(now), spanOf(before));
+    if (!plan.unsettableBytes.empty()) {
+        QStringList offsets;
+        for (int o : plan.unsettableBytes)
+            offsets << QString::number(o);
+        say(QStringLiteral("not put back (no command sets them): image bytes %1").arg(offsets.join(QLatin1String(", "))));
+    }
+    QList<QByteArray> packets;
+    for (const Payload& p : plan.packets) {
+        const Packet framed = framePacket(p);
+        packets << QByteArray(reinterpret_cast<const char*>(framed.data()), qsizetype(framed.size()));
+    }
+    if (onTerminal())
+        std::fprintf(stderr, "putting back %lld parameters\n", static_cast<long long>(packets.size()));
+    client.sendPaced(packets, kPaceMs, [&client, before, then] {
+        client.read(kCurrentSettings, [&client, before, then](const QByteArray& after) {
+            const auto differ = commandedDifferences(spanOf(after), spanOf(before));
+            if (!differ.empty()) {
+                QStringList names;
+                for (const std::string& n : differ)
+                    names << QString::fromStdString(n);
+                client.fail(QStringLiteral("the unit was not put back; these parameters differ from before: %1")
+                                .arg(names.join(QLatin1String(", "))));
+                return;
+            }
+            then();
+        });
+    });
+}
+
+QString fileErrorText(const QFileDevice& file, qint64 bytesWanted) {
+    // A full file system shows as "Unknown error" in the file's own words.
+    const QStorageInfo storage(QFileInfo(file.fileName()).absolutePath());
+    if (storage.isValid() && storage.bytesAvailable() < bytesWanted + 4096)
+        return QStringLiteral("No space left on device");
+    const QString why = file.errorString();
+    return why.isEmpty() ? QStringLiteral("Unknown error") : why;
+}
 
 int runBackup(const Invocation& inv, const Target& target, int timeoutMs) {
     const QString dirName = inv.value(QStringLiteral("--dir"));

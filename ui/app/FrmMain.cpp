@@ -4,7 +4,6 @@
 #include "core/model/ParameterImage.h"
 #include "link/Discovery.h"
 #include "link/LinkSession.h"
-#include "link/SocketTransport.h"
 #include "link/SerialAccess.h"
 #include "ui/app/FileChooser.h"
 #include "ui/app/Notifier.h"
@@ -355,7 +354,7 @@ void FrmMain::ImgLink_Click() {
 }
 
 void FrmMain::FrmMain_Load() {
-    session_.Online = false;
+    session_.enterDemoMode();
     imgLink_->setPictureOf(ImgLinkN);
     picConfigure_->ImgGetData()->setPictureOf(ImgUpdateOff);
     ResetButtonImages();
@@ -394,8 +393,7 @@ void FrmMain::FrmMain_Load() {
         // the user makes a link.
         combo1_->setEditText(QStringLiteral("NONE"));
         combo1_->addItem(QStringLiteral("NONE"));
-        session_.SerialBlocked = true;
-        session_.UseSerial = true;
+        session_.useNoPath();
         return;
     }
     // The first port is selected and probed at once; any failure leaves
@@ -404,9 +402,8 @@ void FrmMain::FrmMain_Load() {
     Combo1_Click();
     combo1_->addItem(QStringLiteral("NONE"));
     ImgLink_Click();
-    session_.SerialBlocked = false;
-    session_.UseSerial = true;
-    session_.Online = true;
+    session_.useSerialPath();
+    session_.assumeOnline();
 }
 
 void FrmMain::ResetButtonImages() {
@@ -430,7 +427,7 @@ void FrmMain::RefreshAllEditors(bool afterReceive) {
     if (history_)
         history_->clear();
     HideAllPanels();
-    session_.SendEnabled = false;
+    session_.holdSends();
     // The editors refresh here from the image, in the order the unit's
     // panels expect; none of them sends while SendEnabled is false.
     picPEQ_->RefreshOutputStrip(0);
@@ -442,7 +439,7 @@ void FrmMain::RefreshAllEditors(bool afterReceive) {
     // The session clears every bypass flag after a received image.
     if (afterReceive)
         picPEQIn_->ImgGEQbyPass()->setPictureOf(ImgEQON);
-    session_.SendEnabled = true;
+    session_.resumeSends();
     picConfigure_->setVisible(true);
     imgOver_->setPictureOf(ImgOverS);
 }
@@ -545,10 +542,7 @@ void FrmMain::RebuildTargetList() {
         return;
     // The TCP socket's local address while it is connected, else the
     // computer's address as discovery found it.
-    QString computer;
-    if (const auto* tcp = qobject_cast<const SocketTransport*>(session_.tcpTransport());
-        tcp && tcp->state() == SocketTransport::Connected)
-        computer = tcp->localAddressText();
+    QString computer = session_.connectedLocalAddress();
     if (computer.isEmpty())
         computer = options_.discovery->computerAddress();
     qr::RebuildTargetList(combo1_, options_.ports, *options_.discovery, computer);

@@ -33,11 +33,11 @@ protected:
     }
     OverviewPanel& overview() { return *w->PicConfigure(); }
     bool looksLinked() const {
-        return session.Online && w->windowTitle() == FrmMain::linkedCaption() &&
+        return session.Online() && w->windowTitle() == FrmMain::linkedCaption() &&
                w->ImgLink()->showsPictureOf(ImgLinkS);
     }
     bool looksDemo() const {
-        return !session.Online && w->windowTitle() == FrmMain::demoCaption() &&
+        return !session.Online() && w->windowTitle() == FrmMain::demoCaption() &&
                w->ImgLink()->showsPictureOf(ImgLinkN);
     }
 };

@@ -43,7 +43,7 @@ protected:
 
 TEST_F(MemoryModes, StartUpOnTheFirstPortIsLinkedWithoutSuccessMessage) {
     // the fixture's answer arrived while Online was already true
-    EXPECT_TRUE(session.Online);
+    EXPECT_TRUE(session.Online());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("QR5530管理软件 V1.0--联机调试"));
     EXPECT_TRUE(w->ImgLink()->showsPictureOf(ImgLinkS));
     EXPECT_EQ(w->Combo1()->itemText(1), QStringLiteral("NONE"));
@@ -187,7 +187,7 @@ TEST_F(MemoryModes, PortThatDoesNotOpenIsReported) {
     ASSERT_EQ(notifier.shown.size(), 1);
     EXPECT_EQ(notifier.shown[0].text, QStringLiteral("Error Selection Comport"));
     EXPECT_EQ(w->Combo1()->currentText(), QStringLiteral("NONE"));
-    EXPECT_TRUE(session.SerialBlocked);
+    EXPECT_TRUE(session.SerialBlocked());
 }
 
 TEST_F(MemoryModes, SilentUnitGivesTheDemoMessage) {
@@ -201,7 +201,7 @@ TEST_F(MemoryModes, SilentUnitGivesTheDemoMessage) {
     EXPECT_EQ(notifier.shown[0].icon, Notifier::Icon::Information);
     EXPECT_EQ(notifier.shown[0].title, QStringLiteral("QR5530"));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("QR5530管理软件 V2.1--演示模式"));
-    EXPECT_FALSE(session.Online);
+    EXPECT_FALSE(session.Online());
 }
 
 } // namespace
