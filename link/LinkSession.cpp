@@ -159,9 +159,9 @@ void LinkSession::onTransportClosed(Transport* t) {
     t->close();
     online_ = false;
     if (socket_ && t == tcp_)
-        emit label6Changed(QString::number(socket_->state()));
+        emit socketReported(SocketReport::State, socket_->state());
     if (probe_->lost())
-        emit linkLost(detail);
+        emit linkLost(detail, t == serial_ && detail.isEmpty());
 }
 
 LinkSession::Selection LinkSession::selectTarget(const QString& text) {
@@ -188,7 +188,7 @@ LinkSession::Selection LinkSession::selectTarget(const QString& text) {
             serialBlocked_ = true;
             return Selection::SerialFailed;
         }
-        emit label6Changed(QString::number(socket_ ? socket_->state() : 0));
+        emit socketReported(SocketReport::State, socket_ ? socket_->state() : 0);
         return Selection::Serial;
     }
     case LinkTarget::Kind::Network: break;
@@ -217,7 +217,7 @@ void LinkSession::link() {
             online_ = true;
         } else if (state != SocketTransport::Closed) {
             socket_->close();
-            emit label6Changed(QString::number(socket_->state()));
+            emit socketReported(SocketReport::State, socket_->state());
             return;
         } else {
             useTcpPath();
@@ -236,25 +236,23 @@ void LinkSession::link() {
 
 void LinkSession::Winsock1_Connect() {
     const int state = socket_ ? socket_->state() : SocketTransport::Closed;
-    switch (state) {
-    case SocketTransport::Closed:
-        probe_->failed();
-        emit label6Changed(QStringLiteral("网络关闭，未连接到设备！"));
-        break;
-    case SocketTransport::Connected:
-        emit label6Changed(QStringLiteral("网络开启成功，已连接控制板！  "));
+    if (state == SocketTransport::Connected) {
+        emit socketReported(SocketReport::Connected, state);
         emit linkStarted();
         online_ = true;
         sendProbe();
-        break;
-    case SocketTransport::Error:
-        probe_->failed();
-        emit label6Changed(QStringLiteral("sckError  9 错误 "));
-        break;
+        return;
+    }
+    // No connection: whatever was linked before, the window is in
+    // demonstration mode now, as after an unanswered probe, without a box.
+    online_ = false;
+    probe_->failed();
+    switch (state) {
+    case SocketTransport::Closed: emit socketReported(SocketReport::Closed, state); break;
+    case SocketTransport::Error: emit socketReported(SocketReport::Error, state); break;
     default:
-        probe_->failed();
         socket_->close();
-        emit label6Changed(QStringLiteral("网络关闭，未连接到设备"));
+        emit socketReported(SocketReport::Failed, state);
         break;
     }
 }

@@ -38,6 +38,9 @@ class LinkSession : public QObject, private ImageExchange::Port, private ImageEx
 public:
     using WaitAction = qr::WaitAction;
     enum class Selection { None, Serial, SerialFailed, Tcp, Refused };
+    // What the socket's status line reports: its state number, or how a
+    // connection attempt ended.
+    enum class SocketReport { State, Closed, Connected, Error, Failed };
 
     explicit LinkSession(QObject* parent = nullptr);
     ~LinkSession() override;
@@ -126,7 +129,8 @@ signals:
     void text2Changed(const QString& text);
     // A packet left the computer through a transport.
     void packetHandedOver();
-    void label6Changed(const QString& text);
+    // The socket's status changed; state is its number (Report::State).
+    void socketReported(qr::LinkSession::SocketReport report, int state);
     // The socket connected and the probe is about to go out: the window
     // closes the mode frame and shows the not-linked picture.
     void linkStarted();
@@ -162,8 +166,9 @@ signals:
     void storeUnconfirmed(int m);
     // The transport of a link or a probe went away: demonstration mode (the
     // state has changed already). detail is the platform's error text,
-    // empty when the peer simply closed the connection.
-    void linkLost(const QString& detail);
+    // empty when the peer simply closed the connection or the serial
+    // device hung up or went away (deviceGone).
+    void linkLost(const QString& detail, bool deviceGone);
 
 private:
     // ImageExchange::Port

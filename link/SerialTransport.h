@@ -26,6 +26,7 @@ private:
 
     QSerialPort* port_;
     bool failing_ = false; // a failed port is being closed
+    bool wentAway_ = false; // it failed because the device is gone
 };
 
 } // namespace qr

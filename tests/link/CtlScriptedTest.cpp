@@ -80,5 +80,43 @@ INSTANTIATE_TEST_SUITE_P(Fetches, CtlStaleSerial,
                                                                QStringLiteral("3")}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A late reply to an earlier run's request reaches the line just after this
+// run's request: over serial the image is read twice and the two must agree.
+TEST(CtlLateSerial, ALateImageAfterTheRequestIsRefused) {
+    const QByteArray late = patternImage(3);
+    const QByteArray fresh = patternImage(4);
+    int requests = 0;
+    ScriptedSerialUnit unit([&](const QByteArray& m) -> QByteArray {
+        if (m == packet(kLinkProbe))
+            return answerBytes();
+        if (m.startsWith(QByteArray("\xEE\x10\x01", 3)))
+            return ++requests == 1 ? frameOf(late) + frameOf(fresh) : frameOf(fresh);
+        return {};
+    });
+    ASSERT_TRUE(unit.ready()) << unit.errorText().toStdString();
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out.bin"));
+    QString err;
+    const int code = runCtlServing({QStringLiteral("--target"), unit.path(), QStringLiteral("--timeout"),
+                                    QStringLiteral("1500"), QStringLiteral("fetch"), QStringLiteral("--out"), out},
+                                   &err);
+    EXPECT_EQ(code, 1) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("two different images"))) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+// Every name under /dev/serial/by-path/ holds ':' and '.'.
+TEST(CtlSerialNames, ADeviceNameWithColonsIsADevice) {
+    QTemporaryDir dir;
+    const QString device = dir.filePath(QStringLiteral("pci-0000:00:14.0-usb-0:2:1.0-port0"));
+    QString err;
+    EXPECT_EQ(runCtlServing({QStringLiteral("--target"), device, QStringLiteral("--timeout"), QStringLiteral("500"),
+                             QStringLiteral("probe")},
+                            &err),
+              1)
+        << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("cannot open serial device"))) << err.toStdString();
+}
+
 } // namespace
 } // namespace qr

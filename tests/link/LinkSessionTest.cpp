@@ -211,21 +211,22 @@ TEST_F(Session, LinkOnAConnectedSocketProbesTwice) {
 TEST_F(Session, LinkOnASocketInAnotherStateClosesItOnly) {
     session.selectTarget(QStringLiteral("127.0.0.2"));
     session.link(); // connecting
-    QSignalSpy label6(&session, &LinkSession::label6Changed);
+    QSignalSpy label6(&session, &LinkSession::socketReported);
     session.link();
     EXPECT_EQ(socket.state(), SocketTransport::Closed);
     ASSERT_EQ(label6.count(), 1);
-    EXPECT_EQ(label6[0][0].toString(), QStringLiteral("0"));
+    EXPECT_EQ(label6[0][0].value<LinkSession::SocketReport>(), LinkSession::SocketReport::State);
+    EXPECT_EQ(label6[0][1].toInt(), 0);
     EXPECT_FALSE(session.Timer1()->isActive());
 }
 
 TEST_F(Session, ConnectEventMessages) {
     session.selectTarget(QStringLiteral("127.0.0.2"));
     session.link();
-    QSignalSpy label6(&session, &LinkSession::label6Changed);
+    QSignalSpy label6(&session, &LinkSession::socketReported);
     socket.finishConnect(false);
     ASSERT_EQ(label6.count(), 1);
-    EXPECT_EQ(label6[0][0].toString(), QStringLiteral("sckError  9 错误 "));
+    EXPECT_EQ(label6[0][0].value<LinkSession::SocketReport>(), LinkSession::SocketReport::Error);
     EXPECT_TRUE(socket.written.isEmpty());
 }
 
@@ -455,6 +456,12 @@ TEST(LinkTargetParse, NamesTransportAndAddress) {
         {"127.0.0.2:9100", K::Network, "127.0.0.2", 9100},
         {"127.0.0.2:0", K::Network, "127.0.0.2:0", 8233},
         {"unit.local:9100", K::Network, "unit.local:9100", 8233},
+        // a '/' names a device, whatever else the name holds
+        {"/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0", K::Serial, "", 0},
+        // digits and full stops are an address or nothing: never a name
+        {"999.1.1.1", K::Invalid, "", 0},
+        {"127.0.0", K::Invalid, "", 0},
+        {"192.168.001.007", K::Network, "192.168.1.7", 8233},
     };
     for (const Row& r : rows) {
         const LinkTarget t = LinkTarget::parse(QString::fromLatin1(r.text), 8233);

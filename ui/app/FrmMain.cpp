@@ -275,7 +275,9 @@ void FrmMain::connectDiagram() {
 }
 
 void FrmMain::wireSession() {
-    connect(&session_, &LinkSession::label6Changed, label6_, &QLabel::setText);
+    connect(&session_, &LinkSession::socketReported, label6_, [this](LinkSession::SocketReport report, int state) {
+        label6_->setText(status::label6Text(report, state));
+    });
     connect(&session_, &LinkSession::linkStarted, this, [this] {
         CloseModeFrame();
         imgLink_->setPictureOf(ImgLinkN);
@@ -291,7 +293,9 @@ void FrmMain::wireSession() {
         notifier_.message(QStringLiteral("未能联机!进入演示模式"), Notifier::Icon::Information, kTitle);
     });
     connect(&session_, &LinkSession::linkLost, this,
-            [this](const QString& detail) { lblStatus_->setText(status::linkLost(detail)); });
+            [this](const QString& detail, bool deviceGone) {
+                lblStatus_->setText(status::linkLost(detail, deviceGone));
+            });
     connect(&session_, &LinkSession::storeUnconfirmed, this,
             [this](int m) { lblStatus_->setText(status::storeUnconfirmed(m)); });
     connect(&session_, &LinkSession::checksumError, this, [this](int received, int computed) {
@@ -335,7 +339,14 @@ void FrmMain::applyReceivedImage() {
 
 void FrmMain::Combo1_Click() {
     const QString text = combo1_->currentText();
-    if (session_.selectTarget(text) == LinkSession::Selection::SerialFailed) {
+    const LinkSession::Selection selection = session_.selectTarget(text);
+    if (selection == LinkSession::Selection::Refused) {
+        // Digits and full stops that are no address: nothing goes to a
+        // name resolver.
+        lblStatus_->setText(status::targetRefused(text));
+        return;
+    }
+    if (selection == LinkSession::Selection::SerialFailed) {
         // The box keeps its text; the status line says what the user can do.
         if (serialAccessDenied(text))
             lblStatus_->setText(serialPermissionHint(text));

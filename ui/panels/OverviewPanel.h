@@ -67,6 +67,9 @@ protected:
 private:
     void closeFrame();
     void showWait(PictureButton* action, int k);
+    // Label1 shows the mode the unit confirmed: a store's acknowledgement
+    // or a recall's image.
+    void showMode(int k);
     void onStoreAcknowledged();
     void onWaitEnded();
     void onWaitTimedOut(LinkSession::WaitAction action);
@@ -78,6 +81,8 @@ private:
     bool storeMode_ = false;
     bool recallMode_ = false;
     int storeSlot_ = 0;
+    int storing_ = -1;   // memory of a store waiting for its acknowledgement
+    int recalling_ = -1; // memory of a recall waiting for its image
 
     QLabel* label1_;
     PictureButton* imgDnload_;

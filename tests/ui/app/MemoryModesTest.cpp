@@ -60,8 +60,8 @@ TEST_F(MemoryModes, StoreModeThreeOverSerial) {
     ASSERT_EQ(serial.written.size(), 1);
     EXPECT_EQ(serial.written[0].size(), 831);
     EXPECT_EQ(serial.written[0].left(3), bytes({0xEE, 0x11, 0x02}));
-    EXPECT_EQ(w->Label1()->text(), QStringLiteral("MODE:  3"));
-    EXPECT_TRUE(w->Label1()->isEnabledTo(w.get()));
+    // the mode shows once the unit has confirmed the store
+    EXPECT_EQ(w->Label1()->text(), QStringLiteral("MODE:  "));
     EXPECT_FALSE(w->isEnabled());
     EXPECT_FALSE(overview().PicDialog()->isHidden());
     EXPECT_EQ(overview().LblTimer()->text(), QStringLiteral("5"));
@@ -70,6 +70,8 @@ TEST_F(MemoryModes, StoreModeThreeOverSerial) {
 
     // the unit acknowledges: the wait panel goes, the count-down runs on silently
     serial.receive(bytes({0xEE, 0x03, 0x5B, 0x00, 0x5B}));
+    EXPECT_EQ(w->Label1()->text(), QStringLiteral("MODE:  3"));
+    EXPECT_TRUE(w->Label1()->isEnabledTo(w.get()));
     EXPECT_TRUE(w->isEnabled());
     EXPECT_TRUE(overview().PicDialog()->isHidden());
     EXPECT_EQ(notifier.texts().last(), QStringLiteral("下载完毕"));
@@ -117,9 +119,10 @@ TEST_F(MemoryModes, RecallOfModeTenTimesOutWithTheWindowEnabledAgain) {
     ASSERT_EQ(serial.written.size(), 1);
     EXPECT_EQ(serial.written[0], packet({16, 1, 9, 0, 0}));
     EXPECT_FALSE(w->isEnabled());
-    EXPECT_EQ(w->Label1()->text(), QStringLiteral("MODE:  10"));
     for (int i = 0; i < 11; ++i)
         session.Timer3_Timer();
+    // no image came: the label stays as it was
+    EXPECT_EQ(w->Label1()->text(), QStringLiteral("MODE:  "));
     EXPECT_TRUE(w->isEnabled());
     EXPECT_TRUE(overview().PicDialog()->isHidden());
     EXPECT_EQ(notifier.texts().last(), QStringLiteral("上传数据错误"));
