@@ -7,6 +7,7 @@
 
 #include <array>
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 
 namespace {
@@ -79,6 +80,12 @@ void BM_RecomputeOutEqFast(benchmark::State& state) {
     const double baselineNs = nsPerCall([&] { recomputeReference(bands, rows); });
     state.counters["baseline_us"] = baselineNs / 1000.0;
     state.counters["x_baseline"] = baselineNs / fastNs;
+    // and how far the fast sums are from the plain ones, in dB
+    const auto reference = curve.referenceSums();
+    double worst = 0.0;
+    for (std::size_t m = 1; m < reference.size(); ++m)
+        worst = std::max(worst, static_cast<double>(std::abs(curve.sums()[m] - reference[m])));
+    state.counters["max_diff_dB"] = worst;
 }
 BENCHMARK(BM_RecomputeOutEqFast);
 

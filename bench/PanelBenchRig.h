@@ -57,7 +57,7 @@ public:
     // set, then the handler sends, labels, stores and redesigns the band.
     void step(int position) {
         panel_->msDialPEQGain()->setValue(position);
-        panel_->msDialPEQGain_DialChange(panel_->msDialPEQGain()->Value());
+        panel_->equaliser()->Gain_DialChange(panel_->msDialPEQGain()->Value());
     }
     // The other of kPositions than the last stepNext() took.
     void stepNext() {

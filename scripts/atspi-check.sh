@@ -12,6 +12,9 @@ dir="$root/${QR_BUILD_DIR:-build}"
 ninja -C "$dir" qr5530-panel qr5530-sim qr5530ctl >/dev/null
 
 work="$(mktemp -d)"
+# The panel remembers its target and window in the user's settings: a
+# check keeps its own, in the scratch folder.
+export XDG_CONFIG_HOME="$work/config"
 sim=""
 cleanup() {
   [ -n "$sim" ] && kill "$sim" 2>/dev/null || true

@@ -21,6 +21,7 @@
 #include <QStorageInfo>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -74,12 +75,16 @@ Installer commands:
                                 point a line; N points from 20 Hz to 20 kHz
                                 (default 300, the panel's own); --csv adds a
                                 header line and separates with commas
-  import-eq --output N [--image IN --out OUT] FILE
+  import-eq --output N [--largest] [--image IN --out OUT] FILE
                                 fit the peaking filters of a parametric-filter
                                 text file ("Filter 1: ON PK Fc 125 Hz Gain -3.5
                                 dB Q 2.50") onto the 15 bands of output N,
-                                comparing responses: prints the bands and the
-                                largest difference in dB from 20 Hz to 20 kHz.
+                                comparing responses, with spare bands where
+                                the file has fewer filters: prints the bands,
+                                the file line each stands for, and the
+                                largest and rms difference in dB from 20 Hz to
+                                20 kHz. --largest makes the largest difference
+                                small rather than the rms.
                                 Other filter types, disabled filters and the
                                 preamp are listed as skipped; malformed lines
                                 and more than 15 filters are refused. With
@@ -599,20 +604,31 @@ int runImportEq(const Invocation& inv) {
             return usage(error);
     }
     const int ch = *out;
-    const auto fit = curves::fitEq(eq.filters, curves::outEqBands(image, ch));
-    for (std::size_t k = 0; k < eq.filters.size(); ++k) {
-        const curves::FileFilter& f = eq.filters[k];
+    curves::FitOptions options;
+    if (inv.has(QStringLiteral("--largest")))
+        options.goal = curves::FitGoal::Largest;
+    const auto fit = curves::fitEq(eq.filters, curves::outEqBands(image, ch), options);
+    const auto count = static_cast<std::size_t>(fit.fittedBands);
+    for (std::size_t k = 0; k < count; ++k) {
+        const auto f = std::find_if(eq.filters.begin(), eq.filters.end(),
+                                    [&](const curves::FileFilter& x) { return x.line == fit.lines[k]; });
+        if (f == eq.filters.end()) {
+            say(QStringLiteral("band %1: %2   (added)").arg(k + 1).arg(bandText(fit.bands[k])));
+            continue;
+        }
         say(QStringLiteral("band %1: %2   (line %3: Fc %4 Hz Gain %5 dB Q %6)")
                 .arg(k + 1)
                 .arg(bandText(fit.bands[k]))
-                .arg(f.line)
-                .arg(f.fc, 0, 'g', 6)
-                .arg(f.gain, 0, 'f', 1)
-                .arg(f.q, 0, 'f', 2));
+                .arg(f->line)
+                .arg(f->fc, 0, 'g', 6)
+                .arg(f->gain, 0, 'f', 1)
+                .arg(f->q, 0, 'f', 2));
     }
-    if (eq.filters.size() < fit.bands.size())
-        say(QStringLiteral("bands %1-%2: flat").arg(eq.filters.size() + 1).arg(fit.bands.size()));
-    say(QStringLiteral("largest difference: %1 dB (20 Hz to 20 kHz)").arg(fit.largestDifferenceDb, 0, 'f', 2));
+    if (count < fit.bands.size())
+        say(QStringLiteral("bands %1-%2: flat").arg(count + 1).arg(fit.bands.size()));
+    say(QStringLiteral("largest difference: %1 dB, rms %2 dB (20 Hz to 20 kHz)")
+            .arg(fit.largestDifferenceDb, 0, 'f', 2)
+            .arg(fit.rmsDifferenceDb, 0, 'f', 2));
 
     if (inv.has(QStringLiteral("--out"))) {
         for (int b = 0; b < kOutEqBands; ++b) {

@@ -3,8 +3,10 @@
 #include "core/presets/TotalPreset.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace qr::ctl {
@@ -23,7 +25,9 @@ const char* const kPresetHelp = R"(Preset commands (files only; no --target):
 namespace {
 
 constexpr int kUsage = 2;
-constexpr qint64 kMaxPresetSize = 1 << 20;
+constexpr qint64 kMaxPresetSize = qint64(kMaxTotalPresetSize);
+// Keys named on standard error after a partial load; the rest are counted.
+constexpr std::size_t kListedKeys = 5;
 
 int usage(const QString& message) {
     std::fprintf(stderr, "qr5530ctl: %s\nTry 'qr5530ctl --help'.\n", qPrintable(message));
@@ -36,7 +40,15 @@ ParameterImage factory() {
     return im;
 }
 
-std::optional<QByteArray> readFile(const QString& path, qint64 limit, QString* error) {
+} // namespace
+
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit, QString* error) {
+    // A pipe or a device would block the open or the read for ever.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        *error = QStringLiteral("%1 is not a regular file").arg(path);
+        return std::nullopt;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
@@ -50,14 +62,37 @@ std::optional<QByteArray> readFile(const QString& path, qint64 limit, QString* e
     return bytes;
 }
 
+namespace {
+
 PresetLoad load(const QByteArray& text, const ParameterImage& base) {
     return loadTotalPreset(std::string_view(text.constData(), std::size_t(text.size())), base);
 }
 
+// A partial preset can miss hundreds of keys: a count and the first few.
+void tellKeys(const std::vector<SkippedKey>& keys, const QString& path, const char* what) {
+    if (keys.empty())
+        return;
+    std::fprintf(stderr, "qr5530ctl: %s: %zu %s%s\n", qPrintable(path), keys.size(), what,
+                 keys.size() > kListedKeys ? ", the first ones:" : ":");
+    for (std::size_t i = 0; i < keys.size() && i < kListedKeys; ++i)
+        std::fprintf(stderr, "  %s: %s\n", keys[i].name.c_str(), keys[i].reason.c_str());
+    if (keys.size() > kListedKeys)
+        std::fprintf(stderr, "  ... and %zu more\n", keys.size() - kListedKeys);
+}
+
 void tellSkipped(const PresetLoad& l, const QString& path) {
-    for (const SkippedKey& s : l.skipped)
-        std::fprintf(stderr, "qr5530ctl: %s: %s: %s (the value is not taken)\n", qPrintable(path), s.name.c_str(),
-                     s.reason.c_str());
+    tellKeys(l.skipped, path, "values were missing or not valid and keep their old setting");
+    tellKeys(l.zeroed, path, "gate values were missing or held no number and are set to 0");
+}
+
+// The values to show of these files: a total preset's keys, and what only a
+// raw image holds when every file is one (a preset would show the
+// factory's side-chain as its own).
+std::vector<PresetKey> keysOf(const QStringList& files) {
+    std::vector<PresetKey> keys = totalPresetKeys();
+    if (std::all_of(files.begin(), files.end(), [](const QString& f) { return isRawImageName(f.toStdString()); }))
+        keys.insert(keys.end(), rawImageOnlyKeys().begin(), rawImageOnlyKeys().end());
+    return keys;
 }
 
 } // namespace
@@ -73,10 +108,17 @@ QByteArray presetFileOf(const QByteArray& deviceImage) {
 }
 
 std::optional<QByteArray> readPresetText(const QString& path, QString* error) {
-    auto text = readFile(path, kMaxPresetSize, error);
+    auto text = readRegularFile(path, kMaxPresetSize, error);
     if (!text)
         return std::nullopt;
-    if (text->size() > kMaxPresetSize || !load(*text, factory()).recognised) {
+    if (text->size() > kMaxPresetSize) {
+        *error = QStringLiteral("%1 is too large for a total preset file (%2 bytes; a preset holds at most %3)")
+                     .arg(path)
+                     .arg(std::max(QFileInfo(path).size(), qint64(text->size())))
+                     .arg(kMaxPresetSize);
+        return std::nullopt;
+    }
+    if (!load(*text, factory()).recognised) {
         *error = QStringLiteral("%1 is not a total preset file: it holds none of the preset's sections").arg(path);
         return std::nullopt;
     }
@@ -96,7 +138,7 @@ QByteArray applyPreset(const QByteArray& presetText, const QByteArray& deviceIma
 
 std::optional<ParameterImage> readSettingsFile(const QString& path, const ParameterImage& base, QString* error) {
     if (isRawImageName(path.toStdString())) {
-        const auto bytes = readFile(path, qint64(kDeviceImageSize), error);
+        const auto bytes = readRegularFile(path, qint64(kDeviceImageSize), error);
         if (!bytes)
             return std::nullopt;
         if (bytes->size() != qsizetype(kDeviceImageSize)) {
@@ -130,7 +172,7 @@ int runPresetCommand(const QStringList& args) {
         const auto im = readSettingsFile(args[2], factory(), &error);
         if (!im)
             return usage(error);
-        for (const PresetKey& k : totalPresetKeys())
+        for (const PresetKey& k : keysOf({args[2]}))
             out << QString::fromStdString(k.name() + ": " + presetValueText(k, im->get(k.field))) << '\n';
         return 0;
     }
@@ -143,7 +185,7 @@ int runPresetCommand(const QStringList& args) {
         const auto b = readSettingsFile(args[3], factory(), &error);
         if (!b)
             return usage(error);
-        for (const PresetKey& k : totalPresetKeys()) {
+        for (const PresetKey& k : keysOf({args[2], args[3]})) {
             const std::uint8_t va = a->get(k.field), vb = b->get(k.field);
             if (va != vb)
                 out << QString::fromStdString(k.name() + ": " + presetValueText(k, va) + " -> " +

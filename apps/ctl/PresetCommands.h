@@ -25,6 +25,10 @@ QByteArray presetFileOf(const QByteArray& deviceImage);
 // set, when the file cannot be read or is neither.
 std::optional<ParameterImage> readSettingsFile(const QString& path, const ParameterImage& base, QString* error);
 
+// At most limit + 1 bytes of a file; nothing, with *error set, when it
+// cannot be read or is no regular file (a pipe or device is not opened).
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 limit, QString* error);
+
 // The preset file's text, read and checked before the unit is asked
 // anything; nothing, with *error set, when it is no total preset.
 std::optional<QByteArray> readPresetText(const QString& path, QString* error);

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTextStream>
 
@@ -91,7 +92,7 @@ ctl::ArgParser makeParser() {
                                {image, QStringLiteral("--input"), QStringLiteral("--output"), QStringLiteral("--points")},
                                {}, 0, {QStringLiteral("--csv")}, true},
                               {QStringLiteral("import-eq"), {QStringLiteral("--output"), image, out},
-                               {QStringLiteral("--output")}, 1, {}, true},
+                               {QStringLiteral("--output")}, 1, {QStringLiteral("--largest")}, true},
                           });
 }
 
@@ -181,16 +182,16 @@ int main(int argc, char* argv[]) {
         if (!inv->has(QStringLiteral("--image")))
             return usage(QStringLiteral("store needs --image FILE or --preset FILE"));
         const QString imageFile = inv->value(QStringLiteral("--image"));
-        QFile file(imageFile);
-        if (!file.open(QIODevice::ReadOnly))
-            return usage(QStringLiteral("cannot read %1: %2").arg(imageFile, file.errorString()));
-        const QByteArray image = file.read(qr::kDeviceImageSize + 1);
-        if (image.size() != qsizetype(qr::kDeviceImageSize))
+        QString error;
+        const auto image = ctl::readRegularFile(imageFile, qint64(qr::kDeviceImageSize), &error);
+        if (!image)
+            return usage(error);
+        if (image->size() != qsizetype(qr::kDeviceImageSize))
             return usage(QStringLiteral("%1 holds %2 bytes; a parameter image has exactly %3")
                              .arg(imageFile)
-                             .arg(file.size())
+                             .arg(QFileInfo(imageFile).size())
                              .arg(qr::kDeviceImageSize));
-        client.store(*mode, image);
+        client.store(*mode, *image);
     } else if (command == QLatin1String("recall")) {
         client.recall(*mode);
     } else if (command == QLatin1String("send")) {

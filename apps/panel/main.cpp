@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QSettings>
 
 #include <cstdio>
 
@@ -73,6 +74,11 @@ int main(int argc, char* argv[]) {
     options.target = cli.value(target);
     options.bypass = &bypass;
     options.discovery = &discovery;
+    // ~/.config/qr5530-panel/qr5530-panel.ini: the last target, the window's
+    // place and the folders of the file dialogs.
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("qr5530-panel"),
+                       QStringLiteral("qr5530-panel"));
+    options.settings = &settings;
     qr::FrmMain window(image, session, notifier, options);
     notifier.setParent(&window);
     window.show();

@@ -13,9 +13,10 @@ Section biquad(float freq, float gain, float q) {
     // below reaches A itself at the centre
     const double A = std::pow(10.0, g / 20.0);
     const double w = kPi * f / kNyquist;
-    const double c = std::cos(w);
-    const double s = std::sin(w);
+    return peakingSection(A, std::cos(w), std::sin(w), qq);
+}
 
+Section peakingSection(double A, double c, double s, double qq) {
     // a cut narrows the all-pass by A so that it mirrors the boost
     const double d = A < 1.0 ? (2.0 * qq * A - s) / (2.0 * qq * A + s)
                              : (2.0 * qq - s) / (2.0 * qq + s);

@@ -16,6 +16,10 @@ inline constexpr double kTwoPi = 6.28318;
 // three values in single precision; the design itself runs in double.
 // gain is in dB, freq in Hz; freq 0 gives an exactly flat section.
 Section biquad(float freq, float gain, float q);
+// The last steps of biquad, from the amplitude ratio A = 10^(gain / 20), the
+// cosine and sine of the angle and the Q: callers that keep A, c and s in
+// tables get the very section biquad gives.
+Section peakingSection(double A, double c, double s, double q);
 
 // Gain in dB of one section at f Hz: 10 log10 of the squared-magnitude ratio,
 // and exactly 0 dB when that ratio is 0 (an empty row).

@@ -12,6 +12,7 @@ namespace qr::curves {
 namespace {
 
 constexpr int kGainOffset = 18;
+constexpr int kQCount = static_cast<int>(scales::QValues.size());
 
 std::size_t idx(int i) { return static_cast<std::size_t>(i); }
 
@@ -49,6 +50,82 @@ inline float lnPositive(float x) {
     return static_cast<float>(e) * 0.693147182f + series;
 }
 
+// The loops over the plot points, built twice: for processors with AVX2 and
+// FMA, and for any x86-64; the loader picks one when the program starts.
+// Elsewhere they are built once, plainly.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define QR_POINT_LOOPS __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define QR_POINT_LOOPS
+#endif
+
+struct Quadratics {
+    double n0, n1, n2; // numerator: n0 + n1 cos w + n2 cos 2w
+    double d0, d1, d2; // denominator
+};
+
+// Worked out in double, where the terms cancel, then kept in single
+// precision; both scaled by the power of two that brings the denominator
+// to 1..2, which leaves their quotient exact and keeps the products of
+// fifteen rows inside single precision (the denominators of low bands at
+// low frequencies are as small as 1e-10).
+QR_POINT_LOOPS
+void fillRow(const double* c1, const double* c2, Quadratics p, float* num, float* den) {
+    for (std::size_t i = 0; i < kPlotPoints; ++i) {
+        const auto n = static_cast<float>(p.n0 + p.n1 * c1[i] + p.n2 * c2[i]);
+        const auto d = static_cast<float>(p.d0 + p.d1 * c1[i] + p.d2 * c2[i]);
+        const float scale = powerOfTwoBelowInverse(d);
+        num[i] = n * scale;
+        den[i] = d * scale;
+    }
+}
+
+// The products of the given rows' numerators and denominators at every point.
+QR_POINT_LOOPS
+void multiplyRows(const float* const* numRows, const float* const* denRows, std::size_t rows, float* num,
+                  float* den) {
+    for (std::size_t i = 0; i < kPlotPoints; ++i) {
+        num[i] = 1.0f;
+        den[i] = 1.0f;
+    }
+    // Two rows a pass: half the trips through the running products.
+    std::size_t a = 0;
+    for (; a + 1 < rows; a += 2) {
+        const float* n0 = numRows[a];
+        const float* n1 = numRows[a + 1];
+        const float* d0 = denRows[a];
+        const float* d1 = denRows[a + 1];
+        for (std::size_t i = 0; i < kPlotPoints; ++i) {
+            num[i] *= n0[i] * n1[i];
+            den[i] *= d0[i] * d1[i];
+        }
+    }
+    if (a < rows) {
+        const float* n0 = numRows[a];
+        const float* d0 = denRows[a];
+        for (std::size_t i = 0; i < kPlotPoints; ++i) {
+            num[i] *= n0[i];
+            den[i] *= d0[i];
+        }
+    }
+}
+
+// One quotient and one logarithm per point, in dB. Plain arithmetic, so the
+// loops vectorise; returns non-zero when a point's products or quotient
+// left the range of a float, which the caller then does the careful way.
+QR_POINT_LOOPS
+std::uint32_t logQuotients(const float* num, const float* den, float* db) {
+    std::uint32_t outOfRange = 0;
+    // 10 log10 q = (10 / ln 10) ln q
+    constexpr float dbPerNeper = 4.34294482f;
+    for (std::size_t i = 0; i < kPlotPoints; ++i) {
+        const float quotient = num[i] / den[i];
+        outOfRange |= notPositiveNormal(num[i]) | notPositiveNormal(den[i]) | notPositiveNormal(quotient);
+        db[i] = dbPerNeper * lnPositive(quotient);
+    }
+    return outOfRange;
+}
+
 } // namespace
 
 EqCurve::EqCurve(int bands) : count_(std::clamp(bands, 1, kMaxBands)) {
@@ -57,10 +134,31 @@ EqCurve::EqCurve(int bands) : count_(std::clamp(bands, 1, kMaxBands)) {
 }
 
 Section EqCurve::design(Band steps, bool flat) {
-    const auto freq = static_cast<float>(scales::freqHz(steps.freq));
-    const auto gain = flat ? 0.0f : static_cast<float>(int{steps.gain} - kGainOffset);
-    const auto q = static_cast<float>(scales::qValue(steps.q));
-    return biquad(freq, gain, q);
+    // The section of biquad() from tables of its three expensive values:
+    // the cosine and sine of every frequency step and the amplitude ratio of
+    // every gain step, each formed exactly as biquad() forms it.
+    struct Tables {
+        std::array<double, 256> c{};
+        std::array<double, 256> s{};
+        std::array<double, 256> A{};
+        std::array<double, kQCount> q{};
+        Tables() {
+            for (int i = 0; i < 256; ++i) {
+                const double f = static_cast<float>(scales::freqHz(i));
+                const double w = kPi * f / kNyquist;
+                c[idx(i)] = std::cos(w);
+                s[idx(i)] = std::sin(w);
+                const double g = static_cast<float>(i - kGainOffset);
+                A[idx(i)] = std::pow(10.0, g / 20.0);
+            }
+            for (int i = 0; i < kQCount; ++i)
+                q[idx(i)] = static_cast<float>(scales::qValue(i));
+        }
+    };
+    static const Tables t;
+    const double A = flat ? 1.0 : t.A[steps.gain];
+    const double q = t.q[idx(std::clamp(int{steps.q}, 0, kQCount - 1))];
+    return peakingSection(A, t.c[steps.freq], t.s[steps.freq], q);
 }
 
 void EqCurve::setRow(int band, Band steps, bool flat) {
@@ -77,21 +175,9 @@ void EqCurve::setRow(int band, Band steps, bool flat) {
     // Equal polynomials give a ratio of exactly 1, 0 dB at every point.
     neutral_[idx(band)] = s == Section{} || (n0 == d0 && n1 == d1 && n2 == d2);
 
-    // Worked out in double, where the terms cancel, then kept in single
-    // precision; both scaled by the power of two that brings the
-    // denominator to 1..2, which leaves their quotient exact and keeps the
-    // products of fifteen rows inside single precision (the denominators of
-    // low bands at low frequencies are as small as 1e-10).
     const auto& cs = plotCosines();
-    float* const num = num_[idx(band)].data();
-    float* const den = den_[idx(band)].data();
-    for (std::size_t i = 0; i < kPlotPoints; ++i) {
-        const auto n = static_cast<float>(n0 + n1 * cs.c1[i + 1] + n2 * cs.c2[i + 1]);
-        const auto d = static_cast<float>(d0 + d1 * cs.c1[i + 1] + d2 * cs.c2[i + 1]);
-        const float scale = powerOfTwoBelowInverse(d);
-        num[i] = n * scale;
-        den[i] = d * scale;
-    }
+    fillRow(cs.c1.data() + 1, cs.c2.data() + 1, {n0, n1, n2, d0, d1, d2}, num_[idx(band)].data(),
+            den_[idx(band)].data());
 }
 
 void EqCurve::clearRow(int band) {
@@ -117,48 +203,14 @@ void EqCurve::updateSums() {
     }
     FloatRow num;
     FloatRow den;
-    num.fill(1.0f);
-    den.fill(1.0f);
-    // Two rows a pass: half the trips through the running products.
-    std::size_t a = 0;
-    for (; a + 1 < active; a += 2) {
-        const float* n0 = numRows[a];
-        const float* n1 = numRows[a + 1];
-        const float* d0 = denRows[a];
-        const float* d1 = denRows[a + 1];
-        for (std::size_t i = 0; i < kPlotPoints; ++i) {
-            num[i] *= n0[i] * n1[i];
-            den[i] *= d0[i] * d1[i];
-        }
-    }
-    if (a < active) {
-        const float* n0 = numRows[a];
-        const float* d0 = denRows[a];
-        for (std::size_t i = 0; i < kPlotPoints; ++i) {
-            num[i] *= n0[i];
-            den[i] *= d0[i];
-        }
-    }
-    // One quotient and one logarithm per point. Plain arithmetic, so the
-    // loops vectorise; a point whose products or quotient left the range of
-    // a float is done again below, the careful way.
-    FloatRow quotient;
-    std::uint32_t outOfRange = 0;
-    for (std::size_t i = 0; i < kPlotPoints; ++i) {
-        quotient[i] = num[i] / den[i];
-        outOfRange |= notPositiveNormal(num[i]) | notPositiveNormal(den[i]) | notPositiveNormal(quotient[i]);
-    }
-    // 10 log10 q = (10 / ln 10) ln q
-    constexpr float dbPerNeper = 4.34294482f;
+    multiplyRows(numRows.data(), denRows.data(), active, num.data(), den.data());
     sums_[0] = 0.0f;
-    for (std::size_t i = 0; i < kPlotPoints; ++i)
-        sums_[i + 1] = dbPerNeper * lnPositive(quotient[i]);
-    if (outOfRange == 0)
+    if (logQuotients(num.data(), den.data(), sums_.data() + 1) == 0)
         return;
 
     const double ln10 = std::log(10.0);
     for (std::size_t i = 0; i < kPlotPoints; ++i) {
-        if ((notPositiveNormal(num[i]) | notPositiveNormal(den[i]) | notPositiveNormal(quotient[i])) == 0)
+        if ((notPositiveNormal(num[i]) | notPositiveNormal(den[i]) | notPositiveNormal(num[i] / den[i])) == 0)
             continue;
         // Stored gains far beyond the knob's range (a received image can
         // hold +237 dB per band), many bands on the lowest frequencies, or a

@@ -60,21 +60,74 @@ PointArray fileResponse(std::span<const FileFilter> filters);
 // The most filters an output's equaliser takes.
 inline constexpr int kMaxImportFilters = EqCurve::kMaxBands;
 
-struct EqFitResult {
-    // Every band of the output: the fitted filters on bands 1..n, the rest
-    // as in the base with a flat gain.
-    std::array<EqCurve::Band, EqCurve::kMaxBands> bands{};
-    PointArray target{}; // the file's response
-    PointArray fitted{}; // the quantised response, as the panel draws it
-    double largestDifferenceDb = 0.0; // over the plot points, 20 Hz..20 kHz
+// The differences a fit reports are taken at this many log-spaced points
+// from 20 Hz to 20 kHz, more than the 300 plot points: between those a
+// narrow filter's peak can hide.
+inline constexpr int kCheckPoints = 1001;
+// Point i (0..kCheckPoints - 1): 20 * 10^(3 i / (kCheckPoints - 1)) Hz.
+double checkPointHz(int i);
+
+// What the fit makes small: the rms of the difference between the file's
+// response and the bands' (the default), or its largest value.
+enum class FitGoal { Rms, Largest };
+
+struct FitOptions {
+    FitGoal goal = FitGoal::Rms;
+    // A file with fewer filters than an output has bands may get more
+    // bands than filters, one at a time while each makes the result closer.
+    bool spareBands = true;
+    // Passes of each band again against the others: 0 repeats them until a
+    // pass improves nothing.
+    int passes = 0;
 };
 
-// Chooses for each filter a frequency step (0..69), a whole-dB gain step
-// and one of the unit's five Q values by comparing the responses at the
+// lines[] of a band the fit added for a file with fewer filters.
+inline constexpr int kAddedBand = -1;
+
+struct EqFitResult {
+    // Every band of the output: the fitted bands on bands 1..fittedBands,
+    // the rest as in the base with a flat gain.
+    std::array<EqCurve::Band, EqCurve::kMaxBands> bands{};
+    // The 1-based file line each fitted band stands for, kAddedBand for a
+    // band added to a file of fewer filters, 0 for a band left as it was.
+    std::array<int, EqCurve::kMaxBands> lines{};
+    int fittedBands = 0;
+    PointArray target{}; // the file's response at the plot points
+    PointArray fitted{}; // the quantised response, as the panel draws it
+    // The difference between the two at the kCheckPoints, 20 Hz..20 kHz.
+    double largestDifferenceDb = 0.0;
+    double rmsDifferenceDb = 0.0;
+};
+
+// Chooses a frequency step (0..69), a whole-dB gain step and one of the
+// unit's five Q values for each filter by comparing the responses at the
 // plot points, not the numbers: the two designs give different curves for
-// the same nominal Q. At most kMaxImportFilters filters; the caller refuses
-// more. base holds the output's current bands (frequency and Q of the bands
-// left flat are kept).
-EqFitResult fitEq(std::span<const FileFilter> filters, std::span<const EqCurve::Band> base);
+// the same nominal Q. Each band first alone, then again against what the
+// others leave, so that overlapping filters share the work. At most
+// kMaxImportFilters filters; the caller refuses more. base holds the
+// output's current bands (frequency and Q of the bands left flat are
+// kept).
+//
+// The search scores every setting on a third of the plot points from a
+// small table kept for the life of the process and settles among the best
+// few on all points; it gives the bands of the exhaustive search below.
+EqFitResult fitEq(std::span<const FileFilter> filters, std::span<const EqCurve::Band> base,
+                  const FitOptions& options = {});
+
+// Every band setting's response at every plot point (12.8 MB): the
+// exhaustive search, which the fast one is checked and timed against.
+class ExhaustiveFitTable {
+public:
+    ExhaustiveFitTable();
+    const float* row(int candidate) const;
+
+private:
+    std::vector<float> db_;
+};
+EqFitResult fitEqExhaustive(std::span<const FileFilter> filters, std::span<const EqCurve::Band> base,
+                            const FitOptions& options, const ExhaustiveFitTable& table);
+
+// Bytes the fast search keeps for the life of the process once a fit ran.
+std::size_t fitTableBytes();
 
 } // namespace qr::curves

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace qr {
 
@@ -102,14 +103,39 @@ std::vector<PresetKey> buildKeys() {
     return keys;
 }
 
-// A whole number 0..255 in plain decimal, nothing else.
+// A whole number 0..255 in decimal digits only; leading zeros are taken
+// ("0018" is 18), as hand-edited files have them.
 bool parseByte(std::string_view text, int& out) {
-    if (text.empty() || text.size() > 3)
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
-    if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    const std::size_t first = std::min(text.find_first_not_of('0'), text.size() - 1);
+    text.remove_prefix(first);
+    if (text.size() > 3)
         return false;
     std::from_chars(text.data(), text.data() + text.size(), out);
     return out <= 255;
+}
+
+// The leading decimal number of the text (optional sign, digits, optional
+// fraction); nothing when the text does not start with one.
+std::optional<double> leadingNumberOf(std::string_view text) {
+    text = Profile::trim(text);
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    bool digits = false;
+    double value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, digits = true)
+        value = value * 10 + (text[i] - '0');
+    if (i < text.size() && text[i] == '.') {
+        double scale = 0.1;
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10, digits = true)
+            value += (text[i] - '0') * scale;
+    }
+    if (!digits)
+        return std::nullopt;
+    return negative ? -value : value;
 }
 
 std::string quoted(std::string_view text) {
@@ -144,22 +170,7 @@ std::string saveTotalPreset(const ParameterImage& image) {
     return p.text();
 }
 
-double leadingNumber(std::string_view text) {
-    text = Profile::trim(text);
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    double value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = value * 10 + (text[i] - '0');
-    if (i < text.size() && text[i] == '.') {
-        double scale = 0.1;
-        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10)
-            value += (text[i] - '0') * scale;
-    }
-    return negative ? -value : value;
-}
+double leadingNumber(std::string_view text) { return leadingNumberOf(text).value_or(0); }
 
 PresetLoad loadTotalPreset(std::string_view text, const ParameterImage& base) {
     PresetLoad result;
@@ -179,11 +190,14 @@ PresetLoad loadTotalPreset(std::string_view text, const ParameterImage& base) {
         if (k.read == Read::LeadingNumber) {
             // Files in use may rely on this reading: "12abc" is 12 and a
             // missing key is 0.
-            const double rounded = std::nearbyint(leadingNumber(value.value_or("")));
+            const auto number = leadingNumberOf(value.value_or(""));
+            const double rounded = std::nearbyint(number.value_or(0));
             if (rounded < k.lo || rounded > k.hi) {
                 result.skipped.push_back({k.name(), quoted(value.value_or("")) + " is outside " + rangeText(k)});
                 continue;
             }
+            if (!number)
+                result.zeroed.push_back({k.name(), value ? quoted(*value) + " is not a number" : "missing"});
             step = static_cast<int>(rounded);
         } else if (!value) {
             result.skipped.push_back({k.name(), "missing"});
@@ -229,6 +243,16 @@ std::string presetValueText(const PresetKey& k, std::uint8_t step) {
     case Scale::SideChain: return num(step);
     }
     return num(step);
+}
+
+const std::vector<PresetKey>& rawImageOnlyKeys() {
+    static const std::vector<PresetKey> keys = [] {
+        std::vector<PresetKey> out;
+        for (int ch = 0; ch < kInputs; ++ch)
+            out.push_back(keyOf("IN" + num(ch + 1) + "ducker", "side-chain", Cmd::CompSideChain, ch));
+        return out;
+    }();
+    return keys;
 }
 
 bool isRawImageName(std::string_view fileName) {

@@ -49,6 +49,9 @@ struct SkippedKey {
     std::string reason; // "missing", "\"abc\" is not a whole number 0..255", "90 is outside 0..70"
 };
 
+// Larger files are no total preset (a saved one is about 15 kB).
+constexpr std::size_t kMaxTotalPresetSize = std::size_t(1) << 20;
+
 struct PresetLoad {
     // False when the text holds none of the preset's sections: not a
     // total preset, nothing to load.
@@ -57,6 +60,9 @@ struct PresetLoad {
     // not hold, and keys that were skipped, keep the base's values.
     ParameterImage image;
     std::vector<SkippedKey> skipped;
+    // Gate keys that were missing or held no number: unlike the others they
+    // load as 0 (files in use rely on that), so the user is told they changed.
+    std::vector<SkippedKey> zeroed;
 };
 
 // Reads the whole text before anything changes: the caller takes the image
@@ -74,5 +80,9 @@ std::string presetValueText(const PresetKey& key, std::uint8_t step);
 // Whether a file name names a raw 826-byte device image (".bin") rather
 // than a total preset; any other extension is taken as a total preset.
 bool isRawImageName(std::string_view fileName);
+
+// Values a raw image holds that a total preset leaves out but the user sets:
+// the compressor side-chains ("IN1ducker side-chain").
+const std::vector<PresetKey>& rawImageOnlyKeys();
 
 } // namespace qr

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace qr {
 namespace {
 
@@ -80,6 +82,83 @@ TEST_F(CtlPreset, AFileThatIsNoPresetIsRefusedBeforeTheUnitIsAsked) {
                   &err),
               2);
     EXPECT_TRUE(err.contains(QStringLiteral("is not a total preset file"))) << err.toStdString();
+}
+
+TEST_F(CtlPreset, AStoreOfAPartialPresetCountsTheMissingKeysAndNamesAFew) {
+    ASSERT_TRUE(writeFile(file("part.toa"), "[OUT3 PEQ]\r\nGain5=20\r\n"));
+    QString err;
+    ASSERT_EQ(ctl({QStringLiteral("store"), QStringLiteral("--mode"), QStringLiteral("5"), QStringLiteral("--preset"),
+                   file("part.toa")},
+                  &err),
+              0)
+        << err.toStdString();
+    const QStringList lines = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const std::size_t kept = totalPresetKeys().size() - 1 - 4 * kInputs; // less Gain5 and the gate keys
+    EXPECT_LE(lines.size(), 20) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("%1 values were missing or not valid and keep their old setting")
+                                 .arg(kept)))
+        << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("  IN1 PEQ Gain1: missing\n")));
+    EXPECT_TRUE(err.contains(QStringLiteral("  ... and %1 more\n").arg(kept - 5)));
+    EXPECT_TRUE(err.contains(QStringLiteral("24 gate values were missing or held no number and are set to 0")));
+}
+
+TEST(CtlPresetFiles, FilesThatCannotBeReadAreRefusedWithTheirReason) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.toa"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString fifoBin = dir.filePath(QStringLiteral("pipe.bin"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifoBin).constData(), 0600), 0);
+    const QString big = dir.filePath(QStringLiteral("big.toa"));
+    QByteArray bigText(int(kMaxTotalPresetSize) + 10, ' ');
+    bigText.prepend("[matrix]\r\n0=1\r\n");
+    ASSERT_TRUE(writeFile(big, bigText));
+    const QString good = dir.filePath(QStringLiteral("good.toa"));
+    ASSERT_TRUE(writeFile(good, QByteArray::fromStdString(saveTotalPreset(factory()))));
+    struct Case {
+        QStringList args;
+        QString says;
+    };
+    const QString preset = QStringLiteral("preset"), show = QStringLiteral("show"), diff = QStringLiteral("diff");
+    const Case cases[] = {
+        {{preset, show, fifo}, fifo + QStringLiteral(" is not a regular file")},
+        {{preset, show, fifoBin}, fifoBin + QStringLiteral(" is not a regular file")},
+        {{preset, diff, good, fifo}, fifo + QStringLiteral(" is not a regular file")},
+        {{preset, show, dir.path()}, dir.path() + QStringLiteral(" is not a regular file")},
+        {{preset, show, QStringLiteral("/dev/zero")}, QStringLiteral("/dev/zero is not a regular file")},
+        {{preset, show, big},
+         big + QStringLiteral(" is too large for a total preset file (%1 bytes").arg(bigText.size())},
+        {{QStringLiteral("--target"), QStringLiteral("127.0.0.1:1"), QStringLiteral("store"),
+          QStringLiteral("--mode"), QStringLiteral("1"), QStringLiteral("--image"), fifoBin},
+         fifoBin + QStringLiteral(" is not a regular file")},
+    };
+    for (const Case& c : cases) {
+        QString err;
+        EXPECT_EQ(runCtl(c.args, &err), 2) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(err.contains(c.says)) << err.toStdString();
+    }
+}
+
+TEST(CtlPresetFiles, DiffOfTwoImagesIncludesTheSideChain) {
+    QTemporaryDir dir;
+    ParameterImage pa = factory();
+    ParameterImage pb = factory();
+    pb.set(compSideChain(2), 5);
+    pb.set(outMute(3), 1);
+    const QString a = dir.filePath(QStringLiteral("a.bin")), b = dir.filePath(QStringLiteral("b.bin")),
+                  c = dir.filePath(QStringLiteral("c.toa"));
+    ASSERT_TRUE(writeFile(a, deviceBytes(pa)));
+    ASSERT_TRUE(writeFile(b, deviceBytes(pb)));
+    ASSERT_TRUE(writeFile(c, QByteArray::fromStdString(saveTotalPreset(pb))));
+    QString out;
+    ASSERT_EQ(runCtl({QStringLiteral("preset"), QStringLiteral("diff"), a, b}, nullptr, &out), 0);
+    EXPECT_EQ(out, QStringLiteral("out vol mute 3: unmuted -> muted\nIN3ducker side-chain: %1 -> 5\n")
+                       .arg(pa.get(compSideChain(2))));
+    // A preset holds no side-chain: against it only what it holds differs.
+    ASSERT_EQ(runCtl({QStringLiteral("preset"), QStringLiteral("diff"), a, c}, nullptr, &out), 0);
+    EXPECT_EQ(out, QStringLiteral("out vol mute 3: unmuted -> muted\n"));
+    ASSERT_EQ(runCtl({QStringLiteral("preset"), QStringLiteral("show"), b}, nullptr, &out), 0);
+    EXPECT_TRUE(out.contains(QStringLiteral("\nIN3ducker side-chain: 5\n")));
 }
 
 TEST(CtlPresetFiles, ShowAndDiffTakeTotalPresetsAndRawImages) {

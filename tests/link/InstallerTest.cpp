@@ -456,6 +456,41 @@ TEST(ImportEq, ThreePeakingFiltersGoToBandsOneToThree) {
     }
 }
 
+TEST(ImportEq, SpareBandsAreMarkedAddedAndTheLargestGoalIsAnOption) {
+    QTemporaryDir dir;
+    const QString eq = dir.filePath(QStringLiteral("room.txt"));
+    // five filters the unit cannot follow closely with five bands
+    ASSERT_TRUE(writeFile(eq, "Filter 1: ON PK Fc 63 Hz Gain -5.0 dB Q 1.00\n"
+                              "Filter 2: ON PK Fc 125 Hz Gain 3.0 dB Q 2.00\n"
+                              "Filter 3: ON PK Fc 400 Hz Gain -2.5 dB Q 1.41\n"
+                              "Filter 4: ON PK Fc 2200 Hz Gain -3.0 dB Q 4.00\n"
+                              "Filter 7: ON PK Fc 6300 Hz Gain 2.0 dB Q 0.70\n"));
+    const auto figures = [&](const QStringList& extra, QString* text) {
+        QString err;
+        EXPECT_EQ(runCtl(QStringList{QStringLiteral("import-eq"), QStringLiteral("--output"), QStringLiteral("1")} +
+                             extra + QStringList{eq},
+                         &err, text),
+                  0)
+            << err.toStdString();
+        const auto at = text->indexOf(QStringLiteral("largest difference: "));
+        EXPECT_GE(at, 0) << text->toStdString();
+        const QString line = text->mid(at).section(QLatin1Char('\n'), 0, 0);
+        // "largest difference: L dB, rms R dB (20 Hz to 20 kHz)"
+        return std::pair{line.section(QLatin1Char(' '), 2, 2).toDouble(), line.section(QLatin1Char(' '), 5, 5).toDouble()};
+    };
+    QString rmsText, largestText;
+    const auto [rmsLargest, rmsRms] = figures({}, &rmsText);
+    const auto [largestLargest, largestRms] = figures({QStringLiteral("--largest")}, &largestText);
+    EXPECT_TRUE(rmsText.contains(QStringLiteral("band 5: ")) && rmsText.contains(QStringLiteral("(line 5: Fc 6300 Hz")))
+        << rmsText.toStdString();
+    EXPECT_TRUE(rmsText.contains(QStringLiteral("band 6: ")) && rmsText.contains(QStringLiteral("(added)")))
+        << rmsText.toStdString();
+    EXPECT_GT(rmsLargest, 0.0);
+    EXPECT_GT(rmsRms, 0.0);
+    EXPECT_LE(largestLargest, rmsLargest);
+    EXPECT_GT(largestRms, 0.0);
+}
+
 TEST(ImportEq, RefusesMalformedLinesAndMoreThanFifteenFilters) {
     QTemporaryDir dir;
     const QString eq = dir.filePath(QStringLiteral("bad.txt"));

@@ -45,7 +45,8 @@ QByteArray readExactly(QIODevice& dev, qsizetype n) {
 class SimProgram : public ::testing::Test {
 protected:
     void start(QStringList options) {
-        options << QStringLiteral("--port") << QStringLiteral("0");
+        // no UDP side: its default port is shared by every run on the machine
+        options << QStringLiteral("--port") << QStringLiteral("0") << QStringLiteral("--no-udp");
         process.start(simProgram(), options);
         ASSERT_TRUE(process.waitForStarted(kWaitMs)) << qPrintable(simProgram());
         QString out;

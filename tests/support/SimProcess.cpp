@@ -10,7 +10,12 @@ QString SimProcess::ctlPath() { return QStringLiteral(QR_CTL_PATH); }
 
 SimProcess::SimProcess(const QStringList& options) {
     process_.setProgram(simPath());
-    process_.setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0")} + options);
+    // A free TCP port, and no UDP side unless the options ask for one: the
+    // default discovery port is shared by every run on the machine.
+    QStringList args{QStringLiteral("--port"), QStringLiteral("0")};
+    if (!options.contains(QStringLiteral("--udp-port")) && !options.contains(QStringLiteral("--no-udp")))
+        args << QStringLiteral("--no-udp");
+    process_.setArguments(args + options);
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     logPath_ = logDir_.filePath(QStringLiteral("sim-stderr.log"));
     process_.setStandardErrorFile(logPath_);

@@ -8,7 +8,8 @@
 namespace qr::test {
 
 // The unit simulator as a child process: started with the given options on
-// a free loopback port, stopped when this object goes away. Its standard
+// a free loopback port, without its UDP side unless the options give
+// "--udp-port" (0 picks a free one), stopped when this object goes away. Its standard
 // error goes to a file: a pipe that nobody reads while a test waits on
 // another process fills up, and a verbose simulator then blocks and stops
 // answering.

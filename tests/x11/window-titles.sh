@@ -22,6 +22,9 @@ fi
 export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 unset WAYLAND_DISPLAY
 work="$(mktemp -d)"
+# The panel remembers its target and window in the user's settings: a
+# check keeps its own, in the scratch folder.
+export XDG_CONFIG_HOME="$work/config"
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
@@ -79,7 +82,7 @@ expect_title "demonstration caption" "$demo" "$shown"
 kill "${pids[-1]}"
 
 # Linked to the simulator: the "success!" box is open over the linked window.
-"$sim" --port 0 --no-pty >"$work/sim.out" 2>"$work/sim.err" &
+"$sim" --port 0 --no-pty --no-udp >"$work/sim.out" 2>"$work/sim.err" &
 pids+=($!)
 for _ in $(seq 100); do grep -q '^ready' "$work/sim.out" && break; sleep 0.1; done
 target="$(sed -n 's/^tcp //p' "$work/sim.out")"

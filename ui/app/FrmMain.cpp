@@ -4,8 +4,10 @@
 #include "core/model/ParameterImage.h"
 #include "link/Discovery.h"
 #include "link/LinkSession.h"
+#include "link/LinkTarget.h"
 #include "link/SerialAccess.h"
 #include "ui/app/FileChooser.h"
+#include "ui/app/LinkIndicator.h"
 #include "ui/app/Notifier.h"
 #include "ui/app/Pictures.h"
 #include "ui/app/StatusTexts.h"
@@ -55,7 +57,7 @@ QString FrmMain::linkedCaption() {
 FrmMain::FrmMain(ParameterImage& image, LinkSession& session, Notifier& notifier, Options options,
                  QWidget* parent)
     : QMainWindow(parent), image_(image), session_(session), notifier_(notifier),
-      options_(std::move(options)),
+      options_(std::move(options)), places_(options_.settings),
       // The panels and the bulk write must see the same bypass flags: take
       // the session's unless the caller names them.
       ownBypass_(options_.bypass || session.eqBypass() ? nullptr : std::make_unique<EqBypass>()),
@@ -63,10 +65,14 @@ FrmMain::FrmMain(ParameterImage& image, LinkSession& session, Notifier& notifier
               : session.eqBypass() ? *session.eqBypass()
                                    : *ownBypass_) {
     buildUi();
+    const QByteArray geometry = places_.windowGeometry();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
     FrmMain_Load();
+    refreshLinkIndicator();
 }
 
-FrmMain::~FrmMain() = default;
+FrmMain::~FrmMain() { places_.setWindowGeometry(saveGeometry()); }
 
 QLabel* FrmMain::Label1() const { return picConfigure_->Label1(); }
 
@@ -138,14 +144,21 @@ void FrmMain::buildUi() {
     text2_->setObjectName(QStringLiteral("Text2"));
     text2_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     text2_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    text2_->setToolTip(tr("Last command packet"));
+    text2_->setToolTip(tr("Last command packet sent to the unit, in hex: command, channel, index, value"));
     statusBar()->addWidget(text2_, 1);
     lblStatus_ = new QLabel(this);
     lblStatus_->setObjectName(QStringLiteral("LblStatus"));
+    lblStatus_->setToolTip(tr("What happened to the link that needs your attention"));
     statusBar()->addPermanentWidget(lblStatus_);
+    lblLink_ = new QLabel(this);
+    lblLink_->setObjectName(QStringLiteral("LblLink"));
+    lblLink_->setToolTip(LinkIndicator::toolTip());
+    lblLink_->setAccessibleName(tr("Link"));
+    statusBar()->addPermanentWidget(lblLink_);
     // Label6: socket states and connection messages.
     label6_ = new QLabel(this);
     label6_->setObjectName(QStringLiteral("Label6"));
+    label6_->setToolTip(tr("The network connection: its socket state number or its last message"));
     statusBar()->addPermanentWidget(label6_);
     connect(&session_, &LinkSession::text2Changed, this, [this](const QString& text) {
         text2_->setText(QString(text).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')));
@@ -168,9 +181,10 @@ void FrmMain::buildUi() {
     if (!options_.fileChooser)
         ownChooser_ = std::make_unique<DialogFileChooser>(this);
     totalPresets_ = std::make_unique<TotalPresetActions>(
-        *this, image_, bypass_, notifier_, options_.fileChooser ? *options_.fileChooser : *ownChooser_);
+        *this, image_, bypass_, notifier_, options_.fileChooser ? *options_.fileChooser : *ownChooser_,
+        TotalPresetActions::defaultFolders(), &places_);
     eqImport_ = new EqImport(*picPEQ_, image_, notifier_,
-                             options_.fileChooser ? *options_.fileChooser : *ownChooser_, this);
+                             options_.fileChooser ? *options_.fileChooser : *ownChooser_, this, &places_);
     connect(picPEQ_->importButton(), &QToolButton::clicked, eqImport_, &EqImport::ImportEq_Click);
     menuExit_ = frmmenu_->addAction(QStringLiteral("Exit"), this, &FrmMain::MenuExit_Click);
     menuExit_->setObjectName(QStringLiteral("MenuExit"));
@@ -254,8 +268,8 @@ void FrmMain::hookWheel() {
     wheel_->addPanel(picIN_, [this](WheelNotch n) { picIN_->InFaderWheel(n); });
     wheel_->addPanel(picOut_, [this](WheelNotch n) { picOut_->OutFaderWheel(n); });
     wheel_->addPanel(picMixer_, [this](WheelNotch n) { picMixer_->MatrixWheel(n); });
-    wheel_->addPanel(picPEQ_, [this](WheelNotch n) { OutPanelWheel(*picPEQ_, image_, n); });
-    wheel_->addPanel(picPEQIn_, [this](WheelNotch n) { InPanelWheel(*picPEQIn_, image_, n); });
+    wheel_->addPanel(picPEQ_, [this](WheelNotch n) { channelPanelWheel(*picPEQ_, n); });
+    wheel_->addPanel(picPEQIn_, [this](WheelNotch n) { channelPanelWheel(*picPEQIn_, n); });
 }
 
 void FrmMain::connectDiagram() {
@@ -270,6 +284,11 @@ void FrmMain::connectDiagram() {
         case Area::Lim: LblLim_Click(i); break;
         case Area::Master: lblMaster_Click(); break;
         case Area::OutVol: LblOutVol_Click(); break;
+        case Area::InComp: LblInComp_Click(i); break;
+        case Area::InGate: LblInGate_Click(i); break;
+        case Area::OutFilter: LblOutFilter_Click(i); break;
+        case Area::OutGate: LblOutGate_Click(i); break;
+        case Area::MasterOut: LblMasterOut_Click(); break;
         }
     });
 }
@@ -310,9 +329,18 @@ void FrmMain::wireSession() {
     });
 }
 
+void FrmMain::refreshLinkIndicator() {
+    const QString mac =
+        options_.discovery ? LinkIndicator::unitMac(*options_.discovery, session_.target()) : QString();
+    lblLink_->setText(LinkIndicator::text(session_.target(), linkState_, mac));
+}
+
 void FrmMain::showLinkState(LinkState state) {
+    linkState_ = state;
+    refreshLinkIndicator();
     switch (state) {
     case LinkState::Linked:
+        places_.setLastTarget(session_.target());
         imgLink_->setPictureOf(ImgLinkS);
         setWindowTitle(linkedCaption());
         CloseModeFrame();
@@ -353,6 +381,7 @@ void FrmMain::Combo1_Click() {
         notifier_.message(QStringLiteral("Error Selection Comport"));
         combo1_->setEditText(QStringLiteral("NONE"));
     }
+    refreshLinkIndicator();
 }
 
 void FrmMain::ImgLink_Click() {
@@ -386,15 +415,23 @@ void FrmMain::FrmMain_Load() {
             utilities_->ImgScan_Click();
     }
 
-    if (!options_.target.isEmpty()) {
-        // Linked at start-up to the target named on the command line.
+    // The target named on the command line, else the last one linked to
+    // while it is still there (a serial port that went away is not tried).
+    QString target = options_.target;
+    if (target.isEmpty()) {
+        const QString last = places_.lastTarget();
+        if (options_.ports.contains(last) || LinkTarget::isNetwork(last))
+            target = last;
+    }
+    if (!target.isEmpty()) {
+        // Linked at start-up to that target.
         combo1_->addItem(QStringLiteral("NONE"));
-        combo1_->setEditText(options_.target);
-        if (combo1_->findText(options_.target) < 0)
-            combo1_->insertItem(combo1_->count() - 1, options_.target);
-        combo1_->setCurrentIndex(combo1_->findText(options_.target));
+        combo1_->setEditText(target);
+        if (combo1_->findText(target) < 0)
+            combo1_->insertItem(combo1_->count() - 1, target);
+        combo1_->setCurrentIndex(combo1_->findText(target));
         Combo1_Click();
-        if (session_.target() == options_.target)
+        if (session_.target() == target)
             ImgLink_Click();
         return;
     }
@@ -498,13 +535,24 @@ void FrmMain::ImgPEQ_Click() { openTab(kFilterOutTab); }
 void FrmMain::ImgMasterO_Click() { openTab(kMasterOutTab); }
 void FrmMain::ImgUtilities_Click() { openTab(kUtilitiesTab); }
 
-// The diagram's areas keep the unit's own panel's leads, odd ones included:
-// the PEQ blocks open Filter In and the Comp blocks Filter Out.
+// The diagram's areas act as their tabs do, on the channel of the block
+// they lie over: the PEQ areas over the inputs' equalisers open Filter In,
+// the Comp areas over the outputs' equalisers Filter Out.
 void FrmMain::lblMaster_Click() { ImgMasterI_Click(); }
 void FrmMain::LblOutVol_Click() { ImgMasterO_Click(); }
 void FrmMain::LblMatrix_Click() { ImgMatrix_Click(); }
-void FrmMain::LblPEQ_Click(int) { ImgFilterin_Click(); }
-void FrmMain::LblComp_Click(int) { ImgPEQ_Click(); }
+void FrmMain::LblPEQ_Click(int index) { openInputEditorOn(index); }
+void FrmMain::LblComp_Click(int index) { openOutputEditorOn(index); }
+
+void FrmMain::openInputEditorOn(int input) {
+    ImgFilterin_Click();
+    picPEQIn_->ImgGEQNum1_Click(input);
+}
+
+void FrmMain::openOutputEditorOn(int output) {
+    ImgPEQ_Click();
+    picPEQ_->ImgPEQNum_Click(output);
+}
 
 // The input levels without the tab's first and last steps: an open mode
 // frame stays and the knob pictures keep the last selection.
@@ -523,8 +571,13 @@ void FrmMain::LblGEQ_Click(int) {
 }
 
 // The limiters are edited on the output channel panel: open it there
-// rather than leave the content area empty.
-void FrmMain::LblLim_Click(int) { ImgPEQ_Click(); }
+// rather than leave the content area empty, on the output shown when it
+// is one of the pair, else on the first of them.
+void FrmMain::LblLim_Click(int index) {
+    const int first = 2 * index;
+    const int current = picPEQ_->CurOutput();
+    openOutputEditorOn(current == first || current == first + 1 ? current : first);
+}
 
 void FrmMain::Timer5_Timer() {
     timer5_->stop();
@@ -557,6 +610,7 @@ void FrmMain::RebuildTargetList() {
     if (computer.isEmpty())
         computer = options_.discovery->computerAddress();
     qr::RebuildTargetList(combo1_, options_.ports, *options_.discovery, computer);
+    refreshLinkIndicator(); // a scan may have found the unit's MAC
 }
 
 } // namespace qr

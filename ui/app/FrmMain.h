@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/app/RememberedPlaces.h"
+
 #include <QMainWindow>
 #include <QStringList>
 
@@ -13,6 +15,7 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
+class QSettings;
 class QAction;
 class QTimer;
 class QWidget;
@@ -63,6 +66,9 @@ public:
         // Finds units on the network for the Utilities tab; without it the
         // tab stays empty and nothing is sent over UDP.
         Discovery* discovery = nullptr;
+        // Where the last target, the window's place and the dialogs'
+        // folders are remembered; nothing is remembered without it.
+        QSettings* settings = nullptr;
     };
 
     FrmMain(ParameterImage& image, LinkSession& session, Notifier& notifier, Options options,
@@ -101,6 +107,12 @@ public:
     void lblInVol_Click();
     void LblGEQ_Click(int index);
     void LblLim_Click(int index);
+    // The areas over the other blocks of a channel: its editor on it.
+    void LblInComp_Click(int index) { openInputEditorOn(index); }
+    void LblInGate_Click(int index) { openInputEditorOn(index); }
+    void LblOutFilter_Click(int index) { openOutputEditorOn(index); }
+    void LblOutGate_Click(int index) { openOutputEditorOn(index); }
+    void LblMasterOut_Click() { ImgMasterO_Click(); }
     void Combo1_Click();
     void ImgLink_Click();
 
@@ -121,6 +133,8 @@ public:
     QLabel* Label6() const { return label6_; }
     // The status line: what happened to the link that the user should know.
     QLabel* LblStatus() const { return lblStatus_; }
+    // The link indicator: target, link state and the unit's MAC.
+    QLabel* LblLink() const { return lblLink_; }
     PictureButton* ImgLink() const { return imgLink_; }
     PictureButton* ImgMasterI() const { return tabs_[kMasterInTab].button; }
     PictureButton* ImgFilterin() const { return tabs_[kFilterInTab].button; }
@@ -147,6 +161,7 @@ private:
     void wireSession();
     void applyReceivedImage();
     void showLinkState(LinkState state);
+    void refreshLinkIndicator();
 
     // A tab, the panel it shows and what it does once the panel is shown.
     struct Tab {
@@ -172,6 +187,9 @@ private:
     void openTab(TabIndex t);
     void connectDiagram();
     void hookWheel();
+    // The Filter In or Filter Out tab, then the channel's own button.
+    void openInputEditorOn(int input);
+    void openOutputEditorOn(int output);
     // Shows the tab whose panel holds control, when it is not shown.
     void showPanelOf(QWidget* control);
 
@@ -179,12 +197,15 @@ private:
     LinkSession& session_;
     Notifier& notifier_;
     Options options_;
+    RememberedPlaces places_;
 
     QTimer* timer5_ = nullptr;
     QComboBox* combo1_ = nullptr;
     QLabel* text2_ = nullptr;
     QLabel* label6_ = nullptr;
     QLabel* lblStatus_ = nullptr;
+    QLabel* lblLink_ = nullptr;
+    LinkState linkState_{};
     PictureButton* imgLink_ = nullptr;
     QMenu* frmmenu_ = nullptr;
     QAction* menuExit_ = nullptr;

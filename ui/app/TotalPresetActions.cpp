@@ -7,6 +7,7 @@
 #include "ui/app/FrmMain.h"
 #include "ui/app/Notifier.h"
 #include "ui/app/Pictures.h"
+#include "ui/app/RememberedPlaces.h"
 #include "ui/editors/InputStripPanel.h"
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/panels/OverviewPanel.h"
@@ -19,6 +20,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace qr {
 
@@ -54,9 +57,10 @@ FileDialogSpec TotalPresetActions::loadSpec(const QString& directory) {
 }
 
 TotalPresetActions::TotalPresetActions(FrmMain& window, ParameterImage& image, EqBypass& bypass,
-                                       Notifier& notifier, FileChooser& chooser, Folders folders)
+                                       Notifier& notifier, FileChooser& chooser, Folders folders,
+                                       RememberedPlaces* places)
     : window_(window), image_(image), bypass_(bypass), notifier_(notifier), chooser_(chooser),
-      folders_(std::move(folders)) {}
+      folders_(std::move(folders)), places_(places) {}
 
 QString TotalPresetActions::saveTo(const QString& path, const ParameterImage& image) {
     const std::string text = saveTotalPreset(image);
@@ -81,7 +85,9 @@ QString TotalPresetActions::saveTo(const QString& path, const ParameterImage& im
 }
 
 void TotalPresetActions::menuSaveTotal_Click() {
-    const QString path = chooser_.saveFileName(saveSpec(dialogFolder(folders_)));
+    const QString folder = dialogFolder(folders_);
+    const QString path = chooser_.saveFileName(
+        saveSpec(places_ ? places_->folder(RememberedPlaces::Folder::SaveTotal, folder) : folder));
     if (path.isEmpty())
         return;
     const QString failure = saveTo(path, image_);
@@ -92,14 +98,28 @@ void TotalPresetActions::menuSaveTotal_Click() {
                           Notifier::Icon::Information, kTitle);
         return;
     }
+    if (places_)
+        places_->rememberFileOf(RememberedPlaces::Folder::SaveTotal, path);
     notifier_.message(QStringLiteral("数据保存成功"));
 }
 
 void TotalPresetActions::menuLoadTotal_Click() {
-    const QString path = chooser_.openFileName(loadSpec(dialogFolder(folders_)));
+    const QString folder = dialogFolder(folders_);
+    const QString path = chooser_.openFileName(
+        loadSpec(places_ ? places_->folder(RememberedPlaces::Folder::LoadTotal, folder) : folder));
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
+    if (places_)
+        places_->rememberFileOf(RememberedPlaces::Folder::LoadTotal, path);
 
+    // Anything but a plain file (a pipe, a device, a folder) could block
+    // the open or the read for ever: refused before it is opened.
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        notifier_.message(tr("%1 is not a regular file.\nNothing was loaded.").arg(shown(path)),
+                          Notifier::Icon::Information, kTitle);
+        return;
+    }
     // The whole file is read and checked before anything changes.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -109,9 +129,17 @@ void TotalPresetActions::menuLoadTotal_Click() {
         return;
     }
     const QByteArray bytes = file.read(kMaxFileSize + 1);
-    PresetLoad load;
-    if (bytes.size() <= kMaxFileSize)
-        load = loadTotalPreset(std::string_view(bytes.constData(), std::size_t(bytes.size())), image_);
+    if (bytes.size() > kMaxFileSize) {
+        notifier_.message(tr("%1 is too large for a total preset file (%2 bytes; a preset holds at most %3).\n"
+                             "Nothing was loaded.")
+                              .arg(shown(path))
+                              .arg(std::max(file.size(), qint64(bytes.size())))
+                              .arg(kMaxFileSize),
+                          Notifier::Icon::Information, kTitle);
+        return;
+    }
+    const PresetLoad load =
+        loadTotalPreset(std::string_view(bytes.constData(), std::size_t(bytes.size())), image_);
     if (!load.recognised) {
         notifier_.message(QStringLiteral("%1 is not a total preset file: it holds none of the "
                                          "preset's sections.\nNothing was loaded.")
@@ -137,18 +165,35 @@ void TotalPresetActions::menuLoadTotal_Click() {
     // As one click on the store button: the next mode number stores it.
     overview.ToggleStore();
 
-    if (load.skipped.empty())
-        return;
-    QString text = QStringLiteral("%1 is loaded, but %2 of its values were missing or not valid "
-                                  "and kept their old setting:")
-                       .arg(shown(path))
-                       .arg(load.skipped.size());
-    for (std::size_t i = 0; i < load.skipped.size() && i < kListedSkips; ++i)
-        text += QStringLiteral("\n") + QString::fromStdString(load.skipped[i].name) + QStringLiteral(": ") +
-                QString::fromStdString(load.skipped[i].reason);
-    if (load.skipped.size() > kListedSkips)
-        text += QStringLiteral("\n... and %1 more.").arg(load.skipped.size() - kListedSkips);
-    notifier_.message(text, Notifier::Icon::Information, kTitle);
+    const QString partial = partialLoadText(path, load);
+    if (!partial.isEmpty())
+        notifier_.message(partial, Notifier::Icon::Information, kTitle);
+}
+
+QString TotalPresetActions::partialLoadText(const QString& path, const PresetLoad& load) {
+    if (load.skipped.empty() && load.zeroed.empty())
+        return {};
+    const auto list = [](const std::vector<SkippedKey>& keys) {
+        QString lines;
+        for (std::size_t i = 0; i < keys.size() && i < kListedSkips; ++i)
+            lines += QStringLiteral("\n") + QString::fromStdString(keys[i].name) + QStringLiteral(": ") +
+                     QString::fromStdString(keys[i].reason);
+        if (keys.size() > kListedSkips)
+            lines += QStringLiteral("\n") + tr("... and %1 more.").arg(keys.size() - kListedSkips);
+        return lines;
+    };
+    QString text = tr("%1 is loaded, but not all of its values were taken.").arg(shown(path));
+    if (!load.skipped.empty())
+        text += QStringLiteral("\n\n") +
+                tr("%1 of its values were missing or not valid and kept their old setting:")
+                    .arg(load.skipped.size()) +
+                list(load.skipped);
+    if (!load.zeroed.empty())
+        text += QStringLiteral("\n\n") +
+                tr("%1 of its gate values were missing or held no number and were set to 0:")
+                    .arg(load.zeroed.size()) +
+                list(load.zeroed);
+    return text;
 }
 
 } // namespace qr

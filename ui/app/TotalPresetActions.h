@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/presets/TotalPreset.h"
+
+#include <QCoreApplication>
 #include <QString>
 
 namespace qr {
@@ -8,12 +11,15 @@ class FileChooser;
 class FrmMain;
 class Notifier;
 class ParameterImage;
+class RememberedPlaces;
 struct EqBypass;
 struct FileDialogSpec;
 
 // "Save Total" and "Load Total" of the main window's menu: the whole
 // parameter image to a total preset file and back.
 class TotalPresetActions {
+    Q_DECLARE_TR_FUNCTIONS(TotalPresetActions)
+
 public:
     // Where the dialogs start: the program's folder, or the user's documents
     // when the program's folder cannot be written (an installed program).
@@ -25,10 +31,11 @@ public:
     static QString dialogFolder(const Folders& folders);
 
     // Files larger than this are no preset (a saved one is about 15 kB).
-    static constexpr qint64 kMaxFileSize = 1 << 20;
+    static constexpr qint64 kMaxFileSize = qint64(kMaxTotalPresetSize);
 
     TotalPresetActions(FrmMain& window, ParameterImage& image, EqBypass& bypass, Notifier& notifier,
-                       FileChooser& chooser, Folders folders = defaultFolders());
+                       FileChooser& chooser, Folders folders = defaultFolders(),
+                       RememberedPlaces* places = nullptr);
 
     void menuSaveTotal_Click();
     void menuLoadTotal_Click();
@@ -40,6 +47,10 @@ public:
     static FileDialogSpec saveSpec(const QString& directory);
     static FileDialogSpec loadSpec(const QString& directory);
 
+    // The message after a load that took the file but not all of its
+    // values; empty when every value was taken.
+    static QString partialLoadText(const QString& path, const PresetLoad& load);
+
 private:
     FrmMain& window_;
     ParameterImage& image_;
@@ -47,6 +58,7 @@ private:
     Notifier& notifier_;
     FileChooser& chooser_;
     Folders folders_;
+    RememberedPlaces* places_;
 };
 
 } // namespace qr

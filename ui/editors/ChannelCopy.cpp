@@ -1,8 +1,7 @@
 #include "ui/editors/ChannelCopy.h"
 
-#include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
-#include "link/LinkSession.h"
+#include "ui/editing/ParamEdit.h"
 #include "ui/history/EditHistory.h"
 
 #include <QPointer>
@@ -14,10 +13,6 @@
 namespace qr {
 
 namespace {
-bool isEqualiser(Cmd c) {
-    return c == Cmd::InEqFreq || c == Cmd::InEqGain || c == Cmd::InEqQ || c == Cmd::OutEqFreq ||
-           c == Cmd::OutEqGain || c == Cmd::OutEqQ;
-}
 int indexCount(Cmd c) { return std::max<int>(1, commandInfo(c).indexes); }
 } // namespace
 
@@ -55,10 +50,9 @@ std::vector<ChannelCopy::Item> ChannelCopy::differences(const ParameterImage& im
     return out;
 }
 
-ChannelCopy::ChannelCopy(Side side, ParameterImage& image, EqBypass& bypass, LinkSession& session,
-                         QWidget* control)
-    : QObject(control), side_(side), image_(image), bypass_(bypass), session_(session),
-      control_(control), timer_(new QTimer(this)) {
+ChannelCopy::ChannelCopy(Side side, ParamEdit& edit, QWidget* control)
+    : QObject(control), side_(side), edit_(edit), image_(edit.image()), control_(control),
+      timer_(new QTimer(this)) {
     timer_->setObjectName(QStringLiteral("CopyTimer"));
     timer_->setInterval(kIntervalMs);
     connect(timer_, &QTimer::timeout, this, &ChannelCopy::CopyTimer_Timer);
@@ -97,25 +91,17 @@ void ChannelCopy::begin(std::vector<Item> items, bool record) {
     CopyTimer_Timer();
 }
 
-bool ChannelCopy::bypassed(const Item& item) const {
-    if (!isEqualiser(item.cmd) || item.channel < 0 || item.channel >= kOutputs)
-        return false;
-    const auto at = static_cast<std::size_t>(item.channel);
-    return side_ == Side::Output ? bypass_.OutEqBypass[at] : bypass_.InEqBypass[at];
-}
-
 void ChannelCopy::CopyTimer_Timer() {
     if (!running())
         return;
     int lastChannel = -1;
     while (done_ < total()) {
         const Item& item = items_[static_cast<std::size_t>(done_)];
-        const Field f = commandInfo(item.cmd).target(item.channel, item.index);
-        before_.push_back({item.cmd, item.channel, item.index, image_.get(f)});
-        const bool send = !bypassed(item);
-        if (send)
-            session_.SendOut(makePayload(item.cmd, item.channel, item.index, item.value));
-        image_.set(f, static_cast<std::uint8_t>(item.value));
+        const std::optional<ParamEdit::Change> change =
+            edit_.edit(item.cmd, item.channel, item.index, item.value, nullptr, ParamEdit::Origin::Bulk);
+        if (change)
+            before_.push_back({item.cmd, item.channel, item.index, change->before});
+        const bool send = change && change->sent;
         ++done_;
         if (shown_ && item.channel != lastChannel && lastChannel >= 0)
             shown_(lastChannel);

@@ -14,9 +14,8 @@ class QWidget;
 
 namespace qr {
 
-class LinkSession;
+class ParamEdit;
 class ParameterImage;
-struct EqBypass;
 
 // Copies one channel's settings to other channels of the same side: the
 // equaliser bands, the crossovers and the dynamics (gate and compressor of
@@ -47,8 +46,7 @@ public:
                                          const QList<int>& targets);
 
     // control: the widget the copy is started from, which an undo shows.
-    ChannelCopy(Side side, ParameterImage& image, EqBypass& bypass, LinkSession& session,
-                QWidget* control);
+    ChannelCopy(Side side, ParamEdit& edit, QWidget* control);
 
     // Starts copying source to targets; a copy still running is cancelled
     // first. Returns the number of elements to set (0: nothing differs).
@@ -81,12 +79,10 @@ private:
     };
     void begin(std::vector<Item> items, bool record);
     void end(bool cancelled);
-    bool bypassed(const Item& item) const;
 
     Side side_;
+    ParamEdit& edit_;
     ParameterImage& image_;
-    EqBypass& bypass_;
-    LinkSession& session_;
     QWidget* control_;
     QTimer* timer_;
     std::function<void(int)> shown_;

@@ -12,8 +12,7 @@
 
 namespace qr {
 
-ChannelCopyBar::ChannelCopyBar(ChannelCopy::Side side, int channels, ParameterImage& image,
-                               EqBypass& bypass, LinkSession& session,
+ChannelCopyBar::ChannelCopyBar(ChannelCopy::Side side, int channels, ParamEdit& edit,
                                std::function<int()> channel, std::function<void(int)> shown,
                                QWidget* parent)
     : QWidget(parent), channel_(std::move(channel)) {
@@ -23,7 +22,7 @@ ChannelCopyBar::ChannelCopyBar(ChannelCopy::Side side, int channels, ParameterIm
     button_->setText(tr("Copy to…"));
     button_->setToolTip(tr("Copy this channel's equaliser, filters and dynamics to other channels"));
     button_->setFocusPolicy(Qt::TabFocus);
-    copy_ = new ChannelCopy(side, image, bypass, session, button_);
+    copy_ = new ChannelCopy(side, edit, button_);
     copy_->setShown(std::move(shown));
 
     progress_ = new QProgressBar(this);

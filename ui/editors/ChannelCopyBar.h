@@ -22,8 +22,8 @@ class ChannelCopyBar : public QWidget {
 public:
     // channel() names the channel the panel shows; shown(c) is called after
     // elements of channel c changed, for the panel to show them.
-    ChannelCopyBar(ChannelCopy::Side side, int channels, ParameterImage& image, EqBypass& bypass,
-                   LinkSession& session, std::function<int()> channel,
+    ChannelCopyBar(ChannelCopy::Side side, int channels, ParamEdit& edit,
+                   std::function<int()> channel,
                    std::function<void(int)> shown, QWidget* parent = nullptr);
 
     ChannelCopy& copy() const { return *copy_; }

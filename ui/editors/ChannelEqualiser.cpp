@@ -6,7 +6,6 @@
 #include "ui/app/Pictures.h"
 #include "ui/editors/EditorGroup.h"
 #include "ui/editors/SelectButtonRow.h"
-#include "ui/history/EditHistory.h"
 #include "ui/widgets/EqGraph.h"
 #include "ui/widgets/PictureButton.h"
 #include "ui/widgets/msDial.h"
@@ -21,7 +20,6 @@ namespace qr {
 using namespace pictures;
 
 namespace {
-std::uint8_t u8(int v) { return static_cast<std::uint8_t>(v); }
 std::size_t at(int c) { return static_cast<std::size_t>(c); }
 } // namespace
 
@@ -31,7 +29,6 @@ ChannelEqualiser::Definition ChannelEqualiser::output() {
             {Cmd::OutEqQ},
             kOutEqBands,
             PacedJob::kOutputEqSweep,
-            &EqBypass::OutEqBypass,
             "ImgBandO",
             "ImgPEQbyPass",
             "Picture10",
@@ -46,7 +43,6 @@ ChannelEqualiser::Definition ChannelEqualiser::input() {
             {Cmd::InEqQ},
             kInEqBands,
             PacedJob::kInputEqSweep,
-            &EqBypass::InEqBypass,
             "ImgBandI",
             "ImgGEQbyPass",
             "Picture11",
@@ -55,12 +51,10 @@ ChannelEqualiser::Definition ChannelEqualiser::input() {
             {"msDialPEQQI", "Lbl_QI", "Lbl_QI1"}};
 }
 
-ChannelEqualiser::ChannelEqualiser(Definition definition, ParameterImage& image, EqBypass& bypass,
-                                   LinkSession& session, std::function<int()> channel,
-                                   QWidget* parent)
-    : QObject(parent), def_(std::move(definition)), image_(image), flags_(bypass),
-      session_(session), channel_(std::move(channel)), job_(&session.job()),
-      curve_(def_.bands) {
+ChannelEqualiser::ChannelEqualiser(Definition definition, ParamEdit& edit,
+                                   std::function<int()> channel, QWidget* parent)
+    : QObject(parent), def_(std::move(definition)), edit_(edit), image_(edit.image()),
+      channel_(std::move(channel)), job_(&edit.session().job()), curve_(def_.bands) {
     def_.bands = std::clamp(def_.bands, 1, curves::EqCurve::kMaxBands);
 
     // Created in reading order: bypass button, graph, bands, knobs.
@@ -94,6 +88,10 @@ ChannelEqualiser::ChannelEqualiser(Definition definition, ParameterImage& image,
     connect(freq_->dial(), &msDial::DialChange, this, &ChannelEqualiser::Freq_DialChange);
     connect(gain_->dial(), &msDial::DialChange, this, &ChannelEqualiser::Gain_DialChange);
     connect(q_->dial(), &msDial::DialChange, this, &ChannelEqualiser::Q_DialChange);
+    freqBinding_ = bindKnob(def_.freq, freq_);
+    gainBinding_ = bindKnob(def_.gain, gain_);
+    qBinding_ = bindKnob(def_.q, q_);
+    connect(&edit_, &ParamEdit::eqBypassChanged, this, &ChannelEqualiser::showBypassChange);
 
     job_->setSweep(
         def_.sweepState,
@@ -140,55 +138,33 @@ void ChannelEqualiser::showBand(int b) {
 
 // ---- band knobs ------------------------------------------------------------------
 
-void ChannelEqualiser::Freq_DialChange(int nValue) { knobChange(def_.freq, freq_, nValue); }
-void ChannelEqualiser::Gain_DialChange(int nValue) { knobChange(def_.gain, gain_, nValue); }
-void ChannelEqualiser::Q_DialChange(int nValue) { knobChange(def_.q, q_, nValue); }
+void ChannelEqualiser::Freq_DialChange(int nValue) { edit_.turn(*freqBinding_, nValue); }
+void ChannelEqualiser::Gain_DialChange(int nValue) { edit_.turn(*gainBinding_, nValue); }
+void ChannelEqualiser::Q_DialChange(int nValue) { edit_.turn(*qBinding_, nValue); }
 
-void ChannelEqualiser::knobChange(const ParamCommand& param, LabelledKnob* knob, int nValue) {
-    const int c = channel_();
-    if (!validChannel(c))
-        return;
-    const int band = curBand_;
-    const int before = image_.get(param.field(c, band));
-    const int i = param.stepFromKnob(nValue);
-    if (!setStep(param, knob, c, band, i))
-        return;
-    if (EditHistory* h = EditHistory::of(group_))
-        h->record({knob, c, band}, before, i,
-                  [this, param, knob, c, band, guard = QPointer<QObject>(this)](int step) {
-                      if (!guard)
-                          return;
-                      if (curBand_ != band)
-                          Band_Click(band);
-                      knob->dial()->setValue(param.knobFromStep(step));
-                      setStep(param, knob, c, band, step);
-                  });
+const ParamEdit::Binding* ChannelEqualiser::bindKnob(const ParamCommand& param, LabelledKnob* knob) {
+    return &edit_.bind({knob, param.cmd, channel_, [this] { return curBand_; },
+                        [this, param, knob](const ParamEdit::Change& change) {
+                            showChange(param, knob, change);
+                        }});
 }
 
-bool ChannelEqualiser::setStep(const ParamCommand& param, LabelledKnob* knob, int c, int band,
-                               int i) {
-    const Field target = param.field(c, band);
-    if (i == image_.get(target))
-        return false;
-    // A bypassed equaliser keeps the unit flat: the edit is stored and
-    // drawn, and reaches the unit when the bypass is released (gains only).
-    const bool off = c == channel_() ? !bypassButton_->showsPictureOf(ImgEQON) : bypassed(c);
-    if (!off)
-        session_.SendOut(param.payload(c, band, i));
-    const bool shown = c == channel_();
-    if (shown)
-        knob->setValueText(param.label(i));
-    image_.set(target, u8(i));
-    if (shown)
-        StoreSection(band);
-    return true;
+void ChannelEqualiser::showChange(const ParamCommand& param, LabelledKnob* knob,
+                                  const ParamEdit::Change& change) {
+    // An undone step shows its band first.
+    if (change.origin == ParamEdit::Origin::Replay && change.index != curBand_)
+        Band_Click(change.index);
+    if (change.index == curBand_) {
+        if (change.origin != ParamEdit::Origin::Control)
+            knob->dial()->setValue(param.knobFromStep(change.after));
+        knob->setValueText(param.label(change.after));
+    }
+    StoreSection(change.index);
 }
 
 // ---- bypass ------------------------------------------------------------------------
 
-bool ChannelEqualiser::bypassed(int c) const {
-    return validChannel(c) && (flags_.*def_.flags)[at(c)];
-}
+bool ChannelEqualiser::bypassed(int c) const { return edit_.eqBypassed(def_.gain.cmd, c); }
 
 void ChannelEqualiser::showBypassOf(int c) {
     bypassButton_->setPictureOf(bypassed(c) ? ImgEqOFF : ImgEQON);
@@ -198,32 +174,17 @@ void ChannelEqualiser::Bypass_Click() {
     const int c = channel_();
     if (!validChannel(c))
         return;
-    const bool was = !bypassButton_->showsPictureOf(ImgEQON);
-    bypassClick(c);
-    if (EditHistory* h = EditHistory::of(group_))
-        h->record({bypassButton_, c, 0}, was ? 1 : 0, was ? 0 : 1,
-                  [this, c, guard = QPointer<QObject>(this)](int step) {
-                      if (guard && c == channel_() &&
-                          !bypassButton_->showsPictureOf(ImgEQON) != (step != 0))
-                          bypassClick(c);
-                  });
+    edit_.bypassEq(def_.gain.cmd, c, !bypassed(c), bypassButton_);
 }
 
-void ChannelEqualiser::bypassClick(int c) {
-    bool restore = true;
-    auto& flag = (flags_.*def_.flags)[at(c)];
-    if (bypassButton_->showsPictureOf(ImgEQON)) {
-        bypassButton_->setPictureOf(ImgEqOFF);
+void ChannelEqualiser::showBypassChange(Group group, int c, bool on) {
+    if (group != commandInfo(def_.gain.cmd).group || c != channel_())
+        return;
+    bypassButton_->setPictureOf(on ? ImgEqOFF : ImgEQON);
+    if (on)
         RecomputeFlat();
-        flag = true;
-        restore = false;
-    } else {
-        bypassButton_->setPictureOf(ImgEQON);
+    else
         Recompute();
-        flag = false;
-    }
-    if (job_)
-        job_->start(def_.sweepState, c, def_.bands, restore);
 }
 
 void ChannelEqualiser::BypassStep(int c, int start, bool restore) {
@@ -233,7 +194,7 @@ void ChannelEqualiser::BypassStep(int c, int start, bool restore) {
     for (int b = std::max(start, 0); validChannel(c) && b < end; ++b) {
         const int g = image_.get(def_.gain.field(c, b));
         if (g != kFlatEqGain) {
-            session_.SendOut(def_.gain.payload(c, b, restore ? g : kFlatEqGain));
+            edit_.session().SendOut(def_.gain.payload(c, b, restore ? g : kFlatEqGain));
             job_->stepSent(b);
             return;
         }

@@ -4,6 +4,7 @@
 #include "core/model/EqBypass.h"
 #include "ui/editors/LabelledKnob.h"
 #include "ui/editors/ParamCommand.h"
+#include "ui/editing/ParamEdit.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,9 +18,7 @@ namespace qr {
 
 class EditorGroup;
 class EqGraph;
-class LinkSession;
 class PacedJob;
-class ParameterImage;
 class PictureButton;
 class SelectButtonRow;
 
@@ -38,8 +37,7 @@ public:
         ParamCommand q;
         int bands;
         int sweepState;                               // PacedJob job state of the sweep
-        std::array<bool, kOutputs> EqBypass::*flags;  // the channels' bypass flags
-        const char* bandPrefix;                       // band buttons, numbered from 0
+            const char* bandPrefix;                       // band buttons, numbered from 0
         const char* bypassName;
         const char* graphName;
         LabelledKnob::Names freqNames;
@@ -53,8 +51,8 @@ public:
 
     // channel() names the channel the panel shows whenever an edit happens.
     // The controls are created as children of parent; the panel lays them out.
-    ChannelEqualiser(Definition definition, ParameterImage& image, EqBypass& bypass,
-                     LinkSession& session, std::function<int()> channel, QWidget* parent);
+    ChannelEqualiser(Definition definition, ParamEdit& edit, std::function<int()> channel,
+                     QWidget* parent);
     ~ChannelEqualiser() override;
 
     const Definition& definition() const { return def_; }
@@ -79,6 +77,7 @@ public:
     bool bypassed(int c) const;
     // Bypassing sends the flat gain for every band that is not flat, paced by
     // Timer2; releasing sends the stored gains again. The image never changes.
+    // Frequencies and Qs edited meanwhile have gone out at once.
     void Bypass_Click();
     // The sweep step for channel c, which the sweep keeps from its click on
     // whatever the panel shows meanwhile: sends the first non-flat band from
@@ -92,6 +91,11 @@ public:
     void StoreSection(int band);
     const curves::EqCurve& curve() const { return curve_; }
 
+    // The knobs' bindings to their parameters.
+    const ParamEdit::Binding& freqBinding() const { return *freqBinding_; }
+    const ParamEdit::Binding& gainBinding() const { return *gainBinding_; }
+    const ParamEdit::Binding& qBinding() const { return *qBinding_; }
+
     // Controls.
     SelectButtonRow* bandButtons() const { return bandRow_; }
     PictureButton* bypassButton() const { return bypassButton_; }
@@ -103,19 +107,17 @@ public:
 
 private:
     bool validChannel(int c) const { return c >= 0 && c < kOutputs; }
-    void knobChange(const ParamCommand& param, LabelledKnob* knob, int nValue);
-    // The one edit path of a band knob: compare with the stored step, send
-    // unless bypassed, label, store, redraw. False when nothing changed.
-    bool setStep(const ParamCommand& param, LabelledKnob* knob, int c, int band, int step);
-    void bypassClick(int c);
+    const ParamEdit::Binding* bindKnob(const ParamCommand& param, LabelledKnob* knob);
+    // A change of a band of the shown channel: label, knob and curve.
+    void showChange(const ParamCommand& param, LabelledKnob* knob, const ParamEdit::Change& change);
+    void showBypassChange(Group group, int c, bool on);
     curves::EqCurve::Band storedBand(int c, int band) const;
     std::span<const curves::EqCurve::Band> storedBands(int c);
     void draw();
 
     Definition def_;
+    ParamEdit& edit_;
     ParameterImage& image_;
-    EqBypass& flags_;
-    LinkSession& session_;
     std::function<int()> channel_;
     QPointer<PacedJob> job_;
     int curBand_ = 0;
@@ -129,6 +131,9 @@ private:
     LabelledKnob* freq_ = nullptr;
     LabelledKnob* gain_ = nullptr;
     LabelledKnob* q_ = nullptr;
+    const ParamEdit::Binding* freqBinding_ = nullptr;
+    const ParamEdit::Binding* gainBinding_ = nullptr;
+    const ParamEdit::Binding* qBinding_ = nullptr;
 };
 
 } // namespace qr

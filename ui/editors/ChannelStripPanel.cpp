@@ -20,12 +20,13 @@ using namespace pictures;
 
 ChannelStripPanel::ChannelStripPanel(ParameterImage& image, EqBypass& bypass, LinkSession& session,
                                      QWidget* parent)
-    : QWidget(parent), image_(image), bypass_(bypass), session_(session) {}
+    : QWidget(parent), image_(image), bypass_(bypass), session_(session),
+      edit_(new ParamEdit(image, &bypass, session, this)) {}
 
 ChannelStripPanel::~ChannelStripPanel() {
     // A knob losing its focus while the children go must not call back here.
-    for (LabelledKnob* k : watched_)
-        k->dial()->disconnect(this);
+    for (const KnobBinding& k : knobs_)
+        k.knob->dial()->disconnect(this);
 }
 
 // ---- layout ------------------------------------------------------------------
@@ -58,10 +59,10 @@ QHBoxLayout* ChannelStripPanel::selectRow(const QString& caption, const QString&
     row->addStretch();
 
     // The equaliser's controls follow the channel buttons in reading order.
-    eq_ = new ChannelEqualiser(std::move(eq), image_, bypass_, session_, currentChannel(), this);
+    eq_ = new ChannelEqualiser(std::move(eq), *edit_, currentChannel(), this);
     eq_->bypassButton()->setToolTip(bypassTip);
     row->addWidget(eq_->bypassButton());
-    copyBar_ = new ChannelCopyBar(side, channels, image_, bypass_, session_, currentChannel(),
+    copyBar_ = new ChannelCopyBar(side, channels, *edit_, currentChannel(),
                                   [this](int c) { showCopied(c); }, box);
     row->addWidget(copyBar_);
     return row;
@@ -87,34 +88,58 @@ const curves::EqCurve& ChannelStripPanel::curve() const { return eq_->curve(); }
 
 // ---- focus highlight ---------------------------------------------------------------
 
-void ChannelStripPanel::watchFocus(LabelledKnob* knob, std::function<void()> gotFocus) {
-    watched_.push_back(knob);
-    connect(knob->dial(), &msDial::GotFocus, this, std::move(gotFocus));
+void ChannelStripPanel::bindKnob(int code, LabelledKnob* knob, const ParamEdit::Binding* binding) {
+    knobs_.push_back({code, knob, binding});
+    connect(knob->dial(), &msDial::GotFocus, this,
+            [this, name = knob->dial()->objectName()] { GotFocus(name); });
 }
 
-void ChannelStripPanel::watchEqAndFilterFocus() {
-    const auto watch = [this](LabelledKnob* knob, int code) {
-        watchFocus(knob, [this, knob, code] { focusKnob(knob, code); });
-    };
-    watch(gainKnob(), kFocusGain);
-    watch(freqKnob(), kFocusFreq);
-    watch(qKnob(), kFocusQ);
-    watch(hpf_->freqKnob(), kFocusHpfFreq);
-    watch(hpf_->gainKnob(), kFocusHpfGain);
-    watch(lpf_->freqKnob(), kFocusLpfFreq);
-    watch(lpf_->gainKnob(), kFocusLpfGain);
+void ChannelStripPanel::bindEqAndFilterKnobs() {
+    bindKnob(kFocusGain, gainKnob(), &eq_->gainBinding());
+    bindKnob(kFocusFreq, freqKnob(), &eq_->freqBinding());
+    bindKnob(kFocusQ, qKnob(), &eq_->qBinding());
+    bindKnob(kFocusHpfFreq, hpf_->freqKnob(), &hpf_->freqBinding());
+    bindKnob(kFocusHpfGain, hpf_->gainKnob(), &hpf_->gainBinding());
+    bindKnob(kFocusLpfFreq, lpf_->freqKnob(), &lpf_->freqBinding());
+    bindKnob(kFocusLpfGain, lpf_->gainKnob(), &lpf_->gainBinding());
+}
+
+const ChannelStripPanel::KnobBinding* ChannelStripPanel::knobBinding(QStringView dialName) const {
+    for (const KnobBinding& k : knobs_) {
+        if (k.knob->dial()->objectName() == dialName)
+            return &k;
+    }
+    return nullptr;
+}
+
+LabelledKnob* ChannelStripPanel::knobOfFocusCode(int code) const {
+    for (const KnobBinding& k : knobs_) {
+        if (k.code == code)
+            return k.knob;
+    }
+    return nullptr;
+}
+
+void ChannelStripPanel::DialChange(QStringView dialName, int nValue) {
+    if (const KnobBinding* k = knobBinding(dialName))
+        edit_->turn(*k->binding, nValue);
+}
+
+void ChannelStripPanel::GotFocus(QStringView dialName) {
+    if (const KnobBinding* k = knobBinding(dialName))
+        focusKnob(*k);
 }
 
 void ChannelStripPanel::resetHighlight() {
-    for (LabelledKnob* k : watched_)
-        k->setHighlighted(false);
-    focusCode_ = kNoFocus;
+    for (const KnobBinding& k : knobs_)
+        k.knob->setHighlighted(false);
+    focused_ = nullptr;
 }
 
-void ChannelStripPanel::focusKnob(LabelledKnob* knob, int code) {
+void ChannelStripPanel::focusKnob(const KnobBinding& knob) {
     resetHighlight();
-    knob->setHighlighted(true);
-    focusCode_ = code;
+    knob.knob->setHighlighted(true);
+    focused_ = &knob;
 }
 
 } // namespace qr

@@ -3,6 +3,7 @@
 #include "core/curves/EqCurve.h"
 #include "ui/editors/ChannelCopy.h"
 #include "ui/editors/ChannelEqualiser.h"
+#include "ui/editing/ParamEdit.h"
 
 #include "ui/history/EditHistory.h"
 
@@ -43,7 +44,29 @@ public:
     static constexpr int kFocusLpfGain = 6;
     static constexpr int kNoFocus = 25;
 
+    // A knob of the panel bound to its parameter, with its focus code.
+    struct KnobBinding {
+        int code;
+        LabelledKnob* knob;
+        const ParamEdit::Binding* binding;
+    };
+
     ~ChannelStripPanel() override;
+
+    // The knobs in the order of their focus codes.
+    const std::vector<KnobBinding>& knobBindings() const { return knobs_; }
+    // The knob whose dial has the object name, or nullptr.
+    const KnobBinding* knobBinding(QStringView dialName) const;
+    // The knob of a focus code, or nullptr (kNoFocus, an unknown code).
+    LabelledKnob* knobOfFocusCode(int code) const;
+    // The knob holding the focus highlight, which wheel editing moves.
+    const KnobBinding* focusedKnob() const { return focused_; }
+    // What a knob's DialChange and GotFocus do, by the dial's object name
+    // (msDialPEQGain_DialChange is DialChange(u"msDialPEQGain", v)).
+    void DialChange(QStringView dialName, int nValue);
+    void GotFocus(QStringView dialName);
+
+    ParamEdit& paramEdit() const { return *edit_; }
 
     SelectButtonRow* bandButtons() const;
     LabelledKnob* gainKnob() const;
@@ -76,15 +99,13 @@ protected:
     // Elements of channel c were copied: shown when c is the current one.
     virtual void showCopied(int c) = 0;
 
-    // Focus highlight: every knob that takes it is watched here, the ones
-    // both panels have with their codes.
-    void watchFocus(LabelledKnob* knob, std::function<void()> gotFocus);
-    void watchEqAndFilterFocus();
+    // Focus highlight: every knob that takes it is bound here with its
+    // code, the ones both panels have first.
+    void bindKnob(int code, LabelledKnob* knob, const ParamEdit::Binding* binding);
+    void bindEqAndFilterKnobs();
     void resetHighlight();
-    void focusKnob(LabelledKnob* knob, int code);
-    int focusCode() const { return focusCode_; }
-    // The watched knobs in the order they were watched.
-    const std::vector<LabelledKnob*>& watchedKnobs() const { return watched_; }
+    void focusKnob(const KnobBinding& knob);
+    int focusCode() const { return focused_ ? focused_->code : kNoFocus; }
 
     std::function<int()> currentChannel() const {
         return [this] { return current_; };
@@ -93,6 +114,7 @@ protected:
     ParameterImage& image_;
     EqBypass& bypass_;
     LinkSession& session_;
+    ParamEdit* edit_;
 
     int current_ = 0;
 
@@ -103,8 +125,8 @@ protected:
     CrossoverFilter* lpf_ = nullptr;
 
 private:
-    int focusCode_ = kNoFocus;
-    std::vector<LabelledKnob*> watched_;
+    std::vector<KnobBinding> knobs_;
+    const KnobBinding* focused_ = nullptr;
 };
 
 } // namespace qr

@@ -1,14 +1,11 @@
 #include "ui/editors/CrossoverFilter.h"
 
 #include "core/model/ParameterImage.h"
-#include "link/LinkSession.h"
 #include "ui/app/Pictures.h"
-#include "ui/history/EditHistory.h"
 #include "ui/widgets/PictureButton.h"
 #include "ui/widgets/msDial.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 
 namespace qr {
 
@@ -62,11 +59,10 @@ CrossoverFilter::Definition CrossoverFilter::inputLpf() {
             {"msDialLPFGainI", "Lbl_lpfGainI", "Lbl_lpfGainI1"}};
 }
 
-CrossoverFilter::CrossoverFilter(Definition definition, ParameterImage& image,
-                                 LinkSession& session, std::function<int()> channel,
-                                 QWidget* parent)
-    : EditorGroup(definition.title, parent), def_(std::move(definition)), image_(image),
-      session_(session), channel_(std::move(channel)) {
+CrossoverFilter::CrossoverFilter(Definition definition, ParamEdit& edit,
+                                 std::function<int()> channel, QWidget* parent)
+    : EditorGroup(definition.title, parent), def_(std::move(definition)), edit_(edit),
+      image_(edit.image()), channel_(std::move(channel)) {
     switch_ = new PictureButton(this);
     switch_->setObjectName(QString::fromLatin1(def_.switchName));
     switch_->setPictureOf(*def_.off);
@@ -80,62 +76,36 @@ CrossoverFilter::CrossoverFilter(Definition definition, ParameterImage& image,
     row()->addWidget(freq_);
     row()->addWidget(gain_);
 
+    switchBinding_ = &edit_.bind({switch_, def_.bypass.cmd, channel_, {},
+                                  [this](const ParamEdit::Change& change) {
+                                      switch_->setPictureOf(change.after != 0 ? *def_.on : *def_.off);
+                                  }});
+    freqBinding_ = bindKnob(def_.freq, freq_);
+    gainBinding_ = bindKnob(def_.gain, gain_);
+
     connect(switch_, &PictureButton::clicked, this, &CrossoverFilter::Switch_Click);
     connect(freq_->dial(), &msDial::DialChange, this, &CrossoverFilter::Freq_DialChange);
     connect(gain_->dial(), &msDial::DialChange, this, &CrossoverFilter::Gain_DialChange);
 }
 
+const ParamEdit::Binding* CrossoverFilter::bindKnob(const ParamCommand& param, LabelledKnob* knob) {
+    return &edit_.bind({knob, param.cmd, channel_, {},
+                        [param, knob](const ParamEdit::Change& change) {
+                            if (change.origin != ParamEdit::Origin::Control)
+                                knob->dial()->setValue(param.knobFromStep(change.after));
+                            knob->setValueText(param.label(change.after));
+                        }});
+}
+
 void CrossoverFilter::Switch_Click() {
-    const int c = channel_();
-    const bool was = switch_->showsPictureOf(*def_.on);
-    switchClick(c);
-    if (EditHistory* h = EditHistory::of(this))
-        h->record({switch_, c, 0}, was ? 1 : 0, was ? 0 : 1,
-                  [this, c, guard = QPointer<QObject>(this)](int step) {
-                      if (guard && c == channel_() && switch_->showsPictureOf(*def_.on) != (step != 0))
-                          switchClick(c);
-                  });
+    // The click turns over what the switch shows.
+    const int v = switch_->showsPictureOf(*def_.on) ? 0 : 1;
+    if (!edit_.edit(*switchBinding_, v))
+        switch_->setPictureOf(v != 0 ? *def_.on : *def_.off);
 }
 
-void CrossoverFilter::switchClick(int c) {
-    int v = 1;
-    if (switch_->showsPictureOf(*def_.on)) {
-        switch_->setPictureOf(*def_.off);
-        v = 0;
-    } else {
-        switch_->setPictureOf(*def_.on);
-    }
-    session_.SendOut(def_.bypass.payload(c, v));
-    image_.set(def_.bypass.field(c), static_cast<std::uint8_t>(v));
-}
-
-void CrossoverFilter::Freq_DialChange(int nValue) { knobChange(def_.freq, freq_, nValue); }
-void CrossoverFilter::Gain_DialChange(int nValue) { knobChange(def_.gain, gain_, nValue); }
-
-void CrossoverFilter::knobChange(const ParamCommand& param, LabelledKnob* knob, int nValue) {
-    const int c = channel_();
-    const int before = image_.get(param.field(c));
-    const int i = param.stepFromKnob(nValue);
-    if (!setStep(param, knob, c, i))
-        return;
-    if (EditHistory* h = EditHistory::of(this))
-        h->record({knob, c, 0}, before, i,
-                  [this, param, knob, c, guard = QPointer<QObject>(this)](int step) {
-                      if (!guard)
-                          return;
-                      knob->dial()->setValue(param.knobFromStep(step));
-                      setStep(param, knob, c, step);
-                  });
-}
-
-bool CrossoverFilter::setStep(const ParamCommand& param, LabelledKnob* knob, int c, int i) {
-    if (i == image_.get(param.field(c)))
-        return false;
-    session_.SendOut(param.payload(c, i));
-    knob->setValueText(param.label(i));
-    image_.set(param.field(c), static_cast<std::uint8_t>(i));
-    return true;
-}
+void CrossoverFilter::Freq_DialChange(int nValue) { edit_.turn(*freqBinding_, nValue); }
+void CrossoverFilter::Gain_DialChange(int nValue) { edit_.turn(*gainBinding_, nValue); }
 
 void CrossoverFilter::showGainOfKnob() {
     gain_->setValueText(def_.gain.label(def_.gain.stepFromKnob(gain_->dial()->Value())));

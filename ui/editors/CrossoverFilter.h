@@ -3,13 +3,12 @@
 #include "ui/editors/EditorGroup.h"
 #include "ui/editors/LabelledKnob.h"
 #include "ui/editors/ParamCommand.h"
+#include "ui/editing/ParamEdit.h"
 
 #include <functional>
 
 namespace qr {
 
-class LinkSession;
-class ParameterImage;
 class PictureButton;
 struct PictureHolder;
 
@@ -40,8 +39,8 @@ public:
     static Definition inputLpf();
 
     // channel() names the channel the panel shows whenever an edit happens.
-    CrossoverFilter(Definition definition, ParameterImage& image, LinkSession& session,
-                    std::function<int()> channel, QWidget* parent = nullptr);
+    CrossoverFilter(Definition definition, ParamEdit& edit, std::function<int()> channel,
+                    QWidget* parent = nullptr);
 
     // Handlers.
     void Switch_Click();
@@ -56,23 +55,25 @@ public:
     PictureButton* switchButton() const { return switch_; }
     LabelledKnob* freqKnob() const { return freq_; }
     LabelledKnob* gainKnob() const { return gain_; }
+    const ParamEdit::Binding& freqBinding() const { return *freqBinding_; }
+    const ParamEdit::Binding& gainBinding() const { return *gainBinding_; }
 
 private:
-    void switchClick(int c);
-    void knobChange(const ParamCommand& param, LabelledKnob* knob, int nValue);
-    // The one edit path of a knob: compare, send, label, store.
-    bool setStep(const ParamCommand& param, LabelledKnob* knob, int c, int step);
+    const ParamEdit::Binding* bindKnob(const ParamCommand& param, LabelledKnob* knob);
     // The gain label reads the knob, not the stored step: knob 0 and 1 both
     // give step 0, "Mute".
     void showGainOfKnob();
 
     Definition def_;
+    ParamEdit& edit_;
     ParameterImage& image_;
-    LinkSession& session_;
     std::function<int()> channel_;
     PictureButton* switch_;
     LabelledKnob* freq_;
     LabelledKnob* gain_;
+    const ParamEdit::Binding* switchBinding_ = nullptr;
+    const ParamEdit::Binding* freqBinding_ = nullptr;
+    const ParamEdit::Binding* gainBinding_ = nullptr;
 };
 
 } // namespace qr

@@ -1,14 +1,11 @@
 #include "ui/editors/DynamicsEditor.h"
 
 #include "core/model/ParameterImage.h"
-#include "link/LinkSession.h"
 #include "ui/app/Pictures.h"
-#include "ui/history/EditHistory.h"
 #include "ui/widgets/PictureButton.h"
 #include "ui/widgets/msDial.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 
 namespace qr {
 
@@ -41,10 +38,10 @@ DynamicsEditor::Definition DynamicsEditor::compressor() {
              {{Cmd::CompSideChain}, "S.Chain", {"msDial_Comp5", "Lbl_Comp5", "Lbl_Comp1_5"}}}};
 }
 
-DynamicsEditor::DynamicsEditor(Definition definition, ParameterImage& image, LinkSession& session,
+DynamicsEditor::DynamicsEditor(Definition definition, ParamEdit& edit,
                                std::function<int()> channel, QWidget* parent)
-    : EditorGroup(definition.title, parent), def_(std::move(definition)), image_(image),
-      session_(session), channel_(std::move(channel)) {
+    : EditorGroup(definition.title, parent), def_(std::move(definition)), edit_(edit),
+      image_(edit.image()), channel_(std::move(channel)) {
     switch_ = new PictureButton(this);
     switch_->setObjectName(QString::fromLatin1(def_.switchName));
     switch_->setPictureOf(Imglpoff);
@@ -53,6 +50,10 @@ DynamicsEditor::DynamicsEditor(Definition definition, ParameterImage& image, Lin
     switch_->setToolTip(tr("Bypass the %1").arg(def_.title.toLower()));
     header()->addWidget(switch_);
     connect(switch_, &PictureButton::clicked, this, &DynamicsEditor::Switch_Click);
+    switchBinding_ = &edit_.bind({switch_, def_.bypass.cmd, channel_, {},
+                                  [this](const ParamEdit::Change& change) {
+                                      switch_->setPictureOf(change.after != 0 ? Imglpon : Imglpoff);
+                                  }});
 
     for (std::size_t n = 0; n < def_.knobs.size(); ++n) {
         const Knob& k = def_.knobs[n];
@@ -62,6 +63,12 @@ DynamicsEditor::DynamicsEditor(Definition definition, ParameterImage& image, Lin
         connect(knob->dial(), &msDial::DialChange, this,
                 [this, index](int value) { Knob_DialChange(index, value); });
         knobs_.push_back(knob);
+        bindings_.push_back(&edit_.bind({knob, k.param.cmd, channel_, {},
+                                         [param = k.param, knob](const ParamEdit::Change& change) {
+                                             if (change.origin != ParamEdit::Origin::Control)
+                                                 knob->dial()->setValue(param.knobFromStep(change.after));
+                                             knob->setValueText(param.label(change.after));
+                                         }}));
     }
 }
 
@@ -69,60 +76,24 @@ LabelledKnob* DynamicsEditor::knob(int n) const {
     return n >= 0 && n < knobCount() ? knobs_[at(n)] : nullptr;
 }
 
+const ParamEdit::Binding* DynamicsEditor::binding(int n) const {
+    return n >= 0 && n < knobCount() ? bindings_[at(n)] : nullptr;
+}
+
 void DynamicsEditor::Switch_Click() {
     const int c = channel_();
     if (!def_.bypass.hasChannel(c))
         return;
-    const bool was = switch_->showsPictureOf(Imglpon);
-    switchClick(c);
-    if (EditHistory* h = EditHistory::of(this))
-        h->record({switch_, c, 0}, was ? 1 : 0, was ? 0 : 1,
-                  [this, c, guard = QPointer<QObject>(this)](int step) {
-                      if (guard && c == channel_() && switch_->showsPictureOf(Imglpon) != (step != 0))
-                          switchClick(c);
-                  });
-}
-
-void DynamicsEditor::switchClick(int c) {
-    int v = 1;
-    if (switch_->showsPictureOf(Imglpon)) {
-        switch_->setPictureOf(Imglpoff);
-        v = 0;
-    } else {
-        switch_->setPictureOf(Imglpon);
-    }
-    session_.SendOut(def_.bypass.payload(c, v));
-    image_.set(def_.bypass.field(c), static_cast<std::uint8_t>(v));
+    // The click turns over what the switch shows.
+    const int v = switch_->showsPictureOf(Imglpon) ? 0 : 1;
+    if (!edit_.edit(*switchBinding_, v))
+        switch_->setPictureOf(v != 0 ? Imglpon : Imglpoff);
 }
 
 void DynamicsEditor::Knob_DialChange(int index, int nValue) {
-    const int c = channel_();
-    if (index < 0 || index >= knobCount() || !def_.bypass.hasChannel(c))
+    if (index < 0 || index >= knobCount() || !def_.bypass.hasChannel(channel_()))
         return;
-    const ParamCommand& param = def_.knobs[at(index)].param;
-    const int before = image_.get(param.field(c));
-    const int i = param.stepFromKnob(nValue);
-    if (!setStep(index, c, i))
-        return;
-    if (EditHistory* h = EditHistory::of(this))
-        h->record({knobs_[at(index)], c, index}, before, i,
-                  [this, index, c, guard = QPointer<QObject>(this)](int step) {
-                      if (!guard)
-                          return;
-                      const ParamCommand& p = def_.knobs[at(index)].param;
-                      knobs_[at(index)]->dial()->setValue(p.knobFromStep(step));
-                      setStep(index, c, step);
-                  });
-}
-
-bool DynamicsEditor::setStep(int index, int c, int i) {
-    const ParamCommand& param = def_.knobs[at(index)].param;
-    if (i == image_.get(param.field(c)))
-        return false;
-    session_.SendOut(param.payload(c, i));
-    knobs_[at(index)]->setValueText(param.label(i));
-    image_.set(param.field(c), static_cast<std::uint8_t>(i));
-    return true;
+    edit_.turn(*bindings_[at(index)], nValue);
 }
 
 void DynamicsEditor::Refresh() {

@@ -3,14 +3,13 @@
 #include "ui/editors/EditorGroup.h"
 #include "ui/editors/LabelledKnob.h"
 #include "ui/editors/ParamCommand.h"
+#include "ui/editing/ParamEdit.h"
 
 #include <functional>
 #include <vector>
 
 namespace qr {
 
-class LinkSession;
-class ParameterImage;
 class PictureButton;
 
 // A dynamics block of a channel (an input's gate or compressor, an output's
@@ -40,8 +39,8 @@ public:
     static Definition compressor();
 
     // channel() names the channel the panel shows whenever an edit happens.
-    DynamicsEditor(Definition definition, ParameterImage& image, LinkSession& session,
-                   std::function<int()> channel, QWidget* parent = nullptr);
+    DynamicsEditor(Definition definition, ParamEdit& edit, std::function<int()> channel,
+                   QWidget* parent = nullptr);
 
     // Handlers.
     void Switch_Click();
@@ -54,17 +53,18 @@ public:
     PictureButton* switchButton() const { return switch_; }
     // Knob n with its labels, or nullptr.
     LabelledKnob* knob(int n) const;
+    // Knob n's binding to its parameter, or nullptr.
+    const ParamEdit::Binding* binding(int n) const;
 
 private:
-    void switchClick(int c);
-    // The one edit path of a knob: compare, send, label, store.
-    bool setStep(int index, int c, int step);
     Definition def_;
+    ParamEdit& edit_;
     ParameterImage& image_;
-    LinkSession& session_;
     std::function<int()> channel_;
     PictureButton* switch_;
     std::vector<LabelledKnob*> knobs_;
+    const ParamEdit::Binding* switchBinding_ = nullptr;
+    std::vector<const ParamEdit::Binding*> bindings_;
 };
 
 } // namespace qr

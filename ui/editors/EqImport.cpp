@@ -5,11 +5,13 @@
 #include "core/scales/Scales.h"
 #include "ui/app/FileChooser.h"
 #include "ui/app/Notifier.h"
+#include "ui/app/RememberedPlaces.h"
 #include "ui/editors/ChannelCopyBar.h"
 #include "ui/editors/ChannelEqualiser.h"
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/widgets/EqGraph.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
@@ -37,10 +39,9 @@ constexpr int kListedLines = 12;
 
 } // namespace
 
-EqImportPreview::EqImportPreview(const QString& fileName, int output, bool bypassed,
-                                 const curves::EqFile& file, const curves::EqFitResult& fit,
-                                 QWidget* parent)
-    : QDialog(parent) {
+EqImportPreview::EqImportPreview(const QString& fileName, int output, bool bypassed, const curves::EqFile& file,
+                                 const curves::EqFitResult& fit, Refit refit, QWidget* parent)
+    : QDialog(parent), file_(file), fit_(fit), refit_(std::move(refit)), output_(output), bypassed_(bypassed) {
     setObjectName(QStringLiteral("EqImportPreview"));
     setWindowTitle(tr("Import EQ to OUT%1").arg(output + 1));
 
@@ -53,10 +54,6 @@ EqImportPreview::EqImportPreview(const QString& fileName, int output, bool bypas
     graph_->setObjectName(QStringLiteral("EqImportGraph"));
     graph_->setAccessibleName(tr("Response of the file and of the fitted bands"));
     graph_->setMinimumSize(graph_->sizeHint());
-    curves::EqCurve curve(curves::EqCurve::kMaxBands);
-    curve.recompute(fit.bands);
-    graph_->setReference(fit.target);
-    graph_->setCurve(curve);
     column->addWidget(graph_, 1);
 
     auto* legend = new QLabel(
@@ -64,43 +61,27 @@ EqImportPreview::EqImportPreview(const QString& fileName, int output, bool bypas
     legend->setWordWrap(true);
     column->addWidget(legend);
 
-    difference_ = new QLabel(
-        tr("Largest difference: %1 dB (20 Hz to 20 kHz)").arg(fit.largestDifferenceDb, 0, 'f', 2), this);
+    difference_ = new QLabel(this);
     difference_->setObjectName(QStringLiteral("EqImportDifference"));
     QFont bold = difference_->font();
     bold.setBold(true);
     difference_->setFont(bold);
     column->addWidget(difference_);
 
-    QStringList lines;
-    const std::size_t n = file.filters.size();
-    for (std::size_t k = 0; k < n; ++k) {
-        const curves::FileFilter& f = file.filters[k];
-        lines << tr("Band %1: %2   (line %3: Fc %4 Hz Gain %5 dB Q %6)")
-                     .arg(k + 1)
-                     .arg(bandText(fit.bands[k]))
-                     .arg(f.line)
-                     .arg(f.fc, 0, 'g', 6)
-                     .arg(f.gain, 0, 'f', 1)
-                     .arg(f.q, 0, 'f', 2);
-    }
-    if (n < fit.bands.size())
-        lines << tr("Bands %1-%2: flat").arg(n + 1).arg(fit.bands.size());
-    for (const curves::FileLine& l : file.skipped)
-        lines << tr("Skipped %1").arg(text(curves::describeLine(l)));
-    if (bypassed)
-        lines << tr("The equaliser of OUT%1 is bypassed: the bands are stored now and reach the "
-                    "unit when it is switched in.")
-                     .arg(output + 1);
-    details_ = new QPlainTextEdit(lines.join(QLatin1Char('\n')), this);
+    largest_ = new QCheckBox(tr("Make the largest difference small rather than the rms"), this);
+    largest_->setObjectName(QStringLiteral("EqImportLargestGoal"));
+    largest_->setToolTip(tr("Fit again so that no frequency is far off, at the cost of a larger rms difference"));
+    connect(largest_, &QCheckBox::toggled, this, [this](bool on) {
+        if (refit_)
+            showFit(refit_(on ? curves::FitGoal::Largest : curves::FitGoal::Rms));
+    });
+    column->addWidget(largest_);
+
+    details_ = new QPlainTextEdit(this);
     details_->setObjectName(QStringLiteral("EqImportDetails"));
     details_->setAccessibleName(tr("Fitted bands and skipped lines"));
     details_->setReadOnly(true);
     details_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    int widest = 0;
-    for (const QString& l : lines)
-        widest = std::max(widest, details_->fontMetrics().horizontalAdvance(l));
-    details_->setMinimumWidth(std::min(widest + 40, 900));
     details_->setMaximumHeight(details_->fontMetrics().lineSpacing() * 9);
     column->addWidget(details_);
 
@@ -111,13 +92,59 @@ EqImportPreview::EqImportPreview(const QString& fileName, int output, bool bypas
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
     column->addWidget(buttons_);
+    showFit(fit);
     buttons_->button(QDialogButtonBox::Ok)->setFocus();
 }
 
+void EqImportPreview::showFit(const curves::EqFitResult& fit) {
+    fit_ = fit;
+    curves::EqCurve curve(curves::EqCurve::kMaxBands);
+    curve.recompute(fit.bands);
+    graph_->setReference(fit.target);
+    graph_->setCurve(curve);
+    difference_->setText(tr("Largest difference: %1 dB, rms %2 dB (20 Hz to 20 kHz)")
+                             .arg(fit.largestDifferenceDb, 0, 'f', 2)
+                             .arg(fit.rmsDifferenceDb, 0, 'f', 2));
+
+    QStringList lines;
+    const auto count = static_cast<std::size_t>(fit.fittedBands);
+    for (std::size_t k = 0; k < count; ++k) {
+        const auto f = std::find_if(file_.filters.begin(), file_.filters.end(),
+                                    [&](const curves::FileFilter& x) { return x.line == fit.lines[k]; });
+        if (f == file_.filters.end()) {
+            lines << tr("Band %1: %2   (added)").arg(k + 1).arg(bandText(fit.bands[k]));
+            continue;
+        }
+        lines << tr("Band %1: %2   (line %3: Fc %4 Hz Gain %5 dB Q %6)")
+                     .arg(k + 1)
+                     .arg(bandText(fit.bands[k]))
+                     .arg(f->line)
+                     .arg(f->fc, 0, 'g', 6)
+                     .arg(f->gain, 0, 'f', 1)
+                     .arg(f->q, 0, 'f', 2);
+    }
+    if (count < fit.bands.size())
+        lines << tr("Bands %1-%2: flat").arg(count + 1).arg(fit.bands.size());
+    for (const curves::FileLine& l : file_.skipped)
+        lines << tr("Skipped %1").arg(text(curves::describeLine(l)));
+    if (bypassed_)
+        lines << tr("The equaliser of OUT%1 is bypassed: the bands are stored now and reach the "
+                    "unit when it is switched in.")
+                     .arg(output_ + 1);
+    details_->setPlainText(lines.join(QLatin1Char('\n')));
+    int widest = 0;
+    for (const QString& l : lines)
+        widest = std::max(widest, details_->fontMetrics().horizontalAdvance(l));
+    details_->setMinimumWidth(std::min(widest + 40, 900));
+}
+
 EqImport::EqImport(OutputStripPanel& panel, ParameterImage& image, Notifier& notifier,
-                   FileChooser& chooser, QObject* parent)
+                   FileChooser& chooser, QObject* parent, RememberedPlaces* places)
     : QObject(parent), panel_(panel), image_(image), notifier_(notifier), chooser_(chooser),
-      directory_(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {}
+      directory_(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)), places_(places) {
+    if (places_)
+        directory_ = places_->folder(RememberedPlaces::Folder::ImportEq, directory_);
+}
 
 void EqImport::ImportEq_Click() {
     const QString path = chooser_.openFileName(
@@ -125,6 +152,8 @@ void EqImport::ImportEq_Click() {
     if (path.isEmpty())
         return;
     directory_ = QFileInfo(path).absolutePath();
+    if (places_)
+        places_->rememberFileOf(RememberedPlaces::Folder::ImportEq, path);
     preview(path);
 }
 
@@ -154,14 +183,21 @@ bool EqImport::preview(const QString& path) {
     }
 
     const int channel = panel_.CurOutput();
-    const auto fit = std::make_shared<curves::EqFitResult>(
-        curves::fitEq(eq.filters, curves::outEqBands(image_, channel)));
+    const auto base = curves::outEqBands(image_, channel);
+    const auto refit = [filters = eq.filters, base](curves::FitGoal goal) {
+        curves::FitOptions options;
+        options.goal = goal;
+        return curves::fitEq(filters, base, options);
+    };
     if (preview_)
         preview_->close();
-    preview_ = new EqImportPreview(path, channel, panel_.equaliser()->bypassed(channel), eq, *fit,
-                                   panel_.window());
+    preview_ = new EqImportPreview(path, channel, panel_.equaliser()->bypassed(channel), eq,
+                                   refit(curves::FitGoal::Rms), refit, panel_.window());
     preview_->setAttribute(Qt::WA_DeleteOnClose);
-    connect(preview_, &QDialog::accepted, this, [this, channel, fit] { apply(channel, *fit); });
+    connect(preview_, &QDialog::accepted, this, [this, channel, dialog = preview_] {
+        if (dialog)
+            apply(channel, dialog->fit());
+    });
     // Without a window manager nobody gives the keyboard back to the
     // window, and Ctrl+Z right after an import would go nowhere.
     connect(preview_, &QDialog::finished, panel_.window(), [w = panel_.window()] { w->activateWindow(); });

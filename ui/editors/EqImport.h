@@ -8,13 +8,17 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
+class QCheckBox;
 class QDialogButtonBox;
 class QLabel;
 class QPlainTextEdit;
 
 namespace qr {
+
+class RememberedPlaces;
 
 class EqGraph;
 class FileChooser;
@@ -24,22 +28,39 @@ class ParameterImage;
 
 // The preview of an import: the file's response (dashed) and the response
 // of the fitted bands as the unit will run them (the panel's curve) on one
-// graph, the largest difference between them, the fitted bands and the
-// lines of the file that were skipped. Nothing is sent before OK.
+// graph, the largest and the rms difference between them, the fitted bands
+// with the file line each stands for, and the lines of the file that were
+// skipped. The fit can be made for the largest difference instead of the
+// rms. Nothing is sent before OK.
 class EqImportPreview : public QDialog {
     Q_OBJECT
 public:
-    EqImportPreview(const QString& fileName, int output, bool bypassed,
-                    const curves::EqFile& file, const curves::EqFitResult& fit, QWidget* parent);
+    // Fits the file again for another goal.
+    using Refit = std::function<curves::EqFitResult(curves::FitGoal)>;
+
+    EqImportPreview(const QString& fileName, int output, bool bypassed, const curves::EqFile& file,
+                    const curves::EqFitResult& fit, Refit refit, QWidget* parent);
 
     EqGraph* graph() const { return graph_; }
     QLabel* difference() const { return difference_; }
     QPlainTextEdit* details() const { return details_; }
     QDialogButtonBox* buttons() const { return buttons_; }
+    // Checked: the fit makes the largest difference small, not the rms.
+    QCheckBox* largestGoal() const { return largest_; }
+    // The fit shown, which OK imports.
+    const curves::EqFitResult& fit() const { return fit_; }
 
 private:
+    void showFit(const curves::EqFitResult& fit);
+
+    curves::EqFile file_;
+    curves::EqFitResult fit_;
+    Refit refit_;
+    int output_;
+    bool bypassed_;
     EqGraph* graph_;
     QLabel* difference_;
+    QCheckBox* largest_;
     QPlainTextEdit* details_;
     QDialogButtonBox* buttons_;
 };
@@ -57,7 +78,7 @@ public:
     static constexpr qint64 kMaxFileBytes = 1024 * 1024;
 
     EqImport(OutputStripPanel& panel, ParameterImage& image, Notifier& notifier,
-             FileChooser& chooser, QObject* parent = nullptr);
+             FileChooser& chooser, QObject* parent = nullptr, RememberedPlaces* places = nullptr);
 
     // The button's click: asks for a file and previews it.
     void ImportEq_Click();
@@ -79,6 +100,7 @@ private:
     Notifier& notifier_;
     FileChooser& chooser_;
     QString directory_;
+    RememberedPlaces* places_;
     QPointer<EqImportPreview> preview_;
 };
 

@@ -27,7 +27,7 @@ InputStripPanel::InputStripPanel(ParameterImage& image, EqBypass& bypass, LinkSe
     : ChannelStripPanel(image, bypass, session, parent) {
     setObjectName(QStringLiteral("PicPEQIn"));
     buildUi();
-    connectFocus();
+    bindKnobs();
 }
 
 // ---- layout ------------------------------------------------------------------
@@ -52,29 +52,28 @@ QWidget* InputStripPanel::buildEditors() {
     auto* first = new QHBoxLayout;
     first->setSpacing(8);
     first->addWidget(eq_->knobGroup(), 3);
-    hpf_ = new CrossoverFilter(CrossoverFilter::inputHpf(), image_, session_, current, box);
-    lpf_ = new CrossoverFilter(CrossoverFilter::inputLpf(), image_, session_, current, box);
+    hpf_ = new CrossoverFilter(CrossoverFilter::inputHpf(), *edit_, current, box);
+    lpf_ = new CrossoverFilter(CrossoverFilter::inputLpf(), *edit_, current, box);
     first->addWidget(hpf_, 2);
     first->addWidget(lpf_, 2);
     rows->addLayout(first);
 
     auto* second = new QHBoxLayout;
     second->setSpacing(8);
-    gate_ = new DynamicsEditor(DynamicsEditor::gate(), image_, session_, current, box);
-    comp_ = new DynamicsEditor(DynamicsEditor::compressor(), image_, session_, current, box);
+    gate_ = new DynamicsEditor(DynamicsEditor::gate(), *edit_, current, box);
+    comp_ = new DynamicsEditor(DynamicsEditor::compressor(), *edit_, current, box);
     second->addWidget(gate_, 2);
     second->addWidget(comp_, 6);
     rows->addLayout(second);
     return box;
 }
 
-void InputStripPanel::connectFocus() {
-    // Watched in the order of their codes: knobOfFocusCode() relies on it.
-    watchEqAndFilterFocus();
-    watchFocus(gate_->knob(0), [this] { msDialGateThresI_GotFocus(); });
-    watchFocus(gate_->knob(1), [this] { msDialGateHoldI_GotFocus(); });
+void InputStripPanel::bindKnobs() {
+    bindEqAndFilterKnobs();
+    bindKnob(kFocusGateThres, gate_->knob(0), gate_->binding(0));
+    bindKnob(kFocusGateHold, gate_->knob(1), gate_->binding(1));
     for (int n = 0; n < comp_->knobCount(); ++n)
-        watchFocus(comp_->knob(n), [this, n] { msDial_Comp_GotFocus(n); });
+        bindKnob(kFocusComp + n, comp_->knob(n), comp_->binding(n));
 }
 
 // ---- controls ----------------------------------------------------------------
@@ -127,79 +126,17 @@ void InputStripPanel::RefreshInputStrip(int i) {
 
 void InputStripPanel::ImgBandI_Click(int index) { eq_->Band_Click(index); }
 
-// ---- equaliser -------------------------------------------------------------------
+// ---- switches and graph ---------------------------------------------------------
 
-void InputStripPanel::msDialPEQFreqI_DialChange(int nValue) { eq_->Freq_DialChange(nValue); }
-void InputStripPanel::msDialPEQGainI_DialChange(int nValue) { eq_->Gain_DialChange(nValue); }
-void InputStripPanel::msDialPEQQI_DialChange(int nValue) { eq_->Q_DialChange(nValue); }
 void InputStripPanel::ImgGEQbyPass_Click() { eq_->Bypass_Click(); }
-void InputStripPanel::InEqBypassStep(int start, bool restore) { eq_->BypassStep(current_, start, restore); }
-void InputStripPanel::RecomputeInEq() { eq_->Recompute(); }
-void InputStripPanel::RecomputeInEqFlat() { eq_->RecomputeFlat(); }
-void InputStripPanel::StoreInSection(int band) { eq_->StoreSection(band); }
-
-// ---- crossover filters, gate and compressor -------------------------------------
-
 void InputStripPanel::ImgHPI_Click() { hpf_->Switch_Click(); }
 void InputStripPanel::ImgLPI_Click() { lpf_->Switch_Click(); }
-void InputStripPanel::msDialHPFFreqI_DialChange(int nValue) { hpf_->Freq_DialChange(nValue); }
-void InputStripPanel::msDialHPFGainI_DialChange(int nValue) { hpf_->Gain_DialChange(nValue); }
-void InputStripPanel::msDialLPFFreqI_DialChange(int nValue) { lpf_->Freq_DialChange(nValue); }
-void InputStripPanel::msDialLPFGainI_DialChange(int nValue) { lpf_->Gain_DialChange(nValue); }
-
 void InputStripPanel::ImgGateIn_Click() { gate_->Switch_Click(); }
-void InputStripPanel::msDialGateTHRESI_DialChange(int nValue) { gate_->Knob_DialChange(0, nValue); }
-void InputStripPanel::msDialGateHoldI_DialChange(int nValue) { gate_->Knob_DialChange(1, nValue); }
 void InputStripPanel::ImgCompByPass_Click() { comp_->Switch_Click(); }
-void InputStripPanel::msDial_Comp_DialChange(int index, int nValue) {
-    comp_->Knob_DialChange(index, nValue);
-}
 void InputStripPanel::RefreshCompKnobs() { comp_->Refresh(); }
-
-// ---- focus highlight ---------------------------------------------------------------
-
-LabelledKnob* InputStripPanel::knobOfFocusCode(int code) const {
-    // The knobs are watched in the order of their codes.
-    const auto& knobs = watchedKnobs();
-    return code >= 0 && code < static_cast<int>(knobs.size()) ? knobs[static_cast<std::size_t>(code)]
-                                                             : nullptr;
-}
-
-void InputStripPanel::DialChangeOfFocusCode(int code) {
-    LabelledKnob* k = knobOfFocusCode(code);
-    if (!k)
-        return;
-    const int v = k->dial()->Value();
-    switch (code) {
-    case kFocusGain: msDialPEQGainI_DialChange(v); break;
-    case kFocusFreq: msDialPEQFreqI_DialChange(v); break;
-    case kFocusQ: msDialPEQQI_DialChange(v); break;
-    case kFocusHpfFreq: msDialHPFFreqI_DialChange(v); break;
-    case kFocusHpfGain: msDialHPFGainI_DialChange(v); break;
-    case kFocusLpfFreq: msDialLPFFreqI_DialChange(v); break;
-    case kFocusLpfGain: msDialLPFGainI_DialChange(v); break;
-    case kFocusGateThres: msDialGateTHRESI_DialChange(v); break;
-    case kFocusGateHold: msDialGateHoldI_DialChange(v); break;
-    default: msDial_Comp_DialChange(code - kFocusComp, v); break;
-    }
-}
-
 void InputStripPanel::ResetInHighlight() { resetHighlight(); }
-
-void InputStripPanel::msDialPEQGainI_GotFocus() { focusKnob(gainKnob(), kFocusGain); }
-void InputStripPanel::msDialPEQFreqI_GotFocus() { focusKnob(freqKnob(), kFocusFreq); }
-void InputStripPanel::msDialPEQQI_GotFocus() { focusKnob(qKnob(), kFocusQ); }
-void InputStripPanel::msDialHPFFreqI_GotFocus() { focusKnob(hpf_->freqKnob(), kFocusHpfFreq); }
-void InputStripPanel::msDialHPFGainI_GotFocus() { focusKnob(hpf_->gainKnob(), kFocusHpfGain); }
-void InputStripPanel::msDialLPFFreqI_GotFocus() { focusKnob(lpf_->freqKnob(), kFocusLpfFreq); }
-void InputStripPanel::msDialLPFGainI_GotFocus() { focusKnob(lpf_->gainKnob(), kFocusLpfGain); }
-void InputStripPanel::msDialGateThresI_GotFocus() { focusKnob(gate_->knob(0), kFocusGateThres); }
-void InputStripPanel::msDialGateHoldI_GotFocus() { focusKnob(gate_->knob(1), kFocusGateHold); }
-
-void InputStripPanel::msDial_Comp_GotFocus(int index) {
-    if (LabelledKnob* k = comp_->knob(index))
-        focusKnob(k, kFocusComp + index);
-}
+void InputStripPanel::RecomputeInEq() { eq_->Recompute(); }
+void InputStripPanel::RecomputeInEqFlat() { eq_->RecomputeFlat(); }
 
 void InputStripPanel::showChannelForEdit(int c) {
     if (c == current_)

@@ -42,54 +42,22 @@ public:
     void RefreshInputStrip(int i);
     void ImgBandI_Click(int index);
 
-    // Equaliser band knobs.
-    void msDialPEQFreqI_DialChange(int nValue);
-    void msDialPEQGainI_DialChange(int nValue);
-    void msDialPEQQI_DialChange(int nValue);
+    // Knobs: DialChange(name, v) and GotFocus(name) by the dial's object
+    // name (msDialPEQGainI, msDialGateThresI, msDial_Comp0 ...).
 
-    // Equaliser bypass and its sweep step (see ChannelEqualiser).
+    // Switches of the current input.
     void ImgGEQbyPass_Click();
-    void InEqBypassStep(int start, bool restore);
-
-    // Crossover filters of the current input.
     void ImgHPI_Click();
     void ImgLPI_Click();
-    void msDialHPFFreqI_DialChange(int nValue);
-    void msDialHPFGainI_DialChange(int nValue);
-    void msDialLPFFreqI_DialChange(int nValue);
-    void msDialLPFGainI_DialChange(int nValue);
-
-    // Gate and compressor of the current input.
     void ImgGateIn_Click();
-    void msDialGateTHRESI_DialChange(int nValue);
-    void msDialGateHoldI_DialChange(int nValue);
     void ImgCompByPass_Click();
-    void msDial_Comp_DialChange(int index, int nValue);
     void RefreshCompKnobs();
 
-    // Focus highlight.
     void ResetInHighlight();
-    void msDialPEQGainI_GotFocus();
-    void msDialPEQFreqI_GotFocus();
-    void msDialPEQQI_GotFocus();
-    void msDialHPFFreqI_GotFocus();
-    void msDialHPFGainI_GotFocus();
-    void msDialLPFFreqI_GotFocus();
-    void msDialLPFGainI_GotFocus();
-    void msDialGateThresI_GotFocus();
-    void msDialGateHoldI_GotFocus();
-    void msDial_Comp_GotFocus(int index);
-
-    // The knob of a focus code (nullptr for kNoFocus or an unknown code), and
-    // its change handler run with the knob's present position: what a wheel
-    // notch does after it has moved the focused knob.
-    LabelledKnob* knobOfFocusCode(int code) const;
-    void DialChangeOfFocusCode(int code);
 
     // Response graph of the current input.
     void RecomputeInEq();
     void RecomputeInEqFlat();
-    void StoreInSection(int band);
 
     // Controls.
     SelectButtonRow* inputButtons() const { return channelButtons_; }
@@ -115,7 +83,7 @@ public:
 private:
     QWidget* buildSelectRow() override;
     QWidget* buildEditors() override;
-    void connectFocus();
+    void bindKnobs();
     void showCopied(int c) override;
     bool validInput(int i) const { return i >= 0 && i < kInputs; }
 

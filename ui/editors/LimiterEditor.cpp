@@ -12,8 +12,7 @@ DynamicsEditor::Definition LimiterEditor::limiter() {
              {kKnobParams[3], "RELEASE", {"msDial_Limit3", "Lbl_Limit3", "Lbl_Limit1_3"}}}};
 }
 
-LimiterEditor::LimiterEditor(ParameterImage& image, LinkSession& session,
-                             std::function<int()> channel, QWidget* parent)
-    : DynamicsEditor(limiter(), image, session, std::move(channel), parent) {}
+LimiterEditor::LimiterEditor(ParamEdit& edit, std::function<int()> channel, QWidget* parent)
+    : DynamicsEditor(limiter(), edit, std::move(channel), parent) {}
 
 } // namespace qr

@@ -8,8 +8,6 @@
 
 namespace qr {
 
-class LinkSession;
-class ParameterImage;
 class PictureButton;
 
 // The limiter of the output shown on the output panel: its bypass switch
@@ -27,8 +25,7 @@ public:
     static Definition limiter();
 
     // channel() names the output the panel shows whenever an edit happens.
-    LimiterEditor(ParameterImage& image, LinkSession& session, std::function<int()> channel,
-                  QWidget* parent = nullptr);
+    LimiterEditor(ParamEdit& edit, std::function<int()> channel, QWidget* parent = nullptr);
 
     // Handlers.
     void ImgLimitByPass_Click() { Switch_Click(); }

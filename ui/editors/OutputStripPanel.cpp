@@ -29,7 +29,7 @@ OutputStripPanel::OutputStripPanel(ParameterImage& image, EqBypass& bypass, Link
     : ChannelStripPanel(image, bypass, session, parent) {
     setObjectName(QStringLiteral("PicPEQ"));
     buildUi();
-    connectFocus();
+    bindKnobs();
 }
 
 // ---- layout ------------------------------------------------------------------
@@ -60,9 +60,9 @@ QWidget* OutputStripPanel::buildEditors() {
     row->addWidget(eq_->knobGroup());
 
     const auto current = currentChannel();
-    hpf_ = new CrossoverFilter(CrossoverFilter::outputHpf(), image_, session_, current, box);
-    lpf_ = new CrossoverFilter(CrossoverFilter::outputLpf(), image_, session_, current, box);
-    limiter_ = new LimiterEditor(image_, session_, current, box);
+    hpf_ = new CrossoverFilter(CrossoverFilter::outputHpf(), *edit_, current, box);
+    lpf_ = new CrossoverFilter(CrossoverFilter::outputLpf(), *edit_, current, box);
+    limiter_ = new LimiterEditor(*edit_, current, box);
     row->addWidget(hpf_);
     row->addWidget(lpf_);
     row->addWidget(limiter_);
@@ -74,10 +74,10 @@ QWidget* OutputStripPanel::buildEditors() {
     return box;
 }
 
-void OutputStripPanel::connectFocus() {
-    watchEqAndFilterFocus();
+void OutputStripPanel::bindKnobs() {
+    bindEqAndFilterKnobs();
     for (int n = 0; n < LimiterEditor::kKnobs; ++n)
-        watchFocus(limiter_->knob(n), [this, n] { msDial_Limit_GotFocus(n); });
+        bindKnob(kFocusLimit + n, limiter_->knob(n), limiter_->binding(n));
 }
 
 // ---- controls ----------------------------------------------------------------
@@ -124,51 +124,19 @@ void OutputStripPanel::RefreshOutputStrip(int o) {
 
 void OutputStripPanel::ImgBandO_Click(int index) { eq_->Band_Click(index); }
 
-// ---- equaliser band knobs ------------------------------------------------------
-
-void OutputStripPanel::msDialPEQFreq_DialChange(int nValue) { eq_->Freq_DialChange(nValue); }
-void OutputStripPanel::msDialPEQGain_DialChange(int nValue) { eq_->Gain_DialChange(nValue); }
-void OutputStripPanel::msDialPEQQ_DialChange(int nValue) { eq_->Q_DialChange(nValue); }
-
-// ---- crossover filters and limiter ------------------------------------------------
+// ---- switches ---------------------------------------------------------------------
 
 void OutputStripPanel::ImgHPO_Click() { hpf_->Switch_Click(); }
 void OutputStripPanel::ImgLPO_Click() { lpf_->Switch_Click(); }
-void OutputStripPanel::msDialHPFFreqO_DialChange(int nValue) { hpf_->Freq_DialChange(nValue); }
-void OutputStripPanel::msDialHPFGainO_DialChange(int nValue) { hpf_->Gain_DialChange(nValue); }
-void OutputStripPanel::msDialLPFFreqO_DialChange(int nValue) { lpf_->Freq_DialChange(nValue); }
-void OutputStripPanel::msDialLPFGainO_DialChange(int nValue) { lpf_->Gain_DialChange(nValue); }
-
 void OutputStripPanel::ImgLimitByPass_Click() { limiter_->ImgLimitByPass_Click(); }
-void OutputStripPanel::msDial_Limit_DialChange(int index, int nValue) {
-    limiter_->msDial_Limit_DialChange(index, nValue);
-}
 void OutputStripPanel::RefreshLimiterKnobs() { limiter_->RefreshLimiterKnobs(); }
 
-// ---- focus highlight ---------------------------------------------------------------
-
 void OutputStripPanel::ResetOutHighlight() { resetHighlight(); }
-
-void OutputStripPanel::msDialPEQGain_GotFocus() { focusKnob(gainKnob(), kFocusGain); }
-void OutputStripPanel::msDialPEQFreq_GotFocus() { focusKnob(freqKnob(), kFocusFreq); }
-void OutputStripPanel::msDialPEQQ_GotFocus() { focusKnob(qKnob(), kFocusQ); }
-void OutputStripPanel::msDialHPFFreqO_GotFocus() { focusKnob(hpf_->freqKnob(), kFocusHpfFreq); }
-void OutputStripPanel::msDialHPFGainO_GotFocus() { focusKnob(hpf_->gainKnob(), kFocusHpfGain); }
-void OutputStripPanel::msDialLPFFreqO_GotFocus() { focusKnob(lpf_->freqKnob(), kFocusLpfFreq); }
-void OutputStripPanel::msDialLPFGainO_GotFocus() { focusKnob(lpf_->gainKnob(), kFocusLpfGain); }
-
-void OutputStripPanel::msDial_Limit_GotFocus(int index) {
-    if (LabelledKnob* k = limiter_->knob(index))
-        focusKnob(k, kFocusLimit + index);
-}
 
 // ---- equaliser bypass and graph ------------------------------------------------------
 
 void OutputStripPanel::ImgPEQbyPass_Click() { eq_->Bypass_Click(); }
-void OutputStripPanel::OutEqBypassStep(int start, bool restore) { eq_->BypassStep(current_, start, restore); }
 void OutputStripPanel::RecomputeOutEq() { eq_->Recompute(); }
-void OutputStripPanel::RecomputeOutEqFlat() { eq_->RecomputeFlat(); }
-void OutputStripPanel::StoreOutSection(int band) { eq_->StoreSection(band); }
 
 void OutputStripPanel::showChannelForEdit(int c) {
     if (c == current_)

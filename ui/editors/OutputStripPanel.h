@@ -23,8 +23,8 @@ class msDial;
 class OutputStripPanel : public ChannelStripPanel {
     Q_OBJECT
 public:
-    // OutFocusCode: the knob holding the focus highlight, which wheel
-    // editing moves; kNoFocus when none does.
+    // OutFocusCode: the code of the knob holding the focus highlight, which
+    // wheel editing moves; kNoFocus when none does.
     static constexpr int kFocusLimit = 9; // + knob 0..3
 
     static constexpr ParamCommand kEqFreq{Cmd::OutEqFreq};
@@ -44,50 +44,24 @@ public:
     void RefreshOutputStrip(int o);
     void ImgBandO_Click(int index);
 
-    // Equaliser band knobs.
-    void msDialPEQFreq_DialChange(int nValue);
-    void msDialPEQGain_DialChange(int nValue);
-    void msDialPEQQ_DialChange(int nValue);
+    // Knobs: DialChange(name, v) and GotFocus(name) by the dial's object
+    // name (msDialPEQGain, msDialHPFFreqO, msDial_Limit0 ...).
 
-    // Crossover filters of the current output.
+    // Switches of the current output.
     void ImgHPO_Click();
     void ImgLPO_Click();
-    void msDialHPFFreqO_DialChange(int nValue);
-    void msDialHPFGainO_DialChange(int nValue);
-    void msDialLPFFreqO_DialChange(int nValue);
-    void msDialLPFGainO_DialChange(int nValue);
-
-    // Limiter of the current output.
     void ImgLimitByPass_Click();
-    void msDial_Limit_DialChange(int index, int nValue);
     void RefreshLimiterKnobs();
 
-    // Focus highlight.
     void ResetOutHighlight();
-    void msDialPEQGain_GotFocus();
-    void msDialPEQFreq_GotFocus();
-    void msDialPEQQ_GotFocus();
-    void msDialHPFFreqO_GotFocus();
-    void msDialHPFGainO_GotFocus();
-    void msDialLPFFreqO_GotFocus();
-    void msDialLPFGainO_GotFocus();
-    void msDial_Limit_GotFocus(int index);
 
     // Equaliser bypass: the unit has no such switch, so bypassing sends the
     // flat gain for every band that is not flat, paced by Timer2, and
     // releasing sends the stored gains again. The image never changes.
     void ImgPEQbyPass_Click();
-    // The sweep step for the output shown: sends the first non-flat band
-    // from start on, with its stored gain when restore, else the flat gain.
-    // The paced job runs the equaliser's step for the output its click
-    // started it on.
-    void OutEqBypassStep(int start, bool restore);
 
     // Response graph of the current output.
     void RecomputeOutEq();
-    void RecomputeOutEqFlat();
-    // Designs one band (0-based) again from the image and redraws.
-    void StoreOutSection(int band);
 
     // Controls.
     SelectButtonRow* outputButtons() const { return channelButtons_; }
@@ -114,7 +88,7 @@ public:
 private:
     QWidget* buildSelectRow() override;
     QWidget* buildEditors() override;
-    void connectFocus();
+    void bindKnobs();
     void showCopied(int c) override;
     bool validOutput(int o) const { return o >= 0 && o < kOutputs; }
 

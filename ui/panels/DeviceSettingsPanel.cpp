@@ -118,9 +118,9 @@ bool DeviceSettingsPanel::modifyTicked() const { return lblEdit_[0]->text() == k
 void DeviceSettingsPanel::openOnUnit(int k) {
     show();
     discovery_.setEditedDevice(k);
-    const NetRecord& r = discovery_.NetDevices(k);
-    txtEdit_[1]->setText(text(r.unitAddress()));
-    txtEdit_[2]->setText(QString::number(r.unitPort()));
+    // Every field from the unit's record, so that nothing of another unit
+    // opened before is left standing (the MAC is what SET addresses).
+    ShowDeviceSettings(k);
     imgSetIP_->hide();
 }
 
@@ -183,6 +183,12 @@ void DeviceSettingsPanel::Set_Click() {
                               .arg(typed));
         return;
     }
+    const QString before = text(discovery_.NetDevices(discovery_.EditedDevice()).unitAddress());
+    const QString after = QString::fromStdString(ipv4Text(*address));
+    if (!notifier_.question(tr("Change the unit's address from %1 to %2?\nThe unit answers from its new "
+                               "address; only a computer in the same network can link to it.")
+                                .arg(before, after)))
+        return;
     if (!discovery_.SendDeviceSettings(*address))
         notifier_.message(tr("The settings were not sent: %1").arg(discoveryFailureText(discovery_.failure())));
 }

@@ -1,13 +1,10 @@
 #include "ui/panels/FaderPanel.h"
 
 #include "core/model/ParameterImage.h"
-#include "link/LinkSession.h"
-#include "ui/history/EditHistory.h"
 #include "ui/panels/LevelPictures.h"
 #include "ui/widgets/Fader.h"
 #include "ui/widgets/PictureButton.h"
 
-#include <QPointer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,8 +28,8 @@ QString levelText(int k) { return QString::fromStdString(scales::label(Scale::Le
 
 FaderPanel::FaderPanel(ParameterImage& image, LinkSession& session, const FaderGeometry& geometry,
                        std::vector<Strip> strips, const QString& name, QWidget* parent)
-    : QWidget(parent), image_(image), session_(session), geometry_(geometry),
-      strips_(std::move(strips)) {
+    : QWidget(parent), image_(image), edit_(new ParamEdit(image, nullptr, session, this)),
+      geometry_(geometry), strips_(std::move(strips)) {
     setObjectName(name);
     geometry_.faders = count();
     setAutoFillBackground(true);
@@ -82,6 +79,19 @@ FaderPanel::FaderPanel(ParameterImage& image, LinkSession& session, const FaderG
         mute->setToolTip(tr("Mute %1 (lit: muted)").arg(s.name));
         connect(mute, &PictureButton::clicked, this, [this, f] { muteClick(f); });
         mutes_.push_back(mute);
+
+        const auto channel = [c = s.channel] { return c; };
+        levelBindings_.push_back(&edit_->bind(
+            {fader, s.level.cmd, channel, {}, [this, f](const ParamEdit::Change& change) {
+                 // A dragged knob stays where the pointer put it.
+                 if (change.origin != ParamEdit::Origin::Control)
+                     placeKnob(f, geometry_.levelY(change.after));
+                 showLevel(f, change.after);
+             }}));
+        muteBindings_.push_back(&edit_->bind(
+            {mute, s.mute.cmd, channel, {}, [this, f](const ParamEdit::Change& change) {
+                 mutes_[static_cast<std::size_t>(f)]->setPictureOf(change.after != 0 ? ImgMOn : ImgMOff);
+             }}));
 
         placeKnob(f, geometry_.levelY(0));
     }
@@ -238,30 +248,8 @@ int FaderPanel::storedLevel(int f) const {
 void FaderPanel::applyLevel(int f, int k) {
     if (!valid(f))
         return;
-    const int before = storedLevel(f);
-    setLevel(f, k);
-    if (before == k)
-        return;
-    if (EditHistory* h = EditHistory::of(this))
-        h->record({faders_[static_cast<std::size_t>(f)], f, 0}, before, k,
-                  [this, f, guard = QPointer<QObject>(this)](int step) {
-                      if (!guard)
-                          return;
-                      placeKnob(f, geometry_.levelY(step));
-                      setLevel(f, step);
-                  });
-}
-
-void FaderPanel::setLevel(int f, int k) {
-    const Strip& s = strips_[static_cast<std::size_t>(f)];
-    const Field target = s.level.field(s.channel);
-    if (k != image_.get(target)) {
-        // A muted output keeps its new level for the unmute.
-        if (s.sendsWhileMuted || !muted(f))
-            session_.SendOut(s.level.payload(s.channel, k));
-        image_.set(target, static_cast<std::uint8_t>(k));
-    }
-    showLevel(f, k);
+    if (!edit_->edit(*levelBindings_[static_cast<std::size_t>(f)], k))
+        showLevel(f, k);
 }
 
 void FaderPanel::showLevel(int f, int k) {
@@ -278,28 +266,10 @@ bool FaderPanel::muted(int f) const {
 void FaderPanel::muteClick(int f) {
     if (!valid(f))
         return;
-    const bool was = muted(f);
-    toggleMute(f);
-    if (EditHistory* h = EditHistory::of(this))
-        h->record({mutes_[static_cast<std::size_t>(f)], f, 0}, was ? 1 : 0, was ? 0 : 1,
-                  [this, f, guard = QPointer<QObject>(this)](int step) {
-                      if (guard && muted(f) != (step != 0))
-                          toggleMute(f);
-                  });
-}
-
-void FaderPanel::toggleMute(int f) {
-    PictureButton* button = mutes_[static_cast<std::size_t>(f)];
-    int m = 0;
-    if (button->showsPictureOf(ImgMOn)) {
-        button->setPictureOf(ImgMOff);
-    } else {
-        button->setPictureOf(ImgMOn);
-        m = 1;
-    }
-    const Strip& s = strips_[static_cast<std::size_t>(f)];
-    session_.SendOut(s.mute.payload(s.channel, m));
-    image_.set(s.mute.field(s.channel), static_cast<std::uint8_t>(m));
+    // The click turns over what the button shows.
+    const int m = muted(f) ? 0 : 1;
+    if (!edit_->edit(*muteBindings_[static_cast<std::size_t>(f)], m))
+        mutes_[static_cast<std::size_t>(f)]->setPictureOf(m != 0 ? ImgMOn : ImgMOff);
 }
 
 void FaderPanel::refreshLevelsAndMutes() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/editors/ParamCommand.h"
+#include "ui/editing/ParamEdit.h"
 #include "ui/widgets/FaderGeometry.h"
 #include "ui/widgets/WheelNotch.h"
 
@@ -23,7 +24,8 @@ class PictureButton;
 // jumps to the pointer), a drag moves the selected fader while the pointer
 // is over any column, the wheel steps the selected fader by one level.
 // Every level change is stored, labelled and sent as one packet, except
-// that a muted output or master stores without sending.
+// that a muted output or master stores without sending and sends the level
+// after the mute packet when it is unmuted.
 class FaderPanel : public QWidget {
     Q_OBJECT
 public:
@@ -32,7 +34,6 @@ public:
         ParamCommand mute;
         int channel = 0;           // channel on the wire
         QString name;              // "IN 1", "OUT1", "MASTER"
-        bool sendsWhileMuted = false;
         // The master's button shows any stored value but 0 as muted; a
         // channel button only an exact 1.
         bool anyNonZeroMutes = false;
@@ -69,6 +70,7 @@ public:
     // muting holds levels back), then label it.
     void applyLevel(int f, int k);
     int storedLevel(int f) const;
+    ParamEdit& paramEdit() const { return *edit_; }
 
     void muteClick(int f);
     bool muted(int f) const;
@@ -100,22 +102,21 @@ protected:
 
 private:
     bool valid(int f) const { return f >= 0 && f < count(); }
-    // The one edit path of a fader: compare, send unless muted, store, show.
-    void setLevel(int f, int k);
-    void toggleMute(int f);
     void moveFaderTo(int f, double y);
     void showLevel(int f, int k);
     void layoutChildren();
     QPointF origin() const;
 
     ParameterImage& image_;
-    LinkSession& session_;
+    ParamEdit* edit_;
     FaderGeometry geometry_;
     std::vector<Strip> strips_;
     std::vector<Fader*> faders_;
     std::vector<QLabel*> labels_;
     std::vector<QLabel*> captions_;
     std::vector<PictureButton*> mutes_;
+    std::vector<const ParamEdit::Binding*> levelBindings_;
+    std::vector<const ParamEdit::Binding*> muteBindings_;
     int selected_ = 0;
     bool dragging_ = false;
 };

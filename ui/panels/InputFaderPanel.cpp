@@ -13,7 +13,7 @@ std::vector<FaderPanel::Strip> inputStrips() {
     std::vector<FaderPanel::Strip> out;
     for (int i = 0; i < kInputs; ++i)
         out.push_back({ParamCommand{Cmd::InLevel}, ParamCommand{Cmd::InMute}, i,
-                       QStringLiteral("IN %1").arg(i + 1), true, false});
+                       QStringLiteral("IN %1").arg(i + 1), false});
     return out;
 }
 } // namespace

@@ -1,12 +1,9 @@
 #include "ui/panels/MatrixPanel.h"
 
 #include "core/model/ParameterImage.h"
-#include "link/LinkSession.h"
-#include "ui/history/EditHistory.h"
 #include "ui/widgets/AccessibleWidgets.h"
 #include "ui/widgets/msDial.h"
 
-#include <QPointer>
 #include <QAccessible>
 
 #include <QGridLayout>
@@ -39,7 +36,7 @@ QLabel* heading(const QString& text, QWidget* parent) {
 } // namespace
 
 MatrixPanel::MatrixPanel(ParameterImage& image, LinkSession& session, QWidget* parent)
-    : QWidget(parent), image_(image), session_(session) {
+    : QWidget(parent), image_(image), edit_(new ParamEdit(image, nullptr, session, this)) {
     setObjectName(QStringLiteral("PicMixer"));
     installAccessibleWidgets();
     setAutoFillBackground(true);
@@ -95,6 +92,17 @@ MatrixPanel::MatrixPanel(ParameterImage& image, LinkSession& session, QWidget* p
             colourCell(k, false);
             grid->addWidget(box, o + 1, i + 1, Qt::AlignCenter);
 
+            c.binding = &edit_->bind({c.dial, Cmd::MatrixLevel, [o] { return o; }, [i] { return i; },
+                                      [this, k](const ParamEdit::Change& change) {
+                                          if (change.index != inputOf(k))
+                                              return;
+                                          Cell& cell = cells_[static_cast<std::size_t>(k)];
+                                          if (change.origin != ParamEdit::Origin::Control)
+                                              cell.dial->setValue(kMix.knobFromStep(change.after));
+                                          if (change.origin == ParamEdit::Origin::Replay)
+                                              colourCell(k, true);
+                                          setValueText(k, QString::fromStdString(kMix.label(change.after)));
+                                      }});
             connect(c.dial, &msDial::DialChange, this, [this, k](int v) { msDial_Mix_DialChange(k, v); });
             connect(c.dial, &msDial::GotFocus, this, [this, k] { msDial_Mix_GotFocus(k); });
         }
@@ -167,29 +175,8 @@ void MatrixPanel::msDial_Mix_DialChange(int k, int nValue) {
         return;
     colourCell(k, true);
     curMatrixKnob_ = k;
-    const int s = kMix.stepFromKnob(cells_[static_cast<std::size_t>(k)].dial->Value());
-    const int before = image_.get(element(k));
-    if (!setStep(k, s))
-        return;
-    if (EditHistory* h = EditHistory::of(this))
-        h->record({cells_[static_cast<std::size_t>(k)].dial, 0, k}, before, s,
-                  [this, k, guard = QPointer<QObject>(this)](int step) {
-                      if (!guard)
-                          return;
-                      cells_[static_cast<std::size_t>(k)].dial->setValue(kMix.knobFromStep(step));
-                      colourCell(k, true);
-                      setStep(k, step);
-                  });
-}
-
-bool MatrixPanel::setStep(int k, int s) {
-    const Field target = element(k);
-    if (s == image_.get(target))
-        return false;
-    image_.set(target, static_cast<std::uint8_t>(s));
-    session_.SendOut(kMix.payload(outputOf(k), inputOf(k), s));
-    setValueText(k, QString::fromStdString(kMix.label(s)));
-    return true;
+    const Cell& c = cells_[static_cast<std::size_t>(k)];
+    edit_->edit(*c.binding, kMix.stepFromKnob(c.dial->Value()));
 }
 
 void MatrixPanel::MatrixWheel(WheelNotch notch) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/editors/ParamCommand.h"
+#include "ui/editing/ParamEdit.h"
 #include "ui/widgets/WheelNotch.h"
 
 #include <QColor>
@@ -54,21 +55,21 @@ public:
     QLabel* Lbl_Vol(int k) const;
     QLabel* Lbl_Vol1(int k) const;
     bool highlighted(int k) const;
+    ParamEdit& paramEdit() const { return *edit_; }
 
 private:
-    // The one edit path of a route knob: compare, store, send, label.
-    bool setStep(int k, int s);
     struct Cell {
         msDial* dial = nullptr;
         QLabel* value = nullptr;
         QLabel* caption = nullptr;
+        const ParamEdit::Binding* binding = nullptr;
     };
     static bool valid(int k) { return k >= 0 && k < kKnobs; }
     void setValueText(int k, const QString& text);
     void colourCell(int k, bool focus);
 
     ParameterImage& image_;
-    LinkSession& session_;
+    ParamEdit* edit_;
     std::array<Cell, kKnobs> cells_{};
     int curMatrixKnob_ = kNoKnob;
 };

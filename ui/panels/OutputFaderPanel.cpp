@@ -13,9 +13,9 @@ std::vector<FaderPanel::Strip> outputStrips() {
     std::vector<FaderPanel::Strip> out;
     for (int o = 0; o < kOutputs; ++o)
         out.push_back({ParamCommand{Cmd::OutLevel}, ParamCommand{Cmd::OutMute}, o,
-                       QStringLiteral("OUT%1").arg(o + 1), false, false});
+                       QStringLiteral("OUT%1").arg(o + 1), false});
     out.push_back({ParamCommand{Cmd::MasterLevel}, ParamCommand{Cmd::MasterMute}, 0,
-                   QStringLiteral("MASTER"), false, true});
+                   QStringLiteral("MASTER"), true});
     return out;
 }
 } // namespace

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -84,7 +85,10 @@ OverviewPanel::OverviewPanel(LinkSession& session, Notifier& notifier, Host host
     label1_->setPalette(modePalette);
 
     // Wait panel: the action running, the mode number and the count-down.
-    picDialog_ = new QFrame(this);
+    // A small window of its own over the overview: the main window is
+    // disabled during the wait, and only a window can stay enabled then,
+    // for its Cancel button.
+    picDialog_ = new QFrame(this, Qt::Tool | Qt::FramelessWindowHint);
     picDialog_->setObjectName(QStringLiteral("PicDialog"));
     picDialog_->setFrameShape(QFrame::Box);
     picDialog_->setAutoFillBackground(true);
@@ -112,6 +116,11 @@ OverviewPanel::OverviewPanel(LinkSession& session, Notifier& notifier, Host host
     wait->addWidget(imgAction_, 0, 0, Qt::AlignHCenter);
     wait->addWidget(imgNum_, 1, 0, Qt::AlignHCenter);
     wait->addLayout(timerRow, 2, 0, Qt::AlignHCenter);
+    cancelWait_ = new QPushButton(tr("Cancel"), picDialog_);
+    cancelWait_->setObjectName(QStringLiteral("CancelWait"));
+    cancelWait_->setToolTip(tr("Stop waiting for the unit; the window can be used again at once"));
+    connect(cancelWait_, &QPushButton::clicked, this, &OverviewPanel::CancelWait_Click);
+    wait->addWidget(cancelWait_, 3, 0, Qt::AlignHCenter);
     // The window is disabled during a wait so that nothing else starts; the
     // wait panel is what the user reads meanwhile, so it is drawn as if
     // enabled.
@@ -135,7 +144,6 @@ OverviewPanel::OverviewPanel(LinkSession& session, Notifier& notifier, Host host
     diagram_ = new SignalFlowDiagram(this);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(diagram_, 3);
-    lay->addWidget(picDialog_, 0, Qt::AlignCenter);
     lay->addStretch(1);
     lay->addLayout(buttons);
     lay->addWidget(label1_, 0, Qt::AlignLeft);
@@ -194,7 +202,10 @@ void OverviewPanel::closeFrame() {
 }
 
 void OverviewPanel::showWait(PictureButton* action, int k) {
+    picDialog_->adjustSize();
+    picDialog_->move(mapToGlobal(rect().center()) - picDialog_->rect().center());
     picDialog_->show();
+    picDialog_->raise();
     if (action->holder())
         imgAction_->setPictureOf(*action->holder());
     imgNum_->setPictureOf(ImgNumberPictures[static_cast<std::size_t>(k)]);
@@ -218,8 +229,7 @@ void OverviewPanel::ImgNumber_Click(int k) {
                                kTitle)) {
             showWait(imgUpload_, k);
             session_.startWait(LinkSession::WaitAction::Recall, 10);
-            if (host_.setWindowEnabled)
-                host_.setWindowEnabled(false);
+            disableWindowForWait();
             recalling_ = k;
             storing_ = -1;
             session_.RequestImage(k);
@@ -236,9 +246,26 @@ void OverviewPanel::StoreMemory() {
     session_.WriteImage(storeSlot_);
     showWait(imgDnload_, storeSlot_);
     session_.startWait(LinkSession::WaitAction::Store, 5);
+    disableWindowForWait();
+    closeFrame();
+}
+
+void OverviewPanel::disableWindowForWait() {
     if (host_.setWindowEnabled)
         host_.setWindowEnabled(false);
-    closeFrame();
+    picDialog_->setEnabled(true);
+    cancelWait_->setFocus();
+}
+
+void OverviewPanel::CancelWait_Click() {
+    // The count-down runs out at once: every step of a time-out happens
+    // (the window enabled, the pictures reset, an unconfirmed store told
+    // on the status line) except the failure box the user has no use for.
+    cancelling_ = true;
+    for (int tick = 0; tick <= 100 && session_.waitAction() != LinkSession::WaitAction::None; ++tick)
+        session_.Timer3_Timer();
+    cancelling_ = false;
+    picDialog_->hide();
 }
 
 void OverviewPanel::ImgGetData_MouseDown() { imgGetData_->setPictureOf(ImgUpdateOn); }
@@ -283,12 +310,14 @@ void OverviewPanel::onWaitTimedOut(LinkSession::WaitAction action) {
     recalling_ = -1;
     switch (action) {
     case LinkSession::WaitAction::Recall:
-        notifier_.message(QStringLiteral("上传数据错误"));
         imgUpload_->setPictureOf(imgRecallOff);
+        if (!cancelling_)
+            notifier_.message(QStringLiteral("上传数据错误"));
         break;
     case LinkSession::WaitAction::Update:
         imgGetData_->setPictureOf(ImgUpdateOff);
-        notifier_.message(QStringLiteral("无法更新数据"));
+        if (!cancelling_)
+            notifier_.message(QStringLiteral("无法更新数据"));
         break;
     default: break;
     }

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QFrame;
+class QPushButton;
 
 namespace qr {
 
@@ -37,6 +38,9 @@ public:
     void ImgGetData_MouseDown();
     void ImgGetData_MouseUp();
     void CloseModeFrame();
+    // The wait panel's Cancel: the wait ends at once as its time-out would,
+    // without the failure box.
+    void CancelWait_Click();
 
     bool StoreMode() const { return storeMode_; }
     bool RecallMode() const { return recallMode_; }
@@ -55,6 +59,7 @@ public:
     QLabel* LblTimer() const { return lblTimer_; }
     // Says what LblTimer's numbers are.
     QLabel* LblTimerCaption() const { return lblTimerCaption_; }
+    QPushButton* CancelWait() const { return cancelWait_; }
     // The signal flow with the click areas that lead to the panels.
     SignalFlowDiagram* diagram() const { return diagram_; }
 
@@ -70,6 +75,8 @@ private:
     // Label1 shows the mode the unit confirmed: a store's acknowledgement
     // or a recall's image.
     void showMode(int k);
+    // The window is disabled for the wait, all but the wait panel.
+    void disableWindowForWait();
     void onStoreAcknowledged();
     void onWaitEnded();
     void onWaitTimedOut(LinkSession::WaitAction action);
@@ -80,6 +87,7 @@ private:
 
     bool storeMode_ = false;
     bool recallMode_ = false;
+    bool cancelling_ = false;
     int storeSlot_ = 0;
     int storing_ = -1;   // memory of a store waiting for its acknowledgement
     int recalling_ = -1; // memory of a recall waiting for its image
@@ -95,6 +103,7 @@ private:
     PictureButton* imgNum_;
     QLabel* lblTimer_;
     QLabel* lblTimerCaption_;
+    QPushButton* cancelWait_;
     SignalFlowDiagram* diagram_;
 };
 

@@ -12,6 +12,7 @@ namespace {
 constexpr int kColumns = 12;
 constexpr int kRows = 8;
 constexpr int kMatrixColumn = 5;
+constexpr int kHeadingRows = 1; // the input levels' heading
 
 struct Column {
     const char* text;
@@ -101,7 +102,11 @@ void ClickArea::leaveEvent(QEvent* event) {
 int SignalFlowDiagram::areaCount(Area area) {
     switch (area) {
     case Area::Peq:
-    case Area::Comp: return 8;
+    case Area::Comp:
+    case Area::InComp:
+    case Area::InGate:
+    case Area::OutFilter:
+    case Area::OutGate: return 8;
     case Area::Geq:
     case Area::Lim: return 4;
     default: return 1;
@@ -110,23 +115,29 @@ int SignalFlowDiagram::areaCount(Area area) {
 
 SignalFlowDiagram::SignalFlowDiagram(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SignalFlow"));
+    constexpr int kHeading = -1;
     struct Spec {
         Area area;
         const char* name;
         int column;
-        int rowsEach; // 0: all rows
+        int rowsEach; // 0: all rows, kHeading: the heading above them
         const char* caption;
     };
     // Created left to right, so the tab order follows the flow.
-    const std::array<Spec, 8> specs{{
-        {Area::InVol, "lblInVol", 0, 0, "Input levels"},
-        {Area::Geq, "LblGEQ", 1, 2, "Input filters, inputs %1-%2"},
-        {Area::Peq, "LblPEQ", 2, 1, "IN %1 PEQ"},
-        {Area::Comp, "LblComp", 3, 1, "IN %1 Comp"},
-        {Area::Matrix, "LblMatrix", kMatrixColumn, 0, "Matrix"},
-        {Area::Lim, "LblLim", 8, 2, "Limiters, outputs %1-%2"},
-        {Area::Master, "lblMaster", 10, 0, "Master"},
-        {Area::OutVol, "LblOutVol", 11, 0, "Output levels"},
+    const std::array<Spec, 13> specs{{
+        {Area::InVol, "lblInVol", 0, kHeading, QT_TR_NOOP("Input levels")},
+        {Area::Master, "lblMaster", 0, 0, QT_TR_NOOP("Inputs: levels and mutes")},
+        {Area::Geq, "LblGEQ", 1, 2, QT_TR_NOOP("Input filters, inputs %1-%2")},
+        {Area::Peq, "LblPEQ", 2, 1, QT_TR_NOOP("IN %1 PEQ")},
+        {Area::InComp, "LblInComp", 3, 1, QT_TR_NOOP("IN %1 Comp")},
+        {Area::InGate, "LblInGate", 4, 1, QT_TR_NOOP("IN %1 Gate")},
+        {Area::Matrix, "LblMatrix", kMatrixColumn, 0, QT_TR_NOOP("Matrix")},
+        {Area::OutFilter, "LblOutFilter", 6, 1, QT_TR_NOOP("OUT%1 hpf/lpf")},
+        {Area::Comp, "LblComp", 7, 1, QT_TR_NOOP("OUT%1 PEQ")},
+        {Area::Lim, "LblLim", 8, 2, QT_TR_NOOP("Limiters, outputs %1-%2")},
+        {Area::OutGate, "LblOutGate", 9, 1, QT_TR_NOOP("OUT%1 Gate")},
+        {Area::MasterOut, "LblMasterOut", 10, 0, QT_TR_NOOP("Master")},
+        {Area::OutVol, "LblOutVol", 11, 0, QT_TR_NOOP("Output levels")},
     }};
     for (const Spec& s : specs) {
         const int n = areaCount(s.area);
@@ -134,15 +145,15 @@ SignalFlowDiagram::SignalFlowDiagram(QWidget* parent) : QWidget(parent) {
             auto* b = new ClickArea(this);
             const QString base = QString::fromLatin1(s.name);
             b->setObjectName(n > 1 ? base + QString::number(i) : base);
-            QString caption = QString::fromLatin1(s.caption);
+            QString caption = tr(s.caption);
             if (s.rowsEach == 2)
                 caption = caption.arg(2 * i + 1).arg(2 * i + 2);
             else if (s.rowsEach == 1)
                 caption = caption.arg(i + 1);
             b->setAccessibleName(caption);
             b->setToolTip(caption);
-            const int first = s.rowsEach == 0 ? 0 : i * s.rowsEach;
-            const int rows = s.rowsEach == 0 ? kRows : s.rowsEach;
+            const int first = s.rowsEach == kHeading ? kHeading : s.rowsEach == 0 ? 0 : i * s.rowsEach;
+            const int rows = s.rowsEach == 0 ? kRows : s.rowsEach == kHeading ? 1 : s.rowsEach;
             connect(b, &QAbstractButton::clicked, this, [this, area = s.area, i] { emit areaClicked(area, i); });
             areas_.push_back({s.area, i, s.column, first, rows, b});
         }
@@ -160,8 +171,8 @@ ClickArea* SignalFlowDiagram::area(Area area, int index) const {
 QRectF SignalFlowDiagram::blockRect(int column, int firstRow, int rows) const {
     const qreal margin = 10;
     const qreal cell = (width() - 2 * margin) / kColumns;
-    const qreal rowH = (height() - 2 * margin) / kRows;
-    return {margin + column * cell + 5, margin + firstRow * rowH + 2, cell - 10, rows * rowH - 4};
+    const qreal rowH = (height() - 2 * margin) / (kRows + kHeadingRows);
+    return {margin + column * cell + 5, margin + (firstRow + kHeadingRows) * rowH + 2, cell - 10, rows * rowH - 4};
 }
 
 void SignalFlowDiagram::placeAreas() {
@@ -194,6 +205,17 @@ void SignalFlowDiagram::paintEvent(QPaintEvent*) {
             p.drawLine(QPointF(b.left(), y), QPointF(b.left() - 4, y - 3));
             p.drawLine(QPointF(b.left(), y), QPointF(b.left() - 4, y + 3));
         }
+    }
+
+    // The heading of the input levels, over the inputs.
+    {
+        const QRectF r = blockRect(0, -1, 1);
+        p.setBrush(kEndBlock);
+        p.setPen(QPen(kBlockEdge, 1));
+        p.drawRoundedRect(r, 4, 4);
+        p.setPen(Qt::white);
+        p.setFont(small);
+        p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, tr("Levels"));
     }
 
     for (int c = 0; c < kColumns; ++c) {

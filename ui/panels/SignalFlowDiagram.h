@@ -30,15 +30,23 @@ private:
 class SignalFlowDiagram : public QWidget {
     Q_OBJECT
 public:
+    // Each area lies over the blocks its action edits: the Comp areas act
+    // as the Filter Out tab, so they lie over the output equalisers; the
+    // Master area acts as the Master In tab, so it lies over the inputs.
     enum class Area {
-        InVol,  // lblInVol, over the inputs
-        Geq,    // LblGEQ(0..3), over the input filters of two inputs each
-        Peq,    // LblPEQ(0..7), over each input's PEQ
-        Comp,   // LblComp(0..7), over each input's compressor
-        Matrix, // LblMatrix
-        Lim,    // LblLim(0..3), over the limiters of two outputs each
-        Master, // lblMaster
-        OutVol, // LblOutVol, over the outputs
+        InVol,     // lblInVol, the "Input levels" heading over the inputs
+        Geq,       // LblGEQ(0..3), over the input filters of two inputs each
+        Peq,       // LblPEQ(0..7), over each input's PEQ
+        Comp,      // LblComp(0..7), over each output's PEQ
+        Matrix,    // LblMatrix
+        Lim,       // LblLim(0..3), over the limiters of two outputs each
+        Master,    // lblMaster, over the inputs
+        OutVol,    // LblOutVol, over the outputs
+        InComp,    // LblInComp(0..7), over each input's compressor
+        InGate,    // LblInGate(0..7), over each input's gate
+        OutFilter, // LblOutFilter(0..7), over each output's hpf/lpf
+        OutGate,   // LblOutGate(0..7), over each output's gate
+        MasterOut, // LblMasterOut, over the output master level
     };
     static int areaCount(Area area);
 
@@ -65,6 +73,7 @@ private:
         int rows;
         ClickArea* button;
     };
+    // Row -1 is the heading row above the channels.
     QRectF blockRect(int column, int firstRow, int rows) const;
     void placeAreas();
 

@@ -144,11 +144,18 @@ void UtilitiesPanel::ensureEntry(int k) {
         text->setObjectName(QStringLiteral("Label41_%1").arg(n));
         text->setToolTip(tr("Open this unit's network settings"));
         connect(text, &ClickLabel::clicked, this, [this, n] { Label41_Click(n); });
+        auto* mac = new QLabel(this);
+        mac->setObjectName(QStringLiteral("LblUnitMac%1").arg(n));
+        mac->setToolTip(tr("The unit's hardware (MAC) address"));
+        mac->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        mac->hide();
         line->addWidget(marker, 0, Qt::AlignBottom);
         line->addWidget(text, 1, Qt::AlignBottom);
+        line->addWidget(mac, 0, Qt::AlignBottom);
         entryColumn_->addLayout(line);
         label5_.push_back(marker);
         label41_.push_back(text);
+        lblUnitMac_.push_back(mac);
     }
 }
 
@@ -156,9 +163,22 @@ void UtilitiesPanel::showEntry(int k, bool otherSubnet) {
     ensureEntry(k);
     Label5(k)->show();
     Label41(k)->show();
-    Label41(k)->setText(QString::fromStdString(DeviceLabelText(discovery_.NetDevices(k))).trimmed());
+    const NetRecord& record = discovery_.NetDevices(k);
+    Label41(k)->setText(QString::fromStdString(DeviceLabelText(record)).trimmed());
+    LblUnitMac(k)->setText(tr("MAC %1").arg(QString::fromStdString(macText(record.mac()))));
+    LblUnitMac(k)->show();
     Label5(k)->setText(otherSubnet ? QStringLiteral("!") : QString());
-    Label5(k)->setToolTip(otherSubnet ? tr("In another subnet than this computer") : QString());
+    Label5(k)->setToolTip(otherSubnet ? subnetAdvice(k) : QString());
+}
+
+QString UtilitiesPanel::subnetAdvice(int k) const {
+    const QString unit = QString::fromStdString(ipv4Text(discovery_.NetDevices(k).unitAddress()));
+    const QString computer = discovery_.computerAddress();
+    const QString network = computer.left(computer.lastIndexOf(QLatin1Char('.')) + 1);
+    return tr("This computer is %1 and the unit %2: they are in different networks, so the unit "
+              "cannot be linked. Click the unit's entry, tick Modify, type a free address that starts "
+              "with %3 and press SET; or give this computer an address in the unit's network.")
+        .arg(computer, unit, network);
 }
 
 void UtilitiesPanel::ImgScan_Click() {
@@ -175,9 +195,11 @@ void UtilitiesPanel::Label41_Click(int k) {
 }
 
 void UtilitiesPanel::Label5_Click(int k) {
-    if (Label5(k)->text() == QStringLiteral("!"))
+    if (Label5(k)->text() == QStringLiteral("!")) {
         notifier_.message(QStringLiteral("no same ip band!pls change ip first!"));
-    else
+        // The box keeps the unit's words; what they mean stays readable here.
+        status_->setText(subnetAdvice(k));
+    } else
         Label5(k)->setText(QStringLiteral("√"));
 }
 

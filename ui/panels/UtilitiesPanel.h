@@ -50,6 +50,8 @@ public:
     int adapterLabelCount() const { return static_cast<int>(lblMac_.size()); }
     ClickLabel* Label5(int k) const { return label5_.at(static_cast<std::size_t>(k)); }
     ClickLabel* Label41(int k) const { return label41_.at(static_cast<std::size_t>(k)); }
+    // The unit's hardware address beside its entry.
+    QLabel* LblUnitMac(int k) const { return lblUnitMac_.at(static_cast<std::size_t>(k)); }
     int entryLabelCount() const { return static_cast<int>(label41_.size()); }
     QPushButton* ImgScan() const { return imgScan_; }
     DeviceSettingsPanel* PicMsg() const { return picMsg_; }
@@ -65,12 +67,15 @@ signals:
 private:
     void ensureEntry(int k);
     void showEntry(int k, bool otherSubnet);
+    // What to change when unit k is in another subnet than the computer.
+    QString subnetAdvice(int k) const;
 
     Discovery& discovery_;
     Notifier& notifier_;
     std::vector<QLabel*> lblMac_;
     std::vector<ClickLabel*> label5_;
     std::vector<ClickLabel*> label41_;
+    std::vector<QLabel*> lblUnitMac_;
     QVBoxLayout* adapterColumn_ = nullptr;
     QVBoxLayout* entryColumn_ = nullptr;
     QPushButton* imgScan_ = nullptr;

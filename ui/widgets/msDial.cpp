@@ -112,7 +112,7 @@ bool msDial::event(QEvent* event) {
 void msDial::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const DialPainter::Look look{isEnabled(), hasFocus(), palette().color(QPalette::Highlight)};
-    DialPainter::paint(painter, QRectF(0, 0, kFaceSize, kFaceSize), value_.cell(), look);
+    painter.drawPixmap(0, 0, DialPainter::face(kFaceSize, value_.cell(), look, devicePixelRatioF()));
 }
 
 void msDial::mouseMoveEvent(QMouseEvent* event) {

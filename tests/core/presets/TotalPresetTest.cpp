@@ -250,13 +250,26 @@ TEST(TotalPresetLoad, GateKeysTakeTheLeadingNumber) {
         const char* key;
         const char* value; // nullptr: missing
         int expected;      // -1: skipped, the old value stays
+        const char* zeroed = nullptr; // the reason it is listed as set to 0
     };
     const Case cases[] = {
-        {"Gate Threshold", "12abc", 12}, {"Gate Threshold", "7.5", 8},  {"Gate Threshold", "6.5", 6},
-        {"Gate Threshold", "  40 ", 40}, {"Gate Threshold", "1e2", 1},  {"Gate Threshold", "abc", 0},
-        {"Gate Threshold", nullptr, 0},  {"Gate Threshold", "101", -1}, {"Gate Threshold", "-3", -1},
-        {"Gate Holdtime", "102x", 102},  {"Gate Holdtime", "103", -1},  {"Gate Bypass", "0.4", 0},
-        {"Gate Bypass", "", 0},          {"Gate Bypass", "2", -1},
+        {"Gate Threshold", "12abc", 12},
+        {"Gate Threshold", "7.5", 8},
+        {"Gate Threshold", "6.5", 6},
+        {"Gate Threshold", "  40 ", 40},
+        {"Gate Threshold", "1e2", 1},
+        {"Gate Threshold", "abc", 0, "\"abc\" is not a number"},
+        {"Gate Threshold", nullptr, 0, "missing"},
+        {"Gate Threshold", "101", -1},
+        {"Gate Threshold", "-3", -1},
+        {"Gate Threshold", "0", 0},
+        {"Gate Holdtime", "102x", 102},
+        {"Gate Holdtime", "103", -1},
+        {"Gate Holdtime", "-", 0, "\"-\" is not a number"},
+        {"Gate Bypass", "0.4", 0},
+        {"Gate Bypass", "", 0, "\"\" is not a number"},
+        {"Gate Bypass", "2", -1},
+        {"Gate Bypass", nullptr, 0, "missing"},
     };
     const auto fieldOf = [](const std::string& key) {
         return key == "Gate Threshold" ? gateThreshold(4) : key == "Gate Holdtime" ? gateHold(4) : gateBypass(4);
@@ -274,7 +287,71 @@ TEST(TotalPresetLoad, GateKeysTakeTheLeadingNumber) {
         });
         EXPECT_EQ(skipped, c.expected < 0) << c.key << " = " << (c.value ? c.value : "(missing)");
         EXPECT_EQ(got, c.expected < 0 ? 1 : c.expected) << c.key << " = " << (c.value ? c.value : "(missing)");
+        const auto z = std::find_if(load.zeroed.begin(), load.zeroed.end(), [&](const SkippedKey& s) {
+            return s.name == std::string("IN5 PEQ ") + c.key;
+        });
+        ASSERT_EQ(z != load.zeroed.end(), c.zeroed != nullptr) << c.key << " = " << (c.value ? c.value : "(missing)");
+        if (c.zeroed) {
+            EXPECT_EQ(z->reason, c.zeroed);
+        }
     }
+}
+
+TEST(TotalPresetLoad, MissingGateKeysAreListedAsSetToZeroAndNothingElse) {
+    // A file of one section without its gate keys: the three of each input
+    // it names become 0 and are listed, the kept keys apart.
+    const PresetLoad load = loadTotalPreset("[IN2 PEQ]\r\nGain1=20\r\n", factory());
+    std::vector<std::string> zeroed;
+    for (const SkippedKey& s : load.zeroed)
+        zeroed.push_back(s.name);
+    EXPECT_EQ(zeroed.size(), 3u * kInputs);
+    EXPECT_EQ(zeroed[0], "IN1 PEQ Gate Bypass");
+    EXPECT_EQ(zeroed[4], "IN2 PEQ Gate Threshold");
+    for (int ch = 0; ch < kInputs; ++ch) {
+        EXPECT_EQ(load.image.get(gateBypass(ch)), 0);
+        EXPECT_EQ(load.image.get(gateThreshold(ch)), 0);
+    }
+    EXPECT_EQ(load.image.get(inEqGain(1, 0)), 20);
+    EXPECT_EQ(load.skipped.size(), totalPresetKeys().size() - 1 - 4 * kInputs); // less Gain1, gate keys
+    EXPECT_TRUE(std::none_of(load.skipped.begin(), load.skipped.end(),
+                             [](const SkippedKey& s) { return s.name.find("Gate") != std::string::npos; }));
+}
+
+TEST(TotalPresetLoad, WholeNumbersMayHaveLeadingZeros) {
+    struct Case {
+        const char* value;
+        int expected; // -1: not a whole number 0..255, the old value stays
+    };
+    const Case cases[] = {{"0018", 18}, {"018", 18},  {"00", 0},    {"0", 0},     {"0000000000000007", 7},
+                          {"0080", 80}, {"00256", -1}, {"00 18", -1}, {"0x12", -1}, {"1000", -1}};
+    for (const Case& c : cases) {
+        const PresetLoad load = loadTotalPreset(std::string("[in vol]\r\n1=") + c.value + "\r\n", factory());
+        const bool skipped = std::any_of(load.skipped.begin(), load.skipped.end(), [](const SkippedKey& s) {
+            return s.name == "in vol 1" && s.reason.find("is not a whole number") != std::string::npos;
+        });
+        EXPECT_EQ(skipped, c.expected < 0) << c.value;
+        if (c.expected >= 0) {
+            EXPECT_EQ(load.image.get(inLevel(1)), c.expected) << c.value;
+        }
+    }
+    // Read as its number, then held to the key's range.
+    const PresetLoad load = loadTotalPreset("[in vol]\r\n1=0255\r\n", factory());
+    EXPECT_TRUE(std::any_of(load.skipped.begin(), load.skipped.end(), [](const SkippedKey& s) {
+        return s.name == "in vol 1" && s.reason == "255 is outside 0..86";
+    }));
+}
+
+TEST(TotalPresetText, RawImagesAlsoHoldTheSideChains) {
+    const auto& keys = rawImageOnlyKeys();
+    ASSERT_EQ(keys.size(), std::size_t(kInputs));
+    for (int ch = 0; ch < kInputs; ++ch) {
+        EXPECT_EQ(keys[std::size_t(ch)].name(), "IN" + std::to_string(ch + 1) + "ducker side-chain");
+        EXPECT_EQ(keys[std::size_t(ch)].field, compSideChain(ch));
+        // None of them is in the preset file.
+        EXPECT_TRUE(std::none_of(totalPresetKeys().begin(), totalPresetKeys().end(),
+                                 [&](const PresetKey& k) { return k.field == compSideChain(ch); }));
+    }
+    EXPECT_EQ(presetValueText(keys[0], 3), "3");
 }
 
 TEST(TotalPresetText, ValuesWithTheirUnits) {

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -127,6 +128,56 @@ TEST_F(MemoryModes, RecallOfModeTenTimesOutWithTheWindowEnabledAgain) {
     EXPECT_TRUE(overview().PicDialog()->isHidden());
     EXPECT_EQ(notifier.texts().last(), QStringLiteral("上传数据错误"));
     EXPECT_EQ(notifier.shown.last().title, QString());
+}
+
+TEST_F(MemoryModes, CancelEndsTheWaitAsItsTimeOutWouldWithoutTheFailureBox) {
+    struct Case {
+        bool store;
+        int mode;
+        QString failureBox; // what the time-out shows and Cancel does not
+        QString status;     // the status line after the wait
+    };
+    const Case cases[] = {
+        {false, 3, QStringLiteral("上传数据错误"), QString()},
+        {true, 6, QString(), QStringLiteral("The unit did not confirm")},
+    };
+    for (const Case& c : cases) {
+        for (bool cancel : {false, true}) {
+            notifier.shown.clear();
+            w->LblStatus()->clear();
+            c.store ? overview().ToggleStore() : overview().ToggleRecall();
+            overview().ImgNumber_Click(c.mode);
+            ASSERT_FALSE(w->isEnabled());
+            ASSERT_FALSE(overview().PicDialog()->isHidden());
+            // Only the wait panel answers while the window is disabled.
+            EXPECT_TRUE(overview().CancelWait()->isEnabled());
+            EXPECT_TRUE(overview().CancelWait()->isVisibleTo(overview().PicDialog()));
+            if (cancel) {
+                overview().CancelWait()->click();
+            } else {
+                for (int i = 0; i < 12 && session.Timer3()->isActive(); ++i)
+                    session.Timer3_Timer();
+            }
+            const std::string what = (c.store ? "store" : "recall") + std::string(cancel ? ", cancelled" : "");
+            EXPECT_TRUE(w->isEnabled()) << what;
+            EXPECT_TRUE(overview().PicDialog()->isHidden()) << what;
+            EXPECT_FALSE(session.Timer3()->isActive()) << what;
+            EXPECT_EQ(session.waitAction(), LinkSession::WaitAction::None) << what;
+            EXPECT_TRUE(overview().ImgUpload()->showsPictureOf(imgRecallOff)) << what;
+            const QStringList boxes = notifier.texts().mid(1); // after the question
+            if (cancel || c.failureBox.isEmpty())
+                EXPECT_TRUE(boxes.isEmpty()) << what << ": " << boxes.join('|').toStdString();
+            else
+                EXPECT_EQ(boxes, QStringList{c.failureBox}) << what;
+            if (!c.status.isEmpty()) {
+                EXPECT_TRUE(w->LblStatus()->text().contains(c.status))
+                    << what << ": " << w->LblStatus()->text().toStdString();
+            }
+            // A late tick gives no second verdict.
+            session.Timer3_Timer();
+            EXPECT_EQ(notifier.texts().mid(1), boxes) << what;
+        }
+    }
 }
 
 TEST_F(MemoryModes, RecalledImageIsAppliedAndEndsTheWait) {

@@ -9,6 +9,7 @@
 #include "ui/panels/OutputFaderPanel.h"
 #include "ui/panels/OverviewPanel.h"
 #include "ui/panels/SignalFlowDiagram.h"
+#include "ui/editors/SelectButtonRow.h"
 #include "ui/widgets/Fader.h"
 #include "ui/widgets/PictureButton.h"
 #include "ui/widgets/msDial.h"
@@ -141,6 +142,97 @@ TEST_F(Navigation, DiagramAreasLeadToTheirPanels) {
         b->click();
         expectShown(c.panel(), c.tab);
     }
+}
+
+TEST_F(Navigation, EachOverviewAreaOpensItsPanelOnItsChannel) {
+    enum class Channel { None, Input, Output, InputAsItWas, OutputOfPair };
+    struct Case {
+        Area area;
+        std::function<QWidget*()> panel;
+        int tab;
+        Channel channel;
+    };
+    const auto in = [this] { return static_cast<QWidget*>(w->PicPEQIn()); };
+    const auto out = [this] { return static_cast<QWidget*>(w->PicPEQ()); };
+    const std::vector<Case> cases{
+        {Area::InVol, [this] { return static_cast<QWidget*>(w->PicIN()); }, 1, Channel::None},
+        {Area::Master, [this] { return static_cast<QWidget*>(w->PicIN()); }, 1, Channel::None},
+        {Area::Geq, in, -1, Channel::InputAsItWas},
+        {Area::Peq, in, 2, Channel::Input},
+        {Area::InComp, in, 2, Channel::Input},
+        {Area::InGate, in, 2, Channel::Input},
+        {Area::Matrix, [this] { return static_cast<QWidget*>(w->PicMixer()); }, 3, Channel::None},
+        {Area::OutFilter, out, 4, Channel::Output},
+        {Area::Comp, out, 4, Channel::Output},
+        {Area::Lim, out, 4, Channel::OutputOfPair},
+        {Area::OutGate, out, 4, Channel::Output},
+        {Area::MasterOut, [this] { return static_cast<QWidget*>(w->PicOut()); }, 5, Channel::None},
+        {Area::OutVol, [this] { return static_cast<QWidget*>(w->PicOut()); }, 5, Channel::None},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < SignalFlowDiagram::areaCount(c.area); ++i) {
+            // Another channel is shown before, in both editors.
+            const int before = (i + 3) % 8;
+            w->PicPEQIn()->ImgGEQNum1_Click(before);
+            w->PicPEQ()->ImgPEQNum_Click(before);
+            w->ImgOver_Click();
+            ClickArea* b = area(c.area, i);
+            ASSERT_NE(b, nullptr);
+            b->click();
+            const std::string what = b->objectName().toStdString();
+            expectShown(c.panel(), c.tab);
+            switch (c.channel) {
+            case Channel::None:
+                break;
+            case Channel::Input:
+                EXPECT_EQ(w->PicPEQIn()->CurInput(), i) << what;
+                EXPECT_TRUE(w->PicPEQIn()->inputButtons()->isLit(i)) << what;
+                break;
+            case Channel::Output:
+                EXPECT_EQ(w->PicPEQ()->CurOutput(), i) << what;
+                EXPECT_TRUE(w->PicPEQ()->outputButtons()->isLit(i)) << what;
+                break;
+            case Channel::InputAsItWas:
+                EXPECT_EQ(w->PicPEQIn()->CurInput(), before) << what;
+                break;
+            case Channel::OutputOfPair:
+                // The output shown stays when it is one of the pair.
+                EXPECT_EQ(w->PicPEQ()->CurOutput(), before / 2 == i ? before : 2 * i) << what;
+                break;
+            }
+        }
+    }
+    // Switching panels sends nothing.
+    EXPECT_TRUE(serial.written.isEmpty());
+}
+
+TEST_F(Navigation, AreasLieOverTheirBlocksWithoutOverlapping) {
+    w->resize(1000, 640);
+    w->show();
+    std::vector<ClickArea*> all;
+    for (ClickArea* a : w->PicConfigure()->diagram()->findChildren<ClickArea*>())
+        all.push_back(a);
+    EXPECT_EQ(all.size(), 61u); // 13 kinds, 8 of them one per channel or pair
+    for (std::size_t a = 0; a < all.size(); ++a) {
+        EXPECT_FALSE(all[a]->geometry().isEmpty()) << all[a]->objectName().toStdString();
+        for (std::size_t b = a + 1; b < all.size(); ++b)
+            EXPECT_FALSE(all[a]->geometry().intersects(all[b]->geometry()))
+                << all[a]->objectName().toStdString() << " " << all[b]->objectName().toStdString();
+    }
+    // A channel's blocks lie in one row, in the order of the flow.
+    for (int ch = 0; ch < 8; ++ch) {
+        const Area row[] = {Area::Peq, Area::InComp, Area::InGate, Area::OutFilter, Area::Comp, Area::OutGate};
+        for (std::size_t k = 1; k < std::size(row); ++k) {
+            const QRect left = area(row[k - 1], ch)->geometry(), right = area(row[k], ch)->geometry();
+            EXPECT_EQ(left.center().y(), right.center().y()) << ch;
+            EXPECT_LT(left.right(), right.left()) << ch;
+        }
+    }
+    // The input levels' heading lies above the inputs, the master between
+    // the output gates and the outputs.
+    EXPECT_LT(area(Area::InVol)->geometry().bottom(), area(Area::Master)->geometry().top());
+    EXPECT_LT(area(Area::OutGate, 0)->geometry().right(), area(Area::MasterOut)->geometry().left());
+    EXPECT_LT(area(Area::MasterOut)->geometry().right(), area(Area::OutVol)->geometry().left());
 }
 
 TEST_F(Navigation, EveryAreaIsANamedPressableControl) {

@@ -29,6 +29,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qr {
@@ -247,13 +248,10 @@ TEST_F(TotalPreset, LoadWithoutTheMenuTogglesTheStoreFrame) {
 }
 
 TEST_F(TotalPreset, FilesThatAreNoPresetAreRefusedAndChangeNothing) {
-    QByteArray big(int(TotalPresetActions::kMaxFileSize) + 10, ' ');
-    big.prepend("[matrix]\r\n0=1\r\n");
     const QByteArray cases[] = {
         QByteArray("\x7f" "ELF\x02\x01\x01\x00garbage\xff\xfe=1\n", 18),
         QByteArray(),
         QByteArray("[General]\r\nmaster=1\r\n"),
-        big,
     };
     image.set(masterLevel(), 3);
     const ParameterImage before = image;
@@ -273,6 +271,86 @@ TEST_F(TotalPreset, FilesThatAreNoPresetAreRefusedAndChangeNothing) {
     loadThroughMenu(file("missing.toa"));
     EXPECT_TRUE(notifier.shown.isEmpty());
     EXPECT_EQ(image, before);
+}
+
+TEST_F(TotalPreset, TheLoadSaysWhatItDidWithTheFile) {
+    enum class Kind { Text, Fifo, Folder, Device };
+    ParameterImage factoryImage;
+    factoryImage.loadFactoryDefaults();
+    const auto withValue = [&](const char* section, const char* key, const char* value) {
+        Profile p = Profile::parse(saveTotalPreset(factoryImage));
+        p.set(section, key, value);
+        return QByteArray::fromStdString(p.text());
+    };
+    QByteArray big(int(TotalPresetActions::kMaxFileSize) + 10, ' ');
+    big.prepend("[matrix]\r\n0=1\r\n");
+    struct Case {
+        const char* what;
+        Kind kind;
+        QByteArray bytes;
+        QStringList says; // fragments of the one message; none: no message
+        bool loads;
+    };
+    const Case cases[] = {
+        {"a named pipe", Kind::Fifo, {}, {"is not a regular file", "Nothing was loaded"}, false},
+        {"a folder", Kind::Folder, {}, {"is not a regular file", "Nothing was loaded"}, false},
+        {"a device", Kind::Device, {}, {"is not a regular file", "Nothing was loaded"}, false},
+        {"over the size limit", Kind::Text, big,
+         {"is too large for a total preset file", QString::number(big.size()) + " bytes", "Nothing was loaded"},
+         false},
+        {"none of the sections", Kind::Text, "[General]\r\nmaster=1\r\n",
+         {"is not a total preset file: it holds none of the preset's sections", "Nothing was loaded"}, false},
+        {"leading zeros", Kind::Text, withValue("IN1 PEQ", "Gain1", "0018"), {}, true},
+        {"a value not valid", Kind::Text, withValue("OUT3 PEQ", "Gain5", "abc"),
+         {"1 of its values were missing or not valid and kept their old setting:",
+          "OUT3 PEQ Gain5: \"abc\" is not a whole number 0..255"},
+         true},
+        {"a gate key without a number", Kind::Text, withValue("IN4 PEQ", "Gate Threshold", "off"),
+         {"1 of its gate values were missing or held no number and were set to 0:",
+          "IN4 PEQ Gate Threshold: \"off\" is not a number"},
+         true},
+        {"one section only", Kind::Text, "[IN2 PEQ]\r\nGain1=20\r\n",
+         {"kept their old setting:", "24 of its gate values were missing or held no number and were set to 0:",
+          "IN1 PEQ Gate Bypass: missing", "... and 12 more."},
+         true},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir folder;
+        QString path = folder.filePath(QStringLiteral("p.toa"));
+        switch (c.kind) {
+        case Kind::Text: ASSERT_TRUE(writeAll(path, c.bytes)) << c.what; break;
+        case Kind::Fifo: ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << c.what; break;
+        case Kind::Folder: ASSERT_TRUE(QDir().mkdir(path)) << c.what; break;
+        case Kind::Device: path = QStringLiteral("/dev/null"); break;
+        }
+        image.loadFactoryDefaults();
+        image.set(inEqGain(0, 0), 3);
+        image.set(outEqGain(2, 4), 7);
+        const ParameterImage before = image;
+        notifier.shown.clear();
+        w->PicNote()->hide();
+
+        loadThroughMenu(path); // a pipe would block here, before the fix for ever
+
+        if (c.says.isEmpty()) {
+            EXPECT_TRUE(notifier.shown.isEmpty()) << c.what << ": " << notifier.texts().join('|').toStdString();
+        } else {
+            ASSERT_EQ(notifier.shown.size(), 1) << c.what;
+            for (const QString& part : c.says)
+                EXPECT_TRUE(notifier.shown[0].text.contains(part))
+                    << c.what << ": " << part.toStdString() << " not in " << notifier.shown[0].text.toStdString();
+        }
+        EXPECT_EQ(image != before, c.loads) << c.what;
+        EXPECT_EQ(!w->PicNote()->isHidden(), c.loads) << c.what;
+    }
+    // What the load did with the values the messages name.
+    EXPECT_EQ(image.get(inEqGain(1, 0)), 20);
+    for (int ch = 0; ch < kInputs; ++ch)
+        EXPECT_EQ(image.get(gateBypass(ch)), 0) << ch;
+    EXPECT_EQ(image.get(outEqGain(2, 4)), 7);
+    ASSERT_TRUE(writeAll(file("zeros.toa"), withValue("IN1 PEQ", "Gain1", "0018")));
+    loadThroughMenu(file("zeros.toa"));
+    EXPECT_EQ(image.get(inEqGain(0, 0)), 18);
 }
 
 TEST_F(TotalPreset, ABadValueLoadsTheRestAndNamesTheKey) {

@@ -169,7 +169,7 @@ protected:
 TEST_F(OutputPanelWheel, GainAtItsTopOnlyGoesDownAndSendsWhenTheScaleMoves) {
     image.set(field::outEqGain(0, 3), 30);
     panel().ImgBandO_Click(3);
-    panel().msDialPEQGain_GotFocus();
+    panel().GotFocus(u"msDialPEQGain");
     ASSERT_EQ(panel().msDialPEQGain()->Value(), 100);
     turn(&panel(), -120); // towards the user: up, but 30 is the top
     EXPECT_EQ(panel().msDialPEQGain()->Value(), 100);
@@ -183,7 +183,7 @@ TEST_F(OutputPanelWheel, GainAtItsTopOnlyGoesDownAndSendsWhenTheScaleMoves) {
 
 TEST_F(OutputPanelWheel, NothingHighlightedDoesNothing) {
     ASSERT_EQ(panel().OutFocusCode(), OutputStripPanel::kNoFocus);
-    EXPECT_FALSE(outPanelWheelKnob(panel()).has_value());
+    EXPECT_FALSE(wheelKnob(panel()).has_value());
     turn(&panel(), -120);
     turn(&panel(), 120);
     EXPECT_TRUE(sent().empty());
@@ -200,26 +200,26 @@ TEST_F(OutputPanelWheel, EveryFocusCodeTurnsItsKnobWithinItsBounds) {
     image.set(field::limThreshold(0), 100);
     p.ImgPEQNum_Click(5);
     const std::vector<Case> cases{
-        {[&p] { p.msDialPEQFreq_GotFocus(); }, field::outEqFreq(5, 0), 70, [&p] { return p.msDialPEQFreq(); }},
-        {[&p] { p.msDialPEQQ_GotFocus(); }, field::outEqQ(5, 0), 4, [&p] { return p.msDialPEQQ(); }},
-        {[&p] { p.msDialHPFFreqO_GotFocus(); }, field::outHpfFreq(5), 70,
+        {[&p] { p.GotFocus(u"msDialPEQFreq"); }, field::outEqFreq(5, 0), 70, [&p] { return p.msDialPEQFreq(); }},
+        {[&p] { p.GotFocus(u"msDialPEQQ"); }, field::outEqQ(5, 0), 4, [&p] { return p.msDialPEQQ(); }},
+        {[&p] { p.GotFocus(u"msDialHPFFreqO"); }, field::outHpfFreq(5), 70,
          [&p] { return p.hpf()->freqKnob()->dial(); }},
-        {[&p] { p.msDialHPFGainO_GotFocus(); }, field::outHpfGain(5), 80,
+        {[&p] { p.GotFocus(u"msDialHPFGainO"); }, field::outHpfGain(5), 80,
          [&p] { return p.hpf()->gainKnob()->dial(); }},
-        {[&p] { p.msDialLPFFreqO_GotFocus(); }, field::outLpfFreq(5), 70,
+        {[&p] { p.GotFocus(u"msDialLPFFreqO"); }, field::outLpfFreq(5), 70,
          [&p] { return p.lpf()->freqKnob()->dial(); }},
-        {[&p] { p.msDialLPFGainO_GotFocus(); }, field::outLpfGain(5), 80,
+        {[&p] { p.GotFocus(u"msDialLPFGainO"); }, field::outLpfGain(5), 80,
          [&p] { return p.lpf()->gainKnob()->dial(); }},
-        {[&p] { p.msDial_Limit_GotFocus(0); }, field::limThreshold(5), 106,
+        {[&p] { p.GotFocus(QStringLiteral("msDial_Limit%1").arg(0)); }, field::limThreshold(5), 106,
          [&p] { return p.limiter()->knob(0)->dial(); }},
-        {[&p] { p.msDial_Limit_GotFocus(1); }, field::limKnee(5), 100, [&p] { return p.limiter()->knob(1)->dial(); }},
-        {[&p] { p.msDial_Limit_GotFocus(2); }, field::limAttack(5), 35, [&p] { return p.limiter()->knob(2)->dial(); }},
-        {[&p] { p.msDial_Limit_GotFocus(3); }, field::limRelease(5), 56, [&p] { return p.limiter()->knob(3)->dial(); }},
+        {[&p] { p.GotFocus(QStringLiteral("msDial_Limit%1").arg(1)); }, field::limKnee(5), 100, [&p] { return p.limiter()->knob(1)->dial(); }},
+        {[&p] { p.GotFocus(QStringLiteral("msDial_Limit%1").arg(2)); }, field::limAttack(5), 35, [&p] { return p.limiter()->knob(2)->dial(); }},
+        {[&p] { p.GotFocus(QStringLiteral("msDial_Limit%1").arg(3)); }, field::limRelease(5), 56, [&p] { return p.limiter()->knob(3)->dial(); }},
     };
     for (std::size_t n = 0; n < cases.size(); ++n) {
         const Case& c = cases[n];
         c.focus();
-        const std::optional<WheelKnob> knob = outPanelWheelKnob(p);
+        const std::optional<WheelKnob> knob = wheelKnob(p);
         ASSERT_TRUE(knob.has_value()) << n;
         EXPECT_EQ(knob->dial, c.dial()) << n;
         EXPECT_EQ(knob->stored, c.stored) << n;
@@ -261,27 +261,27 @@ TEST_F(InputPanelWheel, FocusCodesNameTheShownInputsValuesAndTheirBounds) {
         int bound;
     };
     const std::vector<Case> cases{
-        {[&p] { p.msDialPEQGainI_GotFocus(); }, field::inEqGain(2, 1), 30},
-        {[&p] { p.msDialPEQFreqI_GotFocus(); }, field::inEqFreq(2, 1), 70},
-        {[&p] { p.msDialPEQQI_GotFocus(); }, field::inEqQ(2, 1), 4},
-        {[&p] { p.msDialHPFFreqI_GotFocus(); }, field::inHpfFreq(2), 70},
-        {[&p] { p.msDialHPFGainI_GotFocus(); }, field::inHpfGain(2), 80},
-        {[&p] { p.msDialLPFFreqI_GotFocus(); }, field::inLpfFreq(2), 70},
-        {[&p] { p.msDialLPFGainI_GotFocus(); }, field::inLpfGain(2), 80},
-        {[&p] { p.msDialGateThresI_GotFocus(); }, field::gateThreshold(2), 100},
-        {[&p] { p.msDialGateHoldI_GotFocus(); }, field::gateHold(2), 102},
-        {[&p] { p.msDial_Comp_GotFocus(0); }, field::compThreshold(2), 112},
-        {[&p] { p.msDial_Comp_GotFocus(1); }, field::compHold(2), 102},
-        {[&p] { p.msDial_Comp_GotFocus(2); }, field::compDepth(2), 100},
-        {[&p] { p.msDial_Comp_GotFocus(3); }, field::compAttack(2), 35},
-        {[&p] { p.msDial_Comp_GotFocus(4); }, field::compRelease(2), 56},
-        {[&p] { p.msDial_Comp_GotFocus(5); }, field::compSideChain(2), 8},
+        {[&p] { p.GotFocus(u"msDialPEQGainI"); }, field::inEqGain(2, 1), 30},
+        {[&p] { p.GotFocus(u"msDialPEQFreqI"); }, field::inEqFreq(2, 1), 70},
+        {[&p] { p.GotFocus(u"msDialPEQQI"); }, field::inEqQ(2, 1), 4},
+        {[&p] { p.GotFocus(u"msDialHPFFreqI"); }, field::inHpfFreq(2), 70},
+        {[&p] { p.GotFocus(u"msDialHPFGainI"); }, field::inHpfGain(2), 80},
+        {[&p] { p.GotFocus(u"msDialLPFFreqI"); }, field::inLpfFreq(2), 70},
+        {[&p] { p.GotFocus(u"msDialLPFGainI"); }, field::inLpfGain(2), 80},
+        {[&p] { p.GotFocus(u"msDialGateThresI"); }, field::gateThreshold(2), 100},
+        {[&p] { p.GotFocus(u"msDialGateHoldI"); }, field::gateHold(2), 102},
+        {[&p] { p.GotFocus(QStringLiteral("msDial_Comp%1").arg(0)); }, field::compThreshold(2), 112},
+        {[&p] { p.GotFocus(QStringLiteral("msDial_Comp%1").arg(1)); }, field::compHold(2), 102},
+        {[&p] { p.GotFocus(QStringLiteral("msDial_Comp%1").arg(2)); }, field::compDepth(2), 100},
+        {[&p] { p.GotFocus(QStringLiteral("msDial_Comp%1").arg(3)); }, field::compAttack(2), 35},
+        {[&p] { p.GotFocus(QStringLiteral("msDial_Comp%1").arg(4)); }, field::compRelease(2), 56},
+        {[&p] { p.GotFocus(QStringLiteral("msDial_Comp%1").arg(5)); }, field::compSideChain(2), 8},
     };
     for (std::size_t n = 0; n < cases.size(); ++n) {
         cases[n].focus();
-        const std::optional<WheelKnob> knob = inPanelWheelKnob(p);
+        const std::optional<WheelKnob> knob = wheelKnob(p);
         ASSERT_TRUE(knob.has_value()) << n;
-        EXPECT_EQ(knob->dial, p.knobOfFocusCode(p.InFocusCode())->dial()) << n;
+        EXPECT_EQ(knob->dial, p.focusedKnob()->knob->dial()) << n;
         EXPECT_EQ(knob->stored, cases[n].stored) << n;
         EXPECT_EQ(knob->bound, cases[n].bound) << n;
     }
@@ -290,8 +290,8 @@ TEST_F(InputPanelWheel, FocusCodesNameTheShownInputsValuesAndTheirBounds) {
 TEST_F(InputPanelWheel, SideChainAtEightTakesNoStepUp) {
     image.set(field::compSideChain(2), 8);
     panel().RefreshCompKnobs();
-    panel().msDial_Comp_GotFocus(5);
-    msDial* dial = panel().knobOfFocusCode(panel().InFocusCode())->dial();
+    panel().GotFocus(QStringLiteral("msDial_Comp%1").arg(5));
+    msDial* dial = panel().focusedKnob()->knob->dial();
     const int at = dial->Value();
     serial.written.clear();
     turn(&panel(), -120);
@@ -308,8 +308,8 @@ TEST_F(InputPanelWheel, NotchesTurnTheFocusedKnobOfTheShownInput) {
     image.set(field::gateThreshold(2), 50);
     image.set(field::gateThreshold(5), 50);
     panel().RefreshInputStrip(2);
-    panel().msDialGateThresI_GotFocus();
-    msDial* dial = panel().knobOfFocusCode(panel().InFocusCode())->dial();
+    panel().GotFocus(u"msDialGateThresI");
+    msDial* dial = panel().focusedKnob()->knob->dial();
     const int before = image.get(field::gateThreshold(2));
     const int at = dial->Value();
     serial.written.clear();

@@ -29,7 +29,7 @@ TEST_P(CrossoverGain, KnobChangeSendsTheStepAndLabelsMuteOnlyAtTheBottom) {
     panel->ImgPEQNum_Click(2);
     sent();
     turnTo(panel->hpf()->gainKnob()->dial(),
-           [this](int v) { panel->msDialHPFGainO_DialChange(v); }, GetParam().position);
+           [this](int v) { panel->DialChange(u"msDialHPFGainO", v); }, GetParam().position);
     EXPECT_EQ(sent(), (std::vector<Payload>{{11, 3, 2, u8(GetParam().step), 0}}));
     EXPECT_EQ(panel->hpf()->gainKnob()->valueText(), QString::fromLatin1(GetParam().label));
     EXPECT_EQ(image.get(field::outHpfGain(2)), GetParam().step);
@@ -76,10 +76,10 @@ TEST_F(Crossover, FactoryDefaultsShowTheOnPictureTheFrequencyAndMinusTen) {
 TEST_F(Crossover, FrequencyWithinTheSameStepSendsNothing) {
     image.set(field::outHpfFreq(0), 0);
     refreshAll();
-    turnTo(panel->hpf()->freqKnob()->dial(), [this](int v) { panel->msDialHPFFreqO_DialChange(v); }, 1);
-    turnTo(panel->hpf()->freqKnob()->dial(), [this](int v) { panel->msDialHPFFreqO_DialChange(v); }, 0);
+    turnTo(panel->hpf()->freqKnob()->dial(), [this](int v) { panel->DialChange(u"msDialHPFFreqO", v); }, 1);
+    turnTo(panel->hpf()->freqKnob()->dial(), [this](int v) { panel->DialChange(u"msDialHPFFreqO", v); }, 0);
     EXPECT_TRUE(sent().empty());
-    turnTo(panel->hpf()->freqKnob()->dial(), [this](int v) { panel->msDialHPFFreqO_DialChange(v); }, 100);
+    turnTo(panel->hpf()->freqKnob()->dial(), [this](int v) { panel->DialChange(u"msDialHPFFreqO", v); }, 100);
     EXPECT_EQ(sent(), (std::vector<Payload>{{11, 2, 0, 70, 0}}));
     EXPECT_EQ(panel->hpf()->freqKnob()->valueText(), QStringLiteral("  20k"));
     EXPECT_EQ(image.get(field::outHpfFreq(0)), 70);
@@ -92,7 +92,7 @@ TEST_F(Crossover, LowPassUsesItsOwnCommandAndStorage) {
     EXPECT_EQ(sent(), (std::vector<Payload>{{9, 2, 5, 13, 0}}));
     EXPECT_EQ(image.get(field::outLpfFreq(5)), 13);
     EXPECT_EQ(image.get(field::outHpfFreq(5)), 12);
-    turnTo(panel->lpf()->gainKnob()->dial(), [this](int v) { panel->msDialLPFGainO_DialChange(v); }, 0);
+    turnTo(panel->lpf()->gainKnob()->dial(), [this](int v) { panel->DialChange(u"msDialLPFGainO", v); }, 0);
     EXPECT_EQ(sent(), (std::vector<Payload>{{9, 3, 5, 0, 0}}));
     EXPECT_EQ(panel->lpf()->gainKnob()->valueText(), QStringLiteral("Mute"));
 }
@@ -117,7 +117,7 @@ TEST_F(Crossover, EditsSendWhateverTheSwitchShowsAndRedrawNoCurve) {
     panel->ImgHPO_Click(); // off
     sent();
     const auto before = sums();
-    turnTo(panel->hpf()->gainKnob()->dial(), [this](int v) { panel->msDialHPFGainO_DialChange(v); }, 100);
+    turnTo(panel->hpf()->gainKnob()->dial(), [this](int v) { panel->DialChange(u"msDialHPFGainO", v); }, 100);
     EXPECT_EQ(sent(), (std::vector<Payload>{{11, 3, 0, 80, 0}}));
     EXPECT_EQ(sums(), before);
 }
@@ -146,7 +146,8 @@ class InputCrossover : public Crossover, public ::testing::WithParamInterface<In
 
 TEST_P(InputCrossover, EditsTheCurrentInputWithItsOwnCommand) {
     int curInput = 6;
-    CrossoverFilter filter(GetParam().definition(), image, session, [&curInput] { return curInput; });
+    ParamEdit edit(image, &bypass, session);
+    CrossoverFilter filter(GetParam().definition(), edit, [&curInput] { return curInput; });
     filter.ShowFilter(curInput);
     EXPECT_TRUE(filter.switchButton()->showsPictureOf(*filter.definition().on));
     filter.Switch_Click();

@@ -11,6 +11,7 @@
 #include "ui/history/EditHistory.h"
 #include "ui/widgets/EqGraph.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUndoStack>
+#include <algorithm>
+#include <tuple>
 #include <gtest/gtest.h>
 
 namespace qr {
@@ -145,15 +148,60 @@ TEST_F(ImportEqOnPanel, OkSetsTheBandsPacedAsOneUndoStep) {
     EXPECT_EQ(packets(), sent);
 }
 
-TEST_F(ImportEqOnPanel, BypassedOutputStoresWithoutSending) {
+TEST_F(ImportEqOnPanel, TheLargestGoalRefitsThePreviewAndOkImportsWhatItShows) {
+    // five filters the unit cannot follow closely with five bands: a spare
+    // band is added, and the largest difference can be fitted instead
+    ASSERT_TRUE(import().preview(write("Filter 1: ON PK Fc 63 Hz Gain -5.0 dB Q 1.00\n"
+                                       "Filter 2: ON PK Fc 125 Hz Gain 3.0 dB Q 2.00\n"
+                                       "Filter 3: ON PK Fc 400 Hz Gain -2.5 dB Q 1.41\n"
+                                       "Filter 4: ON PK Fc 2200 Hz Gain -3.0 dB Q 4.00\n"
+                                       "Filter 7: ON PK Fc 6300 Hz Gain 2.0 dB Q 0.70\n")));
+    EqImportPreview* preview = import().previewDialog();
+    const auto largestOf = [&] { return preview->difference()->text().section(QLatin1Char(' '), 2, 2).toDouble(); };
+    const QString details = preview->details()->toPlainText();
+    EXPECT_TRUE(details.contains(QStringLiteral("(line 5: Fc 6300 Hz"))) << details.toStdString();
+    EXPECT_TRUE(details.contains(QStringLiteral("Band 6: "))) << details.toStdString();
+    EXPECT_TRUE(details.contains(QStringLiteral("(added)"))) << details.toStdString();
+    EXPECT_TRUE(preview->difference()->text().contains(QStringLiteral(", rms ")));
+    const double rmsGoal = largestOf();
+    EXPECT_EQ(preview->fit().fittedBands, 6);
+
+    preview->largestGoal()->setChecked(true);
+    EXPECT_LE(largestOf(), rmsGoal);
+    const auto shown = preview->fit().bands;
+    preview->buttons()->button(QDialogButtonBox::Ok)->click();
+    runCopy();
+    EXPECT_EQ(curves::outEqBands(image, 2), shown);
+    EXPECT_EQ(history().count(), 1);
+}
+
+TEST_F(ImportEqOnPanel, BypassedOutputGetsFrequenciesAndQsAndStoresTheGains) {
     bypass.OutEqBypass[2] = true;
     out().equaliser()->showBypassOf(2);
     ASSERT_TRUE(out().equaliser()->bypassed(2));
     ASSERT_TRUE(import().preview(write(kRoomFile)));
     EXPECT_TRUE(import().previewDialog()->details()->toPlainText().contains(QStringLiteral("bypassed")));
+    const ParameterImage before = image;
     import().previewDialog()->accept();
     runCopy();
-    EXPECT_EQ(packets(), 0);
+    // Frequencies and Qs go out at once, harmless while the gains are flat
+    // on the unit; the gains wait for the release.
+    std::vector<Payload> expected;
+    for (int b = 0; b < kOutEqBands; ++b) {
+        for (Cmd c : {Cmd::OutEqFreq, Cmd::OutEqQ}) {
+            const Field f = commandInfo(c).target(2, b);
+            if (image.get(f) != before.get(f))
+                expected.push_back(makePayload(c, 2, b, image.get(f)));
+        }
+    }
+    std::vector<Payload> got = serial.takePayloads();
+    const auto order = [](const Payload& a, const Payload& b) {
+        return std::tie(a.b1, a.b2, a.b3, a.b4, a.b5) < std::tie(b.b1, b.b2, b.b3, b.b4, b.b5);
+    };
+    std::sort(expected.begin(), expected.end(), order);
+    std::sort(got.begin(), got.end(), order);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(got, expected);
     EXPECT_EQ(scales::freqHz(curves::outEqBands(image, 2)[1].freq), 1000);
     EXPECT_EQ(history().count(), 1);
 }

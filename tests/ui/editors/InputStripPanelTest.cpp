@@ -31,12 +31,12 @@ protected:
     }
     QString gainLabel() const { return panel->gainKnob()->valueText(); }
     void turnGain(int position) {
-        turnTo(panel->msDialPEQGainI(), [this](int v) { panel->msDialPEQGainI_DialChange(v); },
+        turnTo(panel->msDialPEQGainI(), [this](int v) { panel->DialChange(u"msDialPEQGainI", v); },
                position);
     }
     void turnComp(int n, int position) {
         turnTo(panel->compressor()->knob(n)->dial(),
-               [this, n](int v) { panel->msDial_Comp_DialChange(n, v); }, position);
+               [this, n](int v) { panel->DialChange(QStringLiteral("msDial_Comp%1").arg(n), v); }, position);
     }
     QString compLabel(int n) const { return panel->compressor()->knob(n)->valueText(); }
     curves::PointArray storedCurve(int in) const {
@@ -108,13 +108,13 @@ TEST_F(InputStrip, GainLabelSpellsDbByHowItWasSet) {
 
 TEST_F(InputStrip, QKnobGivesStepThreeUpTo99AndRedrawsTheGraph) {
     const auto before = sums();
-    turnTo(panel->msDialPEQQI(), [this](int v) { panel->msDialPEQQI_DialChange(v); }, 99);
+    turnTo(panel->msDialPEQQI(), [this](int v) { panel->DialChange(u"msDialPEQQI", v); }, 99);
     EXPECT_EQ(image.get(field::inEqQ(0, 0)), 3);
-    turnTo(panel->msDialPEQQI(), [this](int v) { panel->msDialPEQQI_DialChange(v); }, 100);
+    turnTo(panel->msDialPEQQI(), [this](int v) { panel->DialChange(u"msDialPEQQI", v); }, 100);
     EXPECT_EQ(image.get(field::inEqQ(0, 0)), 4);
     EXPECT_EQ(sent(), (std::vector<Payload>{{4, 4, 0, 0, 3}, {4, 4, 0, 0, 4}}));
     setGain(0, 0, 30);
-    panel->StoreInSection(0);
+    panel->equaliser()->StoreSection(0);
     EXPECT_NE(sums(), before);
     EXPECT_EQ(sums(), storedCurve(0));
 }
@@ -164,11 +164,12 @@ TEST_F(InputStrip, ReleasingResendsTheGainsWithBandFiveLast) {
     job().Timer2_Timer();
     EXPECT_EQ(job().JobState(), PacedJob::kIdle);
 
-    // edits while bypassed are stored and drawn but not sent
+    // a gain edited while bypassed is stored and drawn but not sent; the
+    // frequency goes out at once (the band is flat on the unit)
     panel->ImgBandI_Click(3);
     turnGain(100);
-    turnTo(panel->msDialPEQFreqI(), [this](int v) { panel->msDialPEQFreqI_DialChange(v); }, 10);
-    EXPECT_TRUE(sent().empty());
+    turnTo(panel->msDialPEQFreqI(), [this](int v) { panel->DialChange(u"msDialPEQFreqI", v); }, 10);
+    EXPECT_EQ(sent(), std::vector<Payload>{makePayload(Cmd::InEqFreq, 2, 3, 7)});
     EXPECT_EQ(image.get(inEqGain(2, 3)), 30);
     EXPECT_EQ(image.get(inEqFreq(2, 3)), 7);
     EXPECT_FALSE(isFlat(sums()));
@@ -203,9 +204,9 @@ TEST_F(InputStrip, FilterRefreshCanShowOneStepBelowAndEditsSendWhateverTheSwitch
     EXPECT_EQ(image.get(field::inHpfGain(1)), 2);
 
     panel->ImgHPI_Click(); // bypass off
-    turnTo(panel->hpf()->freqKnob()->dial(), [this](int v) { panel->msDialHPFFreqI_DialChange(v); },
+    turnTo(panel->hpf()->freqKnob()->dial(), [this](int v) { panel->DialChange(u"msDialHPFFreqI", v); },
            100);
-    turnTo(panel->lpf()->gainKnob()->dial(), [this](int v) { panel->msDialLPFGainI_DialChange(v); },
+    turnTo(panel->lpf()->gainKnob()->dial(), [this](int v) { panel->DialChange(u"msDialLPFGainI", v); },
            100);
     EXPECT_EQ(sent(), (std::vector<Payload>{{2, 1, 1, 0, 0}, {2, 2, 1, 70, 0}, {3, 3, 1, 80, 0}}));
 }
@@ -266,7 +267,7 @@ TEST_F(InputStrip, SideChainWithinItsFirstPositionsSendsNothingOnceStoredOne) {
 TEST_F(InputStrip, GateHoldStepFiveToSixShowsItsLabel) {
     image.set(field::gateHold(0), 5);
     refreshAll();
-    turnTo(panel->gate()->knob(1)->dial(), [this](int v) { panel->msDialGateHoldI_DialChange(v); },
+    turnTo(panel->gate()->knob(1)->dial(), [this](int v) { panel->DialChange(u"msDialGateHoldI", v); },
            6);
     EXPECT_EQ(image.get(field::gateHold(0)), 6);
     EXPECT_EQ(panel->gate()->knob(1)->valueText(), QString::fromStdString(scales::HoldLabels()[6]));
@@ -345,7 +346,8 @@ TEST_F(InputStrip, FocusCodesNameTheKnobsOfThePanel) {
 
     // the change handler of a focus code edits as the knob's own does
     panel->compressor()->knob(2)->dial()->setValue(60);
-    panel->DialChangeOfFocusCode(InputStripPanel::kFocusComp + 2);
+    const msDial* dial = panel->knobOfFocusCode(InputStripPanel::kFocusComp + 2)->dial();
+    panel->DialChange(dial->objectName(), dial->Value());
     EXPECT_EQ(sent(), std::vector<Payload>{comp(4, 0, 60)});
 }
 

@@ -15,7 +15,7 @@ class Limiter : public test::OutputPanelFixture {
 protected:
     LabelledKnob* knob(int n) { return panel->limiter()->knob(n); }
     void turnKnob(int n, int position) {
-        turnTo(knob(n)->dial(), [this, n](int v) { panel->msDial_Limit_DialChange(n, v); }, position);
+        turnTo(knob(n)->dial(), [this, n](int v) { panel->DialChange(QStringLiteral("msDial_Limit%1").arg(n), v); }, position);
     }
 };
 
@@ -107,8 +107,8 @@ TEST_F(Limiter, AKnobWithinTheSameStepSendsNothing) {
     EXPECT_EQ(sent(), (std::vector<Payload>{{12, 4, 0, 5, 0}}));
     turnKnob(2, 16); // still 5
     EXPECT_TRUE(sent().empty());
-    panel->msDial_Limit_DialChange(4, 50); // no such knob
-    panel->msDial_Limit_DialChange(-1, 50);
+    panel->DialChange(QStringLiteral("msDial_Limit%1").arg(4), 50); // no such knob
+    panel->DialChange(QStringLiteral("msDial_Limit%1").arg(-1), 50);
     EXPECT_TRUE(sent().empty());
 }
 

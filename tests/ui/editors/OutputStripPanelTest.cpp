@@ -31,7 +31,7 @@ protected:
     }
     std::string gainLabel() const { return panel->gainKnob()->valueText().toStdString(); }
     void turnGain(int position) {
-        turnTo(panel->msDialPEQGain(), [this](int v) { panel->msDialPEQGain_DialChange(v); },
+        turnTo(panel->msDialPEQGain(), [this](int v) { panel->DialChange(u"msDialPEQGain", v); },
                position);
     }
     // The curve the stored bands of an output sum to.
@@ -123,11 +123,11 @@ class BandKnob : public OutputStrip, public ::testing::WithParamInterface<KnobCa
 protected:
     void change(const std::string& name, int v) {
         if (name == "freq")
-            turnTo(panel->msDialPEQFreq(), [this](int x) { panel->msDialPEQFreq_DialChange(x); }, v);
+            turnTo(panel->msDialPEQFreq(), [this](int x) { panel->DialChange(u"msDialPEQFreq", x); }, v);
         else if (name == "gain")
             turnGain(v);
         else
-            turnTo(panel->msDialPEQQ(), [this](int x) { panel->msDialPEQQ_DialChange(x); }, v);
+            turnTo(panel->msDialPEQQ(), [this](int x) { panel->DialChange(u"msDialPEQQ", x); }, v);
     }
     QString labelOf(const std::string& name) const {
         if (name == "freq")
@@ -334,7 +334,7 @@ TEST_F(OutputStrip, BypassSweepSendsOneBandPerTickThenEndsTwoTicksLater) {
     EXPECT_TRUE(image == before);
 }
 
-TEST_F(OutputStrip, EditsWhileBypassedAreStoredAndDrawnButNotSent) {
+TEST_F(OutputStrip, GainEditsWhileBypassedAreStoredAndDrawnButNotSent) {
     setGain(0, 3, 10);
     panel->ImgPEQNum_Click(0);
     panel->ImgPEQbyPass_Click();
@@ -344,8 +344,9 @@ TEST_F(OutputStrip, EditsWhileBypassedAreStoredAndDrawnButNotSent) {
 
     panel->ImgBandO_Click(6);
     turnGain(100);
-    turnTo(panel->msDialPEQFreq(), [this](int v) { panel->msDialPEQFreq_DialChange(v); }, 40);
-    EXPECT_TRUE(sent().empty());
+    turnTo(panel->msDialPEQFreq(), [this](int v) { panel->DialChange(u"msDialPEQFreq", v); }, 40);
+    // the frequency goes out at once (the band is flat on the unit), the gain waits
+    EXPECT_EQ(sent(), std::vector<Payload>{makePayload(Cmd::OutEqFreq, 0, 6, 28)});
     EXPECT_EQ(gainLabel(), "12db");
     EXPECT_EQ(image.get(outEqGain(0, 6)), 30);
     EXPECT_EQ(image.get(outEqFreq(0, 6)), 28);
@@ -355,7 +356,7 @@ TEST_F(OutputStrip, EditsWhileBypassedAreStoredAndDrawnButNotSent) {
     expected.store(6, {28, 30, 2});
     EXPECT_EQ(sums(), expected.sums());
 
-    // the release resends the gains only: the frequency change stays behind
+    // the release resends the gains; the frequency is already on the unit
     panel->ImgPEQbyPass_Click();
     for (int i = 0; i < 4; ++i)
         job().Timer2_Timer();

@@ -62,16 +62,14 @@ protected:
     EditHistory& history() { return *w->history(); }
 };
 
-TEST_F(CopyChannel, SendsOnlyWhatDiffersAndStoresBypassedBandsWithoutSending) {
+TEST_F(CopyChannel, SendsOnlyWhatDiffersAndStoresBypassedGainsWithoutSending) {
     bypass.OutEqBypass[6] = true; // OUT7
     const QList<int> targets{1, 2, 3, 4, 5, 6, 7};
     const std::vector<Item> items = ChannelCopy::differences(image, Side::Output, 0, targets);
     int expected = 0;
     for (const Item& item : items) {
         EXPECT_NE(item.channel, 4) << "output 5 already equals output 1";
-        const bool band = item.cmd == Cmd::OutEqGain || item.cmd == Cmd::OutEqFreq ||
-                          item.cmd == Cmd::OutEqQ;
-        if (!(band && item.channel == 6))
+        if (!(item.cmd == Cmd::OutEqGain && item.channel == 6))
             ++expected;
     }
     EXPECT_EQ(items.size(), 6u * 4u);

@@ -49,7 +49,7 @@ protected:
         const int d = to > from ? 1 : -1;
         for (int s = from + d;; s += d) {
             dial->setValue(OutputStripPanel::kEqGain.knobFromStep(s));
-            out().msDialPEQGain_DialChange(dial->Value());
+            out().DialChange(u"msDialPEQGain", dial->Value());
             if (s == to)
                 break;
         }

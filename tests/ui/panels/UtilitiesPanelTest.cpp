@@ -1,4 +1,5 @@
 #include "core/netconfig/NetCommands.h"
+#include "core/netconfig/NetRecord.h"
 #include "link/Discovery.h"
 #include "tests/support/LoopbackUnits.h"
 #include "tests/support/RecordingNotifier.h"
@@ -125,6 +126,36 @@ TEST_F(UtilitiesTest, MarkerClicksWarnOrTick) {
     EXPECT_EQ(notifier.shown.size(), 1);
 }
 
+TEST_F(UtilitiesTest, TheSubnetAdviceNamesBothAddressesAndWhatToChange) {
+    scan();
+    deliver(unitRecord(2, {192, 168, 2, 9}), "127.0.1.3");
+    panel.Label5_Click(0);
+    const QString computer = discovery.computerAddress();
+    ASSERT_FALSE(computer.isEmpty());
+    const QString network = computer.left(computer.lastIndexOf(QLatin1Char('.')) + 1);
+    for (const QString& advice : {panel.status()->text(), panel.Label5(0)->toolTip()}) {
+        EXPECT_TRUE(advice.contains(QStringLiteral("This computer is %1 and the unit 192.168.2.9").arg(computer)))
+            << advice.toStdString();
+        EXPECT_TRUE(advice.contains(QStringLiteral("tick Modify, type a free address that starts with %1 and press SET")
+                                        .arg(network)))
+            << advice.toStdString();
+    }
+}
+
+TEST_F(UtilitiesTest, EachEntryShowsItsUnitsMac) {
+    scan();
+    const NetRecord a = unitRecord(1, {192, 168, 1, 7});
+    const NetRecord b = unitRecord(0x2C, {192, 168, 1, 8});
+    deliver(a, "127.0.0.2");
+    deliver(b, "127.0.0.3");
+    for (int k = 0; k < 2; ++k) {
+        const NetRecord& r = k == 0 ? a : b;
+        EXPECT_FALSE(panel.LblUnitMac(k)->isHidden());
+        EXPECT_EQ(panel.LblUnitMac(k)->text(), QStringLiteral("MAC ") + QString::fromStdString(macText(r.mac())));
+    }
+    EXPECT_NE(panel.LblUnitMac(0)->text(), panel.LblUnitMac(1)->text());
+}
+
 class SettingsTest : public UtilitiesTest {
 protected:
     void SetUp() override {
@@ -139,6 +170,15 @@ protected:
     void tickAndType(const QString& text) {
         msg().LblEdit_Click(0);
         msg().TxtEdit(1)->setText(text);
+    }
+    // SET, its confirmation answered OK and taken off the record.
+    void pressSet() {
+        const qsizetype before = notifier.shown.size();
+        msg().LblEdit_Click(1);
+        ASSERT_GT(notifier.shown.size(), before);
+        EXPECT_TRUE(notifier.shown[before].question);
+        EXPECT_TRUE(notifier.shown[before].text.startsWith(QStringLiteral("Change the unit's address from ")));
+        notifier.shown.removeAt(before);
     }
     const NetRecord unit = unitRecord(1, {192, 168, 1, 7});
 };
@@ -206,9 +246,42 @@ TEST_F(SettingsTest, SameSettingAndBadAddressesSendNothing) {
     EXPECT_FALSE(hub.receive(none, 50)) << "nothing reached the network";
 }
 
+TEST_F(SettingsTest, OpeningOnAUnitFillsEveryFieldFromItsRecord) {
+    msg().Label4_Click(4); // an empty entry first: its fields must not stay
+    panel.Label41_Click(1);
+    const QStringList expected{QStringLiteral("0:1A:2B:3C:4D:1:"), QStringLiteral("192.168.1.7"),
+                               QStringLiteral("8233"),           QStringLiteral("192.168.1.2"),
+                               QStringLiteral("1500"),           QStringLiteral("192.168.1.1"),
+                               QStringLiteral("3"),              QStringLiteral("115200"),
+                               QStringLiteral("A1 B2 1")};
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(msg().TxtEdit(i)->text(), expected[i]) << i;
+    EXPECT_TRUE(msg().ImgSetIP()->isHidden());
+}
+
+TEST_F(SettingsTest, SetAsksFirstNamingTheOldAndTheNewAddress) {
+    tickAndType(QStringLiteral("192.168.1.070"));
+    notifier.answers = {false};
+    msg().LblEdit_Click(1);
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_TRUE(notifier.shown[0].question);
+    EXPECT_TRUE(notifier.shown[0].text.startsWith(
+        QStringLiteral("Change the unit's address from 192.168.1.7 to 192.168.1.70?")))
+        << notifier.shown[0].text.toStdString();
+    EXPECT_FALSE(discovery.AwaitingSetReply());
+    QNetworkDatagram none;
+    EXPECT_FALSE(hub.receive(none, 50)) << "nothing reached the network";
+
+    notifier.answers = {true};
+    msg().LblEdit_Click(1);
+    EXPECT_TRUE(discovery.AwaitingSetReply());
+    QNetworkDatagram cmd;
+    EXPECT_TRUE(hub.receive(cmd));
+}
+
 TEST_F(SettingsTest, ALeadingZeroIsANewTextAndIsSent) {
     tickAndType(QStringLiteral("192.168.1.07"));
-    msg().LblEdit_Click(1);
+    pressSet();
     EXPECT_TRUE(notifier.shown.isEmpty());
     EXPECT_TRUE(discovery.AwaitingSetReply());
     EXPECT_EQ(discovery.ExpectedReplyAddress(), QStringLiteral("192.168.1.7"));
@@ -219,7 +292,7 @@ TEST_F(SettingsTest, ALeadingZeroIsANewTextAndIsSent) {
 
 TEST_F(SettingsTest, TheReplyFromTheNewAddressUpdatesTheEntryAndSaysSettingOk) {
     tickAndType(QStringLiteral("127.0.2.70"));
-    msg().LblEdit_Click(1);
+    pressSet();
     ASSERT_TRUE(discovery.AwaitingSetReply());
     NetRecord after = unit;
     after.setUnit({127, 0, 2, 70}, 8233);
@@ -238,7 +311,7 @@ TEST_F(SettingsTest, TheReplyFromTheNewAddressUpdatesTheEntryAndSaysSettingOk) {
 
 TEST_F(SettingsTest, AReplyFromAnotherAddressSaysErrorAndChangesNothing) {
     tickAndType(QStringLiteral("192.168.1.70"));
-    msg().LblEdit_Click(1);
+    pressSet();
     deliver(unitRecord(1, {192, 168, 1, 70}), "127.0.0.9");
     EXPECT_EQ(notifier.texts(), QStringList{QStringLiteral("error")});
     EXPECT_EQ(panel.Label41(1)->text(), QStringLiteral("device IP:192.168.1.7 PORT: 8233"));
