@@ -5,7 +5,6 @@
 #include "link/Discovery.h"
 #include "link/LinkSession.h"
 #include "link/LinkTarget.h"
-#include "link/SocketTransport.h"
 #include "link/SerialAccess.h"
 #include "ui/app/FileChooser.h"
 #include "ui/app/LinkIndicator.h"
@@ -377,7 +376,9 @@ void FrmMain::connectDiagram() {
 }
 
 void FrmMain::wireSession() {
-    connect(&session_, &LinkSession::label6Changed, label6_, &QLabel::setText);
+    connect(&session_, &LinkSession::socketReported, label6_, [this](LinkSession::SocketReport report, int state) {
+        label6_->setText(status::label6Text(report, state));
+    });
     connect(&session_, &LinkSession::linkStarted, this, [this] {
         CloseModeFrame();
         imgLink_->setPictureOf(ImgLinkN);
@@ -393,7 +394,9 @@ void FrmMain::wireSession() {
         notifier_.message(QStringLiteral("未能联机!进入演示模式"), Notifier::Icon::Information, kTitle);
     });
     connect(&session_, &LinkSession::linkLost, this,
-            [this](const QString& detail) { lblStatus_->setText(status::linkLost(detail)); });
+            [this](const QString& detail, bool deviceGone) {
+                lblStatus_->setText(status::linkLost(detail, deviceGone));
+            });
     connect(&session_, &LinkSession::storeUnconfirmed, this,
             [this](int m) { lblStatus_->setText(status::storeUnconfirmed(m)); });
     connect(&session_, &LinkSession::checksumError, this, [this](int received, int computed) {
@@ -446,7 +449,14 @@ void FrmMain::applyReceivedImage() {
 
 void FrmMain::Combo1_Click() {
     const QString text = combo1_->currentText();
-    if (session_.selectTarget(text) == LinkSession::Selection::SerialFailed) {
+    const LinkSession::Selection selection = session_.selectTarget(text);
+    if (selection == LinkSession::Selection::Refused) {
+        // Digits and full stops that are no address: nothing goes to a
+        // name resolver.
+        lblStatus_->setText(status::targetRefused(text));
+        return;
+    }
+    if (selection == LinkSession::Selection::SerialFailed) {
         // The box keeps its text; the status line says what the user can do.
         if (serialAccessDenied(text))
             lblStatus_->setText(serialPermissionHint(text));
@@ -466,7 +476,7 @@ void FrmMain::ImgLink_Click() {
 }
 
 void FrmMain::FrmMain_Load() {
-    session_.Online = false;
+    session_.enterDemoMode();
     imgLink_->setPictureOf(ImgLinkN);
     picConfigure_->ImgGetData()->setPictureOf(ImgUpdateOff);
     ResetButtonImages();
@@ -513,8 +523,7 @@ void FrmMain::FrmMain_Load() {
         // the user makes a link.
         combo1_->setEditText(QStringLiteral("NONE"));
         combo1_->addItem(QStringLiteral("NONE"));
-        session_.SerialBlocked = true;
-        session_.UseSerial = true;
+        session_.useNoPath();
         return;
     }
     // The first port is selected and probed at once; any failure leaves
@@ -523,9 +532,8 @@ void FrmMain::FrmMain_Load() {
     Combo1_Click();
     combo1_->addItem(QStringLiteral("NONE"));
     ImgLink_Click();
-    session_.SerialBlocked = false;
-    session_.UseSerial = true;
-    session_.Online = true;
+    session_.useSerialPath();
+    session_.assumeOnline();
 }
 
 void FrmMain::ResetButtonImages() {
@@ -549,7 +557,7 @@ void FrmMain::RefreshAllEditors(bool afterReceive) {
     if (history_)
         history_->clear();
     HideAllPanels();
-    session_.SendEnabled = false;
+    session_.holdSends();
     // The editors refresh here from the image, in the order the unit's
     // panels expect; none of them sends while SendEnabled is false.
     picPEQ_->RefreshOutputStrip(0);
@@ -561,7 +569,7 @@ void FrmMain::RefreshAllEditors(bool afterReceive) {
     // The session clears every bypass flag after a received image.
     if (afterReceive)
         picPEQIn_->ImgGEQbyPass()->setPictureOf(ImgEQON);
-    session_.SendEnabled = true;
+    session_.resumeSends();
     picConfigure_->setVisible(true);
     imgOver_->setPictureOf(ImgOverS);
 }
@@ -680,10 +688,7 @@ void FrmMain::RebuildTargetList() {
         return;
     // The TCP socket's local address while it is connected, else the
     // computer's address as discovery found it.
-    QString computer;
-    if (const auto* tcp = qobject_cast<const SocketTransport*>(session_.tcpTransport());
-        tcp && tcp->state() == SocketTransport::Connected)
-        computer = tcp->localAddressText();
+    QString computer = session_.connectedLocalAddress();
     if (computer.isEmpty())
         computer = options_.discovery->computerAddress();
     qr::RebuildTargetList(combo1_, options_.ports, *options_.discovery, computer);

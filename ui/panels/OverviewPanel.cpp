@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace qr {
 
 using namespace pictures;
@@ -157,6 +159,10 @@ OverviewPanel::OverviewPanel(LinkSession& session, Notifier& notifier, Host host
     connect(&session_, &LinkSession::imageFrameEnded, picDialog_, &QWidget::hide);
     connect(&session_, &LinkSession::waitEnded, this, &OverviewPanel::onWaitEnded);
     connect(&session_, &LinkSession::waitTimedOut, this, &OverviewPanel::onWaitTimedOut);
+    connect(&session_, &LinkSession::imageApplied, this, [this] {
+        if (recalling_ >= 0)
+            showMode(std::exchange(recalling_, -1));
+    });
 }
 
 void OverviewPanel::ToggleStore() {
@@ -229,9 +235,9 @@ void OverviewPanel::ImgNumber_Click(int k) {
             showWait(imgUpload_, k);
             session_.startWait(LinkSession::WaitAction::Recall, 10);
             disableWindowForWait();
+            recalling_ = k;
+            storing_ = -1;
             session_.RequestImage(k);
-            label1_->setText(QStringLiteral("MODE:  ") + number);
-            label1_->setEnabled(true);
         }
     } else {
         return;
@@ -240,12 +246,12 @@ void OverviewPanel::ImgNumber_Click(int k) {
 }
 
 void OverviewPanel::StoreMemory() {
+    storing_ = storeSlot_;
+    recalling_ = -1;
     session_.WriteImage(storeSlot_);
     showWait(imgDnload_, storeSlot_);
     session_.startWait(LinkSession::WaitAction::Store, 5);
     disableWindowForWait();
-    label1_->setText(QStringLiteral("MODE:  ") + QString::number(storeSlot_ + 1));
-    label1_->setEnabled(true);
     closeFrame();
 }
 
@@ -272,6 +278,8 @@ void OverviewPanel::ImgGetData_MouseDown() { imgGetData_->setPictureOf(ImgUpdate
 void OverviewPanel::ImgGetData_MouseUp() {
     imgGetData_->setPictureOf(ImgUpdateOff);
     CloseModeFrame();
+    storing_ = -1;
+    recalling_ = -1;
     session_.RequestImage(kCurrentSettings);
     imgAction_->setPictureOf(ImgUpdateOff);
     session_.startWait(LinkSession::WaitAction::Update, 2);
@@ -279,7 +287,14 @@ void OverviewPanel::ImgGetData_MouseUp() {
         host_.setWindowEnabled(false);
 }
 
+void OverviewPanel::showMode(int k) {
+    label1_->setText(QStringLiteral("MODE:  ") + QString::number(k + 1));
+    label1_->setEnabled(true);
+}
+
 void OverviewPanel::onStoreAcknowledged() {
+    if (storing_ >= 0)
+        showMode(std::exchange(storing_, -1));
     if (!picDialog_->isHidden()) {
         picDialog_->hide();
         if (host_.setWindowEnabled)
@@ -295,6 +310,9 @@ void OverviewPanel::onWaitEnded() {
 }
 
 void OverviewPanel::onWaitTimedOut(LinkSession::WaitAction action) {
+    // An unconfirmed store or a recall without its image leaves Label1 as it was.
+    storing_ = -1;
+    recalling_ = -1;
     switch (action) {
     case LinkSession::WaitAction::Recall:
         imgUpload_->setPictureOf(imgRecallOff);
