@@ -1,5 +1,6 @@
 #include "ui/widgets/Fader.h"
 
+#include "core/scales/Scales.h"
 #include "ui/widgets/AccessibleFader.h"
 
 #include <QAccessible>
@@ -36,6 +37,21 @@ QRectF Fader::areaTwips() const {
 
 QSize Fader::sizeHint() const { return size(); }
 
+const std::vector<Fader::ScaleMark>& Fader::scaleMarks() {
+    static const std::vector<ScaleMark> marks = [] {
+        std::vector<ScaleMark> m;
+        const auto text = [](int level) {
+            const QString t = QString::fromStdString(scales::label(Scale::Level, level));
+            return level > 80 ? QLatin1Char('+') + t : t;
+        };
+        m.push_back({FaderGeometry::kMaxLevel, text(FaderGeometry::kMaxLevel)});
+        for (int level = 80; level >= 0; level -= 10)
+            m.push_back({level, text(level)});
+        return m;
+    }();
+    return marks;
+}
+
 QPointF Fader::toLocal(double xTwips, double yTwips) const {
     const QRectF a = areaTwips();
     return {(xTwips - a.left()) / kTw, (yTwips - a.top()) / kTw};
@@ -71,8 +87,16 @@ void Fader::paintEvent(QPaintEvent*) {
         const QPointF b = toLocal(geometry_.knobLeft(index_), geometry_.levelY(k));
         p.drawLine(a, b);
     }
-    const QPointF zeroA = toLocal(geometry_.knobLeft(index_) + geometry_.knobWidth, geometry_.levelY(80));
-    p.drawLine(zeroA, zeroA + QPointF(6, 0));
+
+    // The dB numbers, right of the knob's column (the 0 marks the unity level).
+    QFont small = font();
+    small.setPixelSize(7);
+    p.setFont(small);
+    const double textLeft = toLocal(geometry_.knobLeft(index_) + geometry_.knobWidth, 0).x() + 1;
+    for (const ScaleMark& mark : scaleMarks()) {
+        const double y = toLocal(0, geometry_.levelY(mark.level)).y();
+        p.drawText(QRectF(textLeft, y - 5, width() - textLeft, 10), Qt::AlignLeft | Qt::AlignVCenter, mark.text);
+    }
 
     // The slot.
     const QPointF top = toLocal(cx, geometry_.trackTop);

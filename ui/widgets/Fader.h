@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <vector>
+
 class QLabel;
 
 namespace qr {
@@ -55,6 +57,14 @@ public:
     QRectF areaTwips() const;
 
     QSize sizeHint() const override;
+
+    // The dB numbers printed beside the track: every 10 dB from the top
+    // (+6) down to OFF, each with the level it stands at.
+    struct ScaleMark {
+        int level;
+        QString text;
+    };
+    static const std::vector<ScaleMark>& scaleMarks();
 
     // What the keys and assistive tools ask of the panel.
     void requestStep(int delta) { emit stepRequested(delta); }

@@ -7,6 +7,8 @@
 #include "ui/widgets/PictureButton.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QtMath>
 #include <QLabel>
 #include <QTest>
 
@@ -56,6 +58,32 @@ TEST(FaderGeometryTest, PlacementClampsToTheTrackAndColumnsHaveGaps) {
     EXPECT_FALSE(g.columnAt(g.knobLeft(3) + g.knobWidth + 10).has_value());
     EXPECT_DOUBLE_EQ(g.levelY(86), g.trackTop);
     EXPECT_DOUBLE_EQ(g.levelY(0), g.trackBottom);
+}
+
+// The scale reads in dB: every 10 dB from the top down to OFF, each number
+// where the fader's own label reads it, drawn inside the widget.
+TEST(FaderScaleTest, NumbersStandAtTheLevelsTheyName) {
+    const auto& marks = Fader::scaleMarks();
+    ASSERT_FALSE(marks.empty());
+    EXPECT_EQ(marks.front().text, "+6");
+    EXPECT_EQ(marks.back().text, "OFF");
+    for (const Fader::ScaleMark& m : marks) {
+        const std::string own = levelLabel(m.level);
+        EXPECT_EQ(m.text.toStdString(), m.level > 80 ? "+" + own : own) << m.level;
+    }
+    const FaderGeometry g = FaderGeometry::outputs();
+    Fader fader(g, 0);
+    fader.setKnobCentre(g.trackBottom); // the knob out of the way of the 0 dB number
+    QImage img(fader.size(), QImage::Format_ARGB32);
+    img.fill(Qt::black);
+    fader.render(&img);
+    const double knobRight = (g.knobLeft(0) + g.knobWidth - fader.areaTwips().left()) / g.kTwipsPerPixel;
+    const int y0dB = qRound((g.levelY(80) - fader.areaTwips().top()) / g.kTwipsPerPixel);
+    int lit = 0;
+    for (int x = qCeil(knobRight) + 1; x < img.width(); ++x)
+        for (int y = y0dB - 3; y <= y0dB + 3; ++y)
+            lit += qGray(img.pixel(x, y)) > 60;
+    EXPECT_GT(lit, 3) << "no number drawn beside 0 dB";
 }
 
 class FaderPanelTest : public LinkedRig {
