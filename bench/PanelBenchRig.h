@@ -48,10 +48,9 @@ public:
             image.set(field::outEqGain(0, b), static_cast<std::uint8_t>((b * 7) % 31));
         session.attach(&image, &bypass);
         session.setSerialTransport(&serial);
-        session.Online = true;
-        session.UseSerial = true;
-        session.SerialBlocked = false;
-        session.SendEnabled = true;
+        session.assumeOnline();
+        session.useSerialPath();
+        session.resumeSends();
     }
 
     // One knob step as the knob's DialChange delivers it: the position is

@@ -9,7 +9,7 @@ namespace {
 // One SendOut in demo mode: framing and the diagnostic line, no transport.
 void BM_SendOutDemo(benchmark::State& state) {
     qr::LinkSession session;
-    session.SendEnabled = true;
+    session.resumeSends();
     std::uint8_t v = 0;
     for (auto _ : state) {
         session.SendOut(10, 3, 0, 4, v++);

@@ -76,9 +76,9 @@ quint16 Discovery::localPort() const {
     return socket_->state() == QAbstractSocket::BoundState ? socket_->localPort() : options_.localPort;
 }
 
-void Discovery::fail(const QString& text) {
-    errorText_ = text;
-    emit failed(text);
+void Discovery::fail(Failure::Kind kind, const QString& address, quint16 port) {
+    failure_ = Failure{kind, address, port, socket_->errorString()};
+    emit failed(failure_);
 }
 
 bool Discovery::ensureBound() {
@@ -90,14 +90,14 @@ bool Discovery::ensureBound() {
     // Shared, so that a unit simulator on this computer can use the port too.
     if (!socket_->bind(options_.bindAddress, options_.localPort,
                        QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
-        fail(tr("Cannot use UDP port %1: %2").arg(options_.localPort).arg(socket_->errorString()));
+        fail(Failure::Kind::Bind, QString(), options_.localPort);
         return false;
     }
     return true;
 }
 
 bool Discovery::scan() {
-    errorText_.clear();
+    failure_ = Failure{};
     scanning_ = true;
     deviceCount_ = 0;
     emit scanStarted();
@@ -105,10 +105,7 @@ bool Discovery::scan() {
     if (ok) {
         const QByteArray probe(ProbeText.data(), static_cast<qsizetype>(ProbeText.size()));
         if (socket_->writeDatagram(probe, options_.broadcast, options_.remotePort) != probe.size()) {
-            fail(tr("Cannot send the discovery probe to %1:%2: %3")
-                     .arg(options_.broadcast.toString())
-                     .arg(options_.remotePort)
-                     .arg(socket_->errorString()));
+            fail(Failure::Kind::Probe, options_.broadcast.toString(), options_.remotePort);
             ok = false;
         }
     }
@@ -178,7 +175,7 @@ void Discovery::Winsock2_DataArrival(const QByteArray& datagram, const QHostAddr
 }
 
 bool Discovery::SendDeviceSettings(const Ipv4& newAddress) {
-    errorText_.clear();
+    failure_ = Failure{};
     if (!ensureBound())
         return false;
     const SetPacketBytes packet =
@@ -189,10 +186,7 @@ bool Discovery::SendDeviceSettings(const Ipv4& newAddress) {
     const QByteArray bytes(reinterpret_cast<const char*>(packet.data()), static_cast<qsizetype>(packet.size()));
     if (socket_->writeDatagram(bytes, options_.broadcast, options_.remotePort) != bytes.size()) {
         awaitingSetReply_ = false;
-        fail(tr("Cannot send the settings to %1:%2: %3")
-                 .arg(options_.broadcast.toString())
-                 .arg(options_.remotePort)
-                 .arg(socket_->errorString()));
+        fail(Failure::Kind::Settings, options_.broadcast.toString(), options_.remotePort);
         return false;
     }
     return true;

@@ -43,7 +43,7 @@ public:
     const Options& options() const { return options_; }
 
     // Starts a scan: the probe goes out and Timer6 runs. False when the
-    // socket could not be bound or the probe not sent (errorText() says why);
+    // socket could not be bound or the probe not sent (failure() says why);
     // the scan still ends with Timer6 then.
     bool scan();
     // End of the scan.
@@ -74,7 +74,15 @@ public:
     void Winsock2_DataArrival(const QByteArray& datagram, const QHostAddress& sender);
     // The last discovery datagram in hex, for diagnosis.
     const QString& RxText() const { return rxText_; }
-    const QString& errorText() const { return errorText_; }
+    // What failed last; the window words it.
+    struct Failure {
+        enum class Kind { None, Bind, Probe, Settings };
+        Kind kind = Kind::None;
+        QString address; // where the datagram went (Probe, Settings)
+        quint16 port = 0;  // the local port (Bind) or the units' port
+        QString detail;  // the platform's words
+    };
+    const Failure& failure() const { return failure_; }
 
 signals:
     void scanStarted();
@@ -86,12 +94,12 @@ signals:
     // The reply came from another address than the one set.
     void settingsReplyWrong();
     // The socket could not be bound or a datagram not sent.
-    void failed(const QString& text);
+    void failed(const qr::Discovery::Failure& failure);
 
 private:
     bool ensureBound();
     void readPending();
-    void fail(const QString& text);
+    void fail(Failure::Kind kind, const QString& address, quint16 port);
     QHostAddress resolveComputerAddress() const;
 
     Options options_;
@@ -107,7 +115,7 @@ private:
     bool awaitingSetReply_ = false;
     QString expectedReplyAddress_;
     QString rxText_;
-    QString errorText_;
+    Failure failure_;
 };
 
 } // namespace qr

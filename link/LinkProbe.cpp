@@ -43,6 +43,9 @@ bool LinkProbe::lost() {
     }
 }
 
-void LinkProbe::failed() { setState(LinkState::Idle); }
+void LinkProbe::failed() {
+    timer1_->stop();
+    setState(LinkState::Demo);
+}
 
 } // namespace qr

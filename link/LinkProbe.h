@@ -9,11 +9,11 @@ namespace qr {
 // Where the link to a unit stands. The window shows it (caption, Link
 // button, status line); the session's flags follow from it.
 enum class LinkState {
-    Idle,       // no link attempt yet, or a connection attempt failed
+    Idle,       // no link attempt yet
     Connecting, // the socket is connecting; the probe follows
     Probing,    // the probe is out and Timer1 runs
     Linked,     // the unit answered the probe
-    Demo,       // the probe went unanswered: demonstration mode
+    Demo,       // the probe went unanswered or the connection failed: demonstration mode
     Lost,       // the linked transport went away: demonstration mode
 };
 
@@ -36,7 +36,7 @@ public:
     // The transport in use went away. True when that ended a link or a
     // probe (the user is told); an idle or demo link only stays so.
     bool lost();
-    // The connection attempt failed.
+    // The connection attempt failed: demonstration mode, as after a time-out.
     void failed();
 
 signals:

@@ -19,36 +19,21 @@ QByteArray toBytes(std::span<const std::uint8_t> bytes) {
 }
 } // namespace
 
-class LinkSession::ParserListener : public ReceiveParser::Listener {
-public:
-    explicit ParserListener(LinkSession& s) : s_(s) {}
-    void onLinkAnswer() override { s_.onLinkAnswer(); }
-    void onPartATaken() override { s_.onPartATaken(); }
-    void onStoreAck() override { s_.onStoreAck(); }
-    void onImage(RxImageView image) override { s_.onImage(image); }
-
-private:
-    LinkSession& s_;
-};
-
 LinkSession::LinkSession(QObject* parent)
-    : QObject(parent), parser_(std::make_unique<ReceiveParser>()),
-      listener_(std::make_unique<ParserListener>(*this)), probe_(new LinkProbe(this)),
-      wait_(new ImageWait(this)), job_(new PacedJob(this)) {
-    parser_->setListener(listener_.get());
+    : QObject(parent), exchange_(*this, *this), probe_(new LinkProbe(this)), timer3_(new QTimer(this)),
+      job_(new PacedJob(this)) {
     connect(probe_, &LinkProbe::timeout, this, &LinkSession::Timer1_Timer);
     connect(probe_, &LinkProbe::stateChanged, this, &LinkSession::linkStateChanged);
-    connect(wait_, &ImageWait::countDownChanged, this, &LinkSession::countDownChanged);
-    connect(wait_, &ImageWait::ended, this, &LinkSession::waitEnded);
-    connect(wait_, &ImageWait::timedOut, this, &LinkSession::waitTimedOut);
-    connect(wait_, &ImageWait::storeUnconfirmed, this, &LinkSession::storeUnconfirmed);
+    timer3_->setObjectName(QStringLiteral("Timer3"));
+    timer3_->setInterval(1200);
+    connect(timer3_, &QTimer::timeout, this, &LinkSession::Timer3_Timer);
 }
 
 QTimer* LinkSession::Timer1() const { return probe_->Timer1(); }
 LinkState LinkSession::linkState() const { return probe_->state(); }
-QTimer* LinkSession::Timer3() const { return wait_->Timer3(); }
-int LinkSession::CountDown() const { return wait_->CountDown(); }
-LinkSession::WaitAction LinkSession::waitAction() const { return wait_->action(); }
+QTimer* LinkSession::Timer3() const { return timer3_; }
+int LinkSession::CountDown() const { return exchange_.countDown(); }
+LinkSession::WaitAction LinkSession::waitAction() const { return exchange_.waitAction(); }
 
 LinkSession::~LinkSession() = default;
 
@@ -99,32 +84,47 @@ void LinkSession::clearText2() {
 }
 
 void LinkSession::TransmitPacket() {
-    if (!SendEnabled)
+    if (!sendEnabled_)
         return;
 
     text2_ = QString::fromStdString(diagnosticLine(txPacket_));
     emit text2Changed(text2_);
 
     const QByteArray bytes = toBytes(txPacket_);
-    if (!UseSerial) {
-        if (!Online)
+    if (!useSerial_) {
+        if (!online_)
             return;
         if (!tcp_ || !tcp_->write(bytes)) {
             // The packet is lost; later packets take the serial path, which
             // is blocked while TCP is selected, until the link is made again.
-            UseSerial = true;
+            useSerial_ = true;
             return;
         }
     } else {
-        if (SerialBlocked || !Online)
+        if (serialBlocked_ || !online_)
             return;
         const bool ok = serial_ && (serial_->isOpen() || serial_->open()) && serial_->write(bytes);
         if (!ok) {
-            SerialBlocked = true;
+            serialBlocked_ = true;
             return;
         }
     }
     emit packetHandedOver();
+}
+
+void LinkSession::useSerialPath() {
+    useSerial_ = true;
+    serialBlocked_ = false;
+}
+
+void LinkSession::useTcpPath() {
+    useSerial_ = false;
+    serialBlocked_ = true;
+}
+
+void LinkSession::useNoPath() {
+    useSerial_ = true;
+    serialBlocked_ = true;
 }
 
 // ---- target selection and link ----------------------------------------------
@@ -145,17 +145,23 @@ Transport* LinkSession::transportInUse() const {
     return nullptr;
 }
 
+QString LinkSession::connectedLocalAddress() const {
+    if (!socket_ || socket_->state() != SocketTransport::Connected)
+        return {};
+    return socket_->localAddressText();
+}
+
 void LinkSession::onTransportClosed(Transport* t) {
     const QString detail = std::exchange(transportError_, QString());
     if (!t || t != transportInUse())
         return;
     // Closed on our side too, so that the next link starts afresh.
     t->close();
-    Online = false;
+    online_ = false;
     if (socket_ && t == tcp_)
-        emit label6Changed(QString::number(socket_->state()));
+        emit socketReported(SocketReport::State, socket_->state());
     if (probe_->lost())
-        emit linkLost(detail);
+        emit linkLost(detail, t == serial_ && detail.isEmpty());
 }
 
 LinkSession::Selection LinkSession::selectTarget(const QString& text) {
@@ -164,46 +170,43 @@ LinkSession::Selection LinkSession::selectTarget(const QString& text) {
         serial_->close();
     if (socket_ && socket_->state() != SocketTransport::Closed)
         socket_->close();
-    SerialBlocked = true;
-    UseSerial = true;
-    if (text == QStringLiteral("NONE"))
-        return Selection::None;
-
-    if (!isNetworkTarget(text)) {
-        SerialBlocked = false;
+    useNoPath();
+    const LinkTarget t = LinkTarget::parse(text, defaultTcpPort_);
+    switch (t.kind) {
+    case LinkTarget::Kind::None: return Selection::None;
+    case LinkTarget::Kind::Invalid: return Selection::Refused;
+    case LinkTarget::Kind::Serial: {
+        useSerialPath();
         bool opened = false;
         if (port_) {
-            port_->setPortName(text);
+            port_->setPortName(t.port);
             opened = port_->open();
         } else if (serial_) {
             opened = serial_->open();
         }
         if (!opened) {
-            SerialBlocked = true;
+            serialBlocked_ = true;
             return Selection::SerialFailed;
         }
-        emit label6Changed(QString::number(socket_ ? socket_->state() : 0));
+        emit socketReported(SocketReport::State, socket_ ? socket_->state() : 0);
         return Selection::Serial;
     }
-
-    SerialBlocked = true;
-    UseSerial = false;
-    if (socket_) {
-        const auto [host, port] = parseNetworkTarget(text, defaultTcpPort_);
-        socket_->setRemote(host, port);
+    case LinkTarget::Kind::Network: break;
     }
+    useTcpPath();
+    if (socket_)
+        socket_->setRemote(t.host, t.tcpPort);
     return Selection::Tcp;
 }
 
 void LinkSession::sendProbe() {
-    SendOut(kLinkProbe);
-    Online = false;
+    exchange_.probe();
+    online_ = false;
     probe_->probing();
-    parser_->clearText();
 }
 
 void LinkSession::link() {
-    Online = true;
+    online_ = true;
     if (isNetworkTarget(target_)) {
         const int state = socket_ ? socket_->state() : SocketTransport::Closed;
         if (state == SocketTransport::Connected) {
@@ -211,14 +214,13 @@ void LinkSession::link() {
             // below. The first probe drops Online, so raise it again for the
             // second one to leave the computer too.
             sendProbe();
-            Online = true;
+            online_ = true;
         } else if (state != SocketTransport::Closed) {
             socket_->close();
-            emit label6Changed(QString::number(socket_->state()));
+            emit socketReported(SocketReport::State, socket_->state());
             return;
         } else {
-            SerialBlocked = true;
-            UseSerial = false;
+            useTcpPath();
             if (socket_) {
                 const auto [host, port] = parseNetworkTarget(target_, defaultTcpPort_);
                 socket_->setRemote(host, port);
@@ -234,25 +236,23 @@ void LinkSession::link() {
 
 void LinkSession::Winsock1_Connect() {
     const int state = socket_ ? socket_->state() : SocketTransport::Closed;
-    switch (state) {
-    case SocketTransport::Closed:
-        probe_->failed();
-        emit label6Changed(QStringLiteral("网络关闭，未连接到设备！"));
-        break;
-    case SocketTransport::Connected:
-        emit label6Changed(QStringLiteral("网络开启成功，已连接控制板！  "));
+    if (state == SocketTransport::Connected) {
+        emit socketReported(SocketReport::Connected, state);
         emit linkStarted();
-        Online = true;
+        online_ = true;
         sendProbe();
-        break;
-    case SocketTransport::Error:
-        probe_->failed();
-        emit label6Changed(QStringLiteral("sckError  9 错误 "));
-        break;
+        return;
+    }
+    // No connection: whatever was linked before, the window is in
+    // demonstration mode now, as after an unanswered probe, without a box.
+    online_ = false;
+    probe_->failed();
+    switch (state) {
+    case SocketTransport::Closed: emit socketReported(SocketReport::Closed, state); break;
+    case SocketTransport::Error: emit socketReported(SocketReport::Error, state); break;
     default:
-        probe_->failed();
         socket_->close();
-        emit label6Changed(QStringLiteral("网络关闭，未连接到设备"));
+        emit socketReported(SocketReport::Failed, state);
         break;
     }
 }
@@ -260,14 +260,12 @@ void LinkSession::Winsock1_Connect() {
 void LinkSession::Timer1_Timer() {
     // Demonstration mode is set before the box opens: an answer that comes
     // while it is shown then links cleanly.
-    Online = false;
+    online_ = false;
     probe_->timedOut();
     emit probeTimedOut();
 }
 
 // ---- receive path -----------------------------------------------------------
-
-void LinkSession::clearRxText() { parser_->clearText(); }
 
 void LinkSession::Serial_DataArrival(const QByteArray& bytes) { feed(false, bytes); }
 
@@ -289,8 +287,8 @@ void LinkSession::feed(bool tcp, const QByteArray& bytes) {
     pending_.append({tcp, bytes});
     while (!pending_.isEmpty()) {
         const auto [isTcp, chunk] = pending_.takeFirst();
-        parser_->feed(isTcp ? TransportKind::Tcp : TransportKind::Serial,
-                      std::span(reinterpret_cast<const std::uint8_t*>(chunk.constData()),
+        exchange_.feed(isTcp ? TransportKind::Tcp : TransportKind::Serial,
+                       std::span(reinterpret_cast<const std::uint8_t*>(chunk.constData()),
                                 static_cast<std::size_t>(chunk.size())));
     }
     feeding_ = false;
@@ -298,41 +296,40 @@ void LinkSession::feed(bool tcp, const QByteArray& bytes) {
 
 void LinkSession::onLinkAnswer() {
     // Linked in full before "success!" opens its box.
-    const bool first = !Online;
-    Online = true;
+    const bool first = !online_;
+    online_ = true;
     probe_->answered();
-    SendOut(imageRequest(kCurrentSettings));
+    exchange_.request(kCurrentSettings);
     emit linked();
     emit linkAnswered(first);
 }
 
-void LinkSession::onPartATaken() { SendFrameB(); }
-
-void LinkSession::onStoreAck() {
-    wait_->storeAcknowledged();
-    emit storeAcknowledged();
+void LinkSession::onImage(DeviceImageView image) {
+    if (image_)
+        image_->setDeviceImage(image);
+    emit imageApplied();
+    if (bypass_)
+        bypass_->clear();
 }
 
-void LinkSession::onImage(std::span<const std::uint8_t> frame) {
-    // ReceiveImageDone
-    const auto image = frame.first<kDeviceImageSize>();
-    const int computed = byteSum(image);
-    const int received = frame[kDeviceImageSize];
-    if (computed != received) {
-        emit checksumError(received, computed);
-    } else {
-        if (image_)
-            image_->setDeviceImage(image);
-        emit imageApplied();
-        if (bypass_)
-            bypass_->clear();
-        // The wait ends before the success box opens: a box left open past
-        // the count-down must not be followed by a time-out verdict.
-        wait_->succeed();
-        emit imageReceived();
-    }
-    emit imageFrameEnded();
+void LinkSession::onImageDone() { emit imageReceived(); }
+
+void LinkSession::onChecksumError(int received, int computed) { emit checksumError(received, computed); }
+
+void LinkSession::onImageFrameEnded() { emit imageFrameEnded(); }
+
+void LinkSession::onStoreAcknowledged() { emit storeAcknowledged(); }
+
+void LinkSession::onCountDown(int count) { emit countDownChanged(count); }
+
+void LinkSession::onWaitEnded() {
+    timer3_->stop();
+    emit waitEnded();
 }
+
+void LinkSession::onTimedOut(WaitAction action) { emit waitTimedOut(action); }
+
+void LinkSession::onStoreUnconfirmed(int m) { emit storeUnconfirmed(m); }
 
 // ---- bulk exchange ----------------------------------------------------------
 
@@ -345,41 +342,50 @@ std::array<std::uint8_t, kDeviceImageSize> LinkSession::imageToWrite() const {
                               bypass_ ? bypass_->OutEqBypass : none);
 }
 
-bool LinkSession::sendOnSocket(const QByteArray& bytes) { return tcp_ && tcp_->write(bytes); }
+void LinkSession::discardInput() {
+    if (Transport* t = transportInUse())
+        t->discardInput();
+}
+
+bool LinkSession::sendPacket(Payload p) {
+    SendOut(p);
+    return true;
+}
+
+bool LinkSession::sendFrame(std::span<const std::uint8_t> frame) {
+    const QByteArray bytes = toBytes(frame);
+    if (!useSerial_) {
+        // Part B answers the unit's taking of part A and goes out as it is.
+        if (!online_ && frame[1] == kBulkWriteA)
+            return false;
+        if (tcp_)
+            tcp_->write(bytes);
+        return true;
+    }
+    if (serialBlocked_ || !online_)
+        return false;
+    if (serial_ && (serial_->isOpen() || serial_->open()))
+        serial_->write(bytes);
+    return true;
+}
 
 void LinkSession::WriteImage(int m) {
-    const auto memory = static_cast<std::uint8_t>(m);
-    const DeviceImageBytes image = imageToWrite();
-    if (!UseSerial) {
-        frameB_ = toBytes(tcpFrameB(memory, image));
-        wait_->storeWritten(m, Online);
-        if (Online)
-            sendOnSocket(toBytes(tcpFrameA(memory, image)));
-        return;
-    }
-    const SerialFrame frame = serialBulkFrame(memory, image);
-    wait_->storeWritten(m, !SerialBlocked && Online);
-    if (!SerialBlocked) {
-        if (!Online)
-            return;
-        if (serial_ && (serial_->isOpen() || serial_->open()))
-            serial_->write(toBytes(frame));
-    }
-    clearText2();
+    exchange_.store(useSerial_ ? TransportKind::Serial : TransportKind::Tcp, m, imageToWrite());
+    if (useSerial_)
+        clearText2();
 }
 
-void LinkSession::SendFrameB() {
-    if (!frameB_.isEmpty())
-        sendOnSocket(frameB_);
+void LinkSession::RequestImage(int r) { exchange_.request(r); }
+
+void LinkSession::startWait(WaitAction action, int count) {
+    exchange_.startWait(action, count);
+    timer3_->start();
 }
 
-void LinkSession::RequestImage(int r) {
-    parser_->prepareImageRequest();
-    SendOut(imageRequest(static_cast<std::uint8_t>(r)));
+void LinkSession::Timer3_Timer() {
+    exchange_.tick();
+    if (exchange_.waitAction() == WaitAction::None)
+        timer3_->stop();
 }
-
-void LinkSession::startWait(WaitAction action, int count) { wait_->start(action, count); }
-
-void LinkSession::Timer3_Timer() { wait_->Timer3_Timer(); }
 
 } // namespace qr

@@ -3,7 +3,7 @@
 #include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
 #include "core/protocol/Packet.h"
-#include "link/ImageWait.h"
+#include "core/protocol/ImageExchange.h"
 #include "link/LinkProbe.h"
 #include "link/LinkTarget.h"
 
@@ -22,7 +22,6 @@ namespace qr {
 
 class PacedJob;
 class PortTransport;
-class ReceiveParser;
 class SocketTransport;
 class Transport;
 
@@ -31,14 +30,17 @@ inline const QString kDefaultUnitAddress = QStringLiteral("192.168.1.7");
 
 // The link to a unit, as the panels see it: the transports, the send path
 // with its flags, the target selection, the ordered receive path and the
-// bulk exchange. The probe and link state (LinkProbe) and the count-down of
-// a bulk exchange (ImageWait) are parts of it. It reports through signals
-// and never opens a window.
-class LinkSession : public QObject {
+// bulk exchange. The probe and link state (LinkProbe) and the image
+// exchange with its count-down (ImageExchange, ticked by Timer3) are parts
+// of it. It reports through signals and never opens a window.
+class LinkSession : public QObject, private ImageExchange::Port, private ImageExchange::Listener {
     Q_OBJECT
 public:
     using WaitAction = qr::WaitAction;
-    enum class Selection { None, Serial, SerialFailed, Tcp };
+    enum class Selection { None, Serial, SerialFailed, Tcp, Refused };
+    // What the socket's status line reports: its state number, or how a
+    // connection attempt ended.
+    enum class SocketReport { State, Closed, Connected, Error, Failed };
 
     explicit LinkSession(QObject* parent = nullptr);
     ~LinkSession() override;
@@ -53,33 +55,45 @@ public:
     // which behaves as one that fails.
     void setSerialTransport(Transport* t);
     void setTcpTransport(Transport* t);
-    Transport* serialTransport() const { return serial_; }
-    Transport* tcpTransport() const { return tcp_; }
 
-    // Link flags.
-    bool Online = false;        // false = demonstration mode
-    bool UseSerial = false;     // false = TCP
-    bool SerialBlocked = false; // the serial path sends nothing
-    bool SendEnabled = false;   // false while the editors are refreshed
+    // Link flags, written only by the session and the actions below.
+    bool Online() const { return online_; }               // false = demonstration mode
+    bool UseSerial() const { return useSerial_; }         // false = TCP
+    bool SerialBlocked() const { return serialBlocked_; } // the serial path sends nothing
+    bool SendEnabled() const { return sendEnabled_; }     // false while the editors are refreshed
+
+    // Demonstration mode: nothing leaves the computer until a link is made.
+    void enterDemoMode() { online_ = false; }
+    // Counts the link as made before the unit answered, as at start-up on
+    // the first port: a probe time-out ends it again.
+    void assumeOnline() { online_ = true; }
+    // Which path packets take: the serial port, the TCP socket, or none.
+    void useSerialPath();
+    void useTcpPath();
+    void useNoPath();
+    // The editors are refreshed from the image: they send nothing meanwhile.
+    void holdSends() { sendEnabled_ = false; }
+    void resumeSends() { sendEnabled_ = true; }
 
     // Send path.
     void SendOut(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, std::uint8_t b4,
                  std::uint8_t b5);
     void SendOut(Payload p) { SendOut(p.b1, p.b2, p.b3, p.b4, p.b5); }
-    const Packet& TxPacket() const { return txPacket_; }
     // The last packet as shown on the diagnostic line, CR LF included.
     const QString& Text2() const { return text2_; }
     void clearText2();
 
-    // Target selection: a text with a full stop is a network address (an
-    // optional ":port" follows a dotted address), anything else a serial
-    // port; "NONE" selects no transport.
+    // Target selection, as LinkTarget reads the text; "NONE" selects no
+    // transport, and a text that is neither a device nor an address is
+    // refused and selects none either.
     Selection selectTarget(const QString& text);
     const QString& target() const { return target_; }
     static bool isNetworkTarget(const QString& text) { return LinkTarget::isNetwork(text); }
     // Splits "host[:port]"; the port defaults to defaultPort.
     static std::pair<QString, quint16> parseNetworkTarget(const QString& text, quint16 defaultPort);
-    void setDefaultTcpPort(quint16 port) { defaultTcpPort_ = port; }
+    // This computer's address on the connected TCP link; empty when no
+    // socket is connected.
+    QString connectedLocalAddress() const;
 
     // Link button: sends the probe (or connects first) and starts Timer1.
     void link();
@@ -93,14 +107,11 @@ public:
     // Receive path: one read of one transport.
     void Serial_DataArrival(const QByteArray& bytes);
     void Winsock1_DataArrival(const QByteArray& bytes);
-    const ReceiveParser& parser() const { return *parser_; }
-    ReceiveParser& parser() { return *parser_; }
-    void clearRxText();
+    const ReceiveParser& parser() const { return exchange_.parser(); }
 
     // Bulk exchange.
     void RequestImage(int r);
     void WriteImage(int m);
-    void SendFrameB();
     // Image bytes a bulk write carries: bypassed equalisers flat.
     std::array<std::uint8_t, kDeviceImageSize> imageToWrite() const;
 
@@ -114,17 +125,12 @@ public:
     // Timer2's paced job: the equaliser bypass sweeps.
     PacedJob& job() { return *job_; }
 
-    // Called back by the receive parser.
-    void onLinkAnswer();
-    void onPartATaken();
-    void onStoreAck();
-    void onImage(std::span<const std::uint8_t> frame);
-
 signals:
     void text2Changed(const QString& text);
     // A packet left the computer through a transport.
     void packetHandedOver();
-    void label6Changed(const QString& text);
+    // The socket's status changed; state is its number (Report::State).
+    void socketReported(qr::LinkSession::SocketReport report, int state);
     // The socket connected and the probe is about to go out: the window
     // closes the mode frame and shows the not-linked picture.
     void linkStarted();
@@ -160,14 +166,30 @@ signals:
     void storeUnconfirmed(int m);
     // The transport of a link or a probe went away: demonstration mode (the
     // state has changed already). detail is the platform's error text,
-    // empty when the peer simply closed the connection.
-    void linkLost(const QString& detail);
+    // empty when the peer simply closed the connection or the serial
+    // device hung up or went away (deviceGone).
+    void linkLost(const QString& detail, bool deviceGone);
 
 private:
+    // ImageExchange::Port
+    void discardInput() override;
+    bool sendPacket(Payload p) override;
+    bool sendFrame(std::span<const std::uint8_t> frame) override;
+    // ImageExchange::Listener
+    void onLinkAnswer() override;
+    void onImage(DeviceImageView image) override;
+    void onImageDone() override;
+    void onChecksumError(int received, int computed) override;
+    void onImageFrameEnded() override;
+    void onStoreAcknowledged() override;
+    void onCountDown(int count) override;
+    void onWaitEnded() override;
+    void onTimedOut(WaitAction action) override;
+    void onStoreUnconfirmed(int m) override;
+
     void TransmitPacket();
     void feed(bool tcp, const QByteArray& bytes);
     void sendProbe();
-    bool sendOnSocket(const QByteArray& bytes);
     Transport* transportInUse() const;
     void onTransportClosed(Transport* t);
 
@@ -178,20 +200,21 @@ private:
     Transport* tcp_ = nullptr;
     PortTransport* port_ = nullptr;
     Packet txPacket_{};
+    bool online_ = false;
+    bool useSerial_ = false;
+    bool serialBlocked_ = false;
+    bool sendEnabled_ = false;
     QString text2_;
     QString target_;
     quint16 defaultTcpPort_ = kDefaultTcpPort;
 
-    std::unique_ptr<ReceiveParser> parser_;
-    class ParserListener;
-    std::unique_ptr<ParserListener> listener_;
+    ImageExchange exchange_;
     bool feeding_ = false;
     QList<QPair<bool, QByteArray>> pending_;
 
-    QByteArray frameB_;
     QString transportError_;
     LinkProbe* probe_;
-    ImageWait* wait_;
+    QTimer* timer3_;
     PacedJob* job_;
 };
 

@@ -1,32 +1,81 @@
 #include "link/LinkTarget.h"
 
-#include <QHostAddress>
+#include "core/netconfig/Ipv4.h"
 
 namespace qr {
 
+namespace {
+
+bool digitsAndDots(const QString& text) {
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (c != QLatin1Char('.') && (c < QLatin1Char('0') || c > QLatin1Char('9')))
+            return false;
+    return true;
+}
+
+// 1..65535, plain decimal.
+std::optional<quint16> portNumber(const QString& text) {
+    if (text.isEmpty() || text.size() > 5)
+        return std::nullopt;
+    uint v = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        v = v * 10 + (c.unicode() - '0');
+    }
+    if (v < 1 || v > 65535)
+        return std::nullopt;
+    return static_cast<quint16>(v);
+}
+
+} // namespace
+
 LinkTarget LinkTarget::parse(const QString& text, quint16 defaultTcpPort) {
     LinkTarget t;
+    t.text = text;
     if (text == QStringLiteral("NONE"))
         return t;
-    if (!isNetwork(text)) {
+    if (text.contains(QLatin1Char('/')) || !text.contains(QLatin1Char('.'))) {
         t.kind = Kind::Serial;
         t.port = text;
         return t;
     }
     t.kind = Kind::Network;
     const QString trimmed = text.trimmed();
-    t.host = trimmed;
-    t.tcpPort = defaultTcpPort;
     const int colon = trimmed.lastIndexOf(QLatin1Char(':'));
+    const QString hostPart = colon > 0 ? trimmed.left(colon) : trimmed;
+    if (!digitsAndDots(hostPart)) {
+        // A name: the resolver gets the whole text, as typed.
+        t.host = trimmed;
+        t.tcpPort = defaultTcpPort;
+        t.named = true;
+        t.problem = QStringLiteral("'%1' is not a dotted address (four numbers 0..255, as 192.168.1.100)")
+                        .arg(hostPart);
+        return t;
+    }
+    const auto address = parseIpv4(hostPart.toStdString());
+    if (!address) {
+        t.kind = Kind::Invalid;
+        t.problem = QStringLiteral("'%1' is not a dotted address (four numbers 0..255, as 192.168.1.100)")
+                        .arg(hostPart);
+        return t;
+    }
+    t.host = QString::fromStdString(ipv4Text(*address));
+    t.tcpPort = defaultTcpPort;
     if (colon > 0) {
-        bool ok = false;
-        const uint port = trimmed.mid(colon + 1).toUInt(&ok);
-        const QString host = trimmed.left(colon);
-        if (ok && port > 0 && port <= 65535 &&
-            QHostAddress(host).protocol() == QAbstractSocket::IPv4Protocol) {
-            t.host = host;
-            t.tcpPort = static_cast<quint16>(port);
+        const QString portText = trimmed.mid(colon + 1);
+        const auto port = portNumber(portText);
+        if (!port) {
+            // Not a port: the text goes to the resolver as typed, which
+            // finds nothing; a tool refuses it.
+            t.host = trimmed;
+            t.named = true;
+            t.problem = QStringLiteral("'%1' is not a port (1..65535)").arg(portText);
+            return t;
         }
+        t.tcpPort = *port;
     }
     return t;
 }

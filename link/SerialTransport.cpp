@@ -14,6 +14,9 @@ SerialTransport::SerialTransport(QObject* parent) : PortTransport(parent), port_
         if ((error == QSerialPort::ReadError || error == QSerialPort::ResourceError) &&
             port_->isOpen() && !failing_) {
             failing_ = true;
+            // A device that hung up or went away: the platform's words for
+            // it ("No such file or directory") would mislead.
+            wentAway_ = error == QSerialPort::ResourceError;
             // Closed once the port's own notification is over.
             QTimer::singleShot(0, this, &SerialTransport::fail);
         }
@@ -36,7 +39,7 @@ void SerialTransport::fail() {
     failing_ = false;
     if (!port_->isOpen())
         return;
-    const QString what = port_->errorString();
+    const QString what = wentAway_ ? QString() : port_->errorString();
     port_->close();
     emit errorOccurred(what);
     emit closed();
@@ -72,6 +75,15 @@ bool SerialTransport::write(const QByteArray& bytes) {
         return false;
     return port_->write(bytes) == bytes.size();
 }
+
+void SerialTransport::discardInput() {
+    if (!port_->isOpen())
+        return;
+    port_->readAll();
+    port_->clear(QSerialPort::Input);
+}
+
+QString SerialTransport::errorString() const { return port_->errorString(); }
 
 void SerialTransport::setPortName(const QString& name) {
     if (port_->isOpen())

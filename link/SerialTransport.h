@@ -15,6 +15,8 @@ public:
     bool open() override;
     void close() override;
     bool write(const QByteArray& bytes) override;
+    void discardInput() override;
+    QString errorString() const override;
     void setPortName(const QString& name) override;
     QString portName() const override;
 
@@ -24,6 +26,7 @@ private:
 
     QSerialPort* port_;
     bool failing_ = false; // a failed port is being closed
+    bool wentAway_ = false; // it failed because the device is gone
 };
 
 } // namespace qr

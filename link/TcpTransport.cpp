@@ -54,6 +54,10 @@ bool TcpTransport::write(const QByteArray& bytes) {
     return socket_->write(bytes) == bytes.size();
 }
 
+void TcpTransport::discardInput() { socket_->readAll(); }
+
+QString TcpTransport::errorString() const { return socket_->errorString(); }
+
 int TcpTransport::state() const {
     if (failed_)
         return Error;

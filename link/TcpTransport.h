@@ -15,6 +15,8 @@ public:
     bool open() override;
     void close() override;
     bool write(const QByteArray& bytes) override;
+    void discardInput() override;
+    QString errorString() const override;
 
     int state() const override;
     void setRemote(const QString& host, quint16 port) override;

@@ -23,6 +23,11 @@ public:
     virtual void close() = 0;
     // Hands the bytes over as one write; false when the transport fails.
     virtual bool write(const QByteArray& bytes) = 0;
+    // Throws away what was received and not yet read out: replies that
+    // came before a request must not pass for its answer.
+    virtual void discardInput() {}
+    // Why the last open, connect or write failed, in the platform's words.
+    virtual QString errorString() const { return {}; }
 
     // Bytes a transport holds unread at most; a peer that sends faster than
     // the window reads waits for the window instead of filling the memory.

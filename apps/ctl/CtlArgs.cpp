@@ -23,27 +23,6 @@ std::optional<quint64> decimal(const QString& text, int maxDigits) {
     return v;
 }
 
-bool digitsAndDots(const QString& text) {
-    for (const QChar c : text)
-        if (c != QLatin1Char('.') && (c < QLatin1Char('0') || c > QLatin1Char('9')))
-            return false;
-    return !text.isEmpty();
-}
-
-std::optional<QString> dottedAddress(const QString& text) {
-    const QStringList parts = text.split(QLatin1Char('.'));
-    if (parts.size() != 4)
-        return std::nullopt;
-    QStringList normal;
-    for (const QString& p : parts) {
-        const auto v = decimal(p, 3);
-        if (!v || *v > 255)
-            return std::nullopt;
-        normal << QString::number(*v);
-    }
-    return normal.join(QLatin1Char('.'));
-}
-
 int hexDigit(QChar c) {
     const char16_t u = c.unicode();
     if (u >= '0' && u <= '9')
@@ -58,39 +37,23 @@ int hexDigit(QChar c) {
 } // namespace
 
 std::optional<Target> parseTarget(const QString& text, quint16 defaultPort, QString* error) {
-    const int colon = text.indexOf(QLatin1Char(':'));
-    const QString host = colon < 0 ? text : text.left(colon);
-    if (colon < 0 && !digitsAndDots(text)) {
+    const LinkTarget t = LinkTarget::parse(text, defaultPort);
+    switch (t.kind) {
+    case LinkTarget::Kind::Serial:
         if (text.isEmpty() || text.trimmed() != text) {
             *error = QStringLiteral("'%1' is not a device name").arg(text);
             return std::nullopt;
         }
-        Target t;
-        t.kind = Target::Kind::Serial;
-        t.device = text;
-        t.text = text;
         return t;
+    case LinkTarget::Kind::Network:
+        if (!t.named)
+            return t;
+        [[fallthrough]];
+    case LinkTarget::Kind::Invalid: *error = t.problem; return std::nullopt;
+    case LinkTarget::Kind::None: break;
     }
-    const auto address = dottedAddress(host);
-    if (!address) {
-        *error = QStringLiteral("'%1' is not a dotted address (four numbers 0..255, as 192.168.1.100)").arg(host);
-        return std::nullopt;
-    }
-    quint16 port = defaultPort;
-    if (colon >= 0) {
-        const auto p = decimal(text.mid(colon + 1), 5);
-        if (!p || *p < 1 || *p > 65535) {
-            *error = QStringLiteral("'%1' is not a port (1..65535)").arg(text.mid(colon + 1));
-            return std::nullopt;
-        }
-        port = static_cast<quint16>(*p);
-    }
-    Target t;
-    t.kind = Target::Kind::Tcp;
-    t.host = *address;
-    t.port = port;
-    t.text = text;
-    return t;
+    *error = QStringLiteral("'%1' is not a device name").arg(text);
+    return std::nullopt;
 }
 
 std::optional<int> parseMode(const QString& text) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/LinkTarget.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -12,16 +14,9 @@
 namespace qr::ctl {
 
 // Where the tool talks to: a dotted IPv4 address with a port, or a serial
-// device. Text of digits and full stops is always an address, so a typing
-// error never reaches a name resolver or a device node.
-struct Target {
-    enum class Kind { Tcp, Serial };
-    Kind kind = Kind::Serial;
-    QString host;       // normalised dotted address (Tcp)
-    quint16 port = 0;   // (Tcp)
-    QString device;     // (Serial)
-    QString text;       // as given, for messages
-};
+// device, as LinkTarget reads the text. The tool takes no host names, so
+// nothing it is given goes to a name resolver.
+using Target = LinkTarget;
 
 // Each returns nothing and sets *error when the text is not exactly what is
 // asked: no signs, blanks or other decoration are taken.

@@ -1,21 +1,31 @@
 #include "apps/ctl/InstallerClient.h"
 
-#include "apps/ctl/CtlChannel.h"
-#include "core/protocol/BulkFrames.h"
 #include "core/protocol/Catalogue.h"
+#include "link/SerialAccess.h"
+#include "link/SerialTransport.h"
+#include "link/TcpTransport.h"
 
 #include <QTimer>
 
 namespace qr {
 
-using ctl::toBytes;
+namespace {
+QByteArray toBytes(std::span<const std::uint8_t> bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+} // namespace
 
 InstallerClient::InstallerClient(const ctl::Target& target, int timeoutMs, QObject* parent)
-    : QObject(parent), target_(target), tcp_(target.kind == ctl::Target::Kind::Tcp), timeoutMs_(timeoutMs),
-      timer_(new QTimer(this)), pacer_(new QTimer(this)) {
-    parser_.setListener(this);
+    : QObject(parent), target_(target), timeoutMs_(timeoutMs), exchange_(*this, *this), timer_(new QTimer(this)),
+      pacer_(new QTimer(this)) {
     timer_->setSingleShot(true);
-    connect(timer_, &QTimer::timeout, this, [this] { finish(1, timeoutMessage_); });
+    // One tick per time-out: the wait's count-down is zero.
+    connect(timer_, &QTimer::timeout, this, [this] {
+        if (exchange_.waitAction() == WaitAction::None)
+            finish(1, timeoutMessage_);
+        else
+            exchange_.tick();
+    });
     pacer_->setSingleShot(true);
     connect(pacer_, &QTimer::timeout, this, &InstallerClient::paceNext);
 }
@@ -28,45 +38,91 @@ void InstallerClient::finish(int code, const QString& message) {
     done_ = true;
     timer_->stop();
     pacer_->stop();
+    exchange_.cancelWait();
     step_ = Step::Idle;
+    // Nothing more is read: a hung-up device keeps reporting errors.
+    if (transport_)
+        transport_->close();
     emit finished(code, message);
 }
 
-void InstallerClient::arm(const QString& timeoutMessage) {
+void InstallerClient::arm(WaitAction action, const QString& timeoutMessage) {
     timeoutMessage_ = timeoutMessage;
+    if (action != WaitAction::None)
+        exchange_.startWait(action, 0);
     timer_->start(timeoutMs_);
 }
 
 void InstallerClient::write(const QByteArray& bytes) {
-    if (!channel_ || !channel_->write(bytes))
+    if (!transport_ || !transport_->write(bytes))
         finish(1, QStringLiteral("cannot write to %1").arg(target_.text));
 }
 
 void InstallerClient::start(std::function<void()> then) {
-    channel_ = new ctl::CtlChannel(target_, this);
-    connect(channel_, &ctl::CtlChannel::bytesReceived, this, [this](const QByteArray& bytes) {
+    next_ = std::move(then);
+    step_ = Step::Connecting;
+    arm(WaitAction::None, QStringLiteral("no connection to %1 within %2 ms").arg(target_.text).arg(timeoutMs_));
+    if (serial()) {
+        auto* port = new SerialTransport(this);
+        transport_ = port;
+        port->setPortName(target_.port);
+    } else {
+        auto* socket = new TcpTransport(this);
+        transport_ = socket;
+        socket->setRemote(target_.host, target_.tcpPort);
+        connect(socket, &SocketTransport::connectEvent, this, [this, socket] {
+            if (socket->state() == SocketTransport::Connected)
+                onOpened();
+            else
+                finish(1, QStringLiteral("cannot connect to %1: %2").arg(target_.text, socket->errorString()));
+        });
+    }
+    connect(transport_, &Transport::bytesReceived, this, [this](const QByteArray& bytes) {
         if (done_)
             return;
-        parser_.feed(tcp_ ? TransportKind::Tcp : TransportKind::Serial,
-                     std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                               static_cast<std::size_t>(bytes.size())));
+        exchange_.feed(serial() ? TransportKind::Serial : TransportKind::Tcp,
+                       std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                 static_cast<std::size_t>(bytes.size())));
     });
-    connect(channel_, &ctl::CtlChannel::failed, this, [this](const QString& message) { finish(1, message); });
-    connect(channel_, &ctl::CtlChannel::opened, this, [this, then] {
-        if (!done_)
-            probe(then);
-    });
-    arm(QStringLiteral("no connection to %1 within %2 ms").arg(target_.text).arg(timeoutMs_));
-    channel_->open();
+    connect(transport_, &Transport::errorOccurred, this, [this](const QString& what) { lostDetail_ = what; });
+    connect(transport_, &Transport::closed, this, &InstallerClient::onLost);
+    if (!serial()) {
+        static_cast<TcpTransport*>(transport_)->connectToRemote();
+        return;
+    }
+    if (!transport_->open()) {
+        QString why = transport_->errorString();
+        if (serialAccessDenied(target_.port))
+            why += QStringLiteral(". ") + serialPermissionHint(target_.port);
+        finish(1, QStringLiteral("cannot open serial device %1: %2").arg(target_.port, why));
+        return;
+    }
+    onOpened();
+}
+
+void InstallerClient::onOpened() {
+    if (done_)
+        return;
+    probe(std::exchange(next_, nullptr));
+}
+
+void InstallerClient::onLost() {
+    if (serial())
+        // A pseudo-terminal whose other end closed and an unplugged adapter
+        // both end here; the platform's words for it ("Inappropriate ioctl
+        // for device") say nothing useful.
+        finish(1, QStringLiteral("serial device %1 hung up or went away").arg(target_.port));
+    else if (lostDetail_.isEmpty())
+        finish(1, QStringLiteral("the connection to %1 was closed by the unit").arg(target_.text));
+    else
+        finish(1, QStringLiteral("the connection to %1 was lost: %2").arg(target_.text, lostDetail_));
 }
 
 void InstallerClient::probe(std::function<void()> then) {
     next_ = std::move(then);
     step_ = Step::Probing;
-    parser_.clearText();
-    arm(QStringLiteral("the unit did not answer the link probe within %1 ms").arg(timeoutMs_));
-    channel_->discardInput();
-    write(toBytes(framePacket(kLinkProbe)));
+    arm(WaitAction::Probe, QStringLiteral("the unit did not answer the link probe within %1 ms").arg(timeoutMs_));
+    exchange_.probe();
 }
 
 void InstallerClient::onLinkAnswer() {
@@ -77,50 +133,65 @@ void InstallerClient::onLinkAnswer() {
 
 void InstallerClient::handOn() {
     timer_->stop();
+    exchange_.cancelWait();
     step_ = Step::Idle;
-    // The next step starts once the parser has left the reply that ended
-    // this one: a request made from inside its callback would reset it.
+    // The exchange has dropped what is left of the read that held the
+    // answer, so the next step may start here.
     if (auto then = std::exchange(next_, nullptr))
-        QTimer::singleShot(0, this, [this, then] {
-            if (!done_)
-                then();
-        });
+        then();
 }
 
 void InstallerClient::read(int r, std::function<void(const QByteArray&)> then) {
     if (done_)
         return;
-    onImage_ = std::move(then);
-    step_ = Step::Requesting;
-    arm(r == kCurrentSettings
-            ? QStringLiteral("the unit did not send its current settings within %1 ms").arg(timeoutMs_)
-            : QStringLiteral("the unit did not send memory mode %1 within %2 ms").arg(r + 1).arg(timeoutMs_));
-    // Image frames carry no request number: a late reply to an earlier
-    // request would pass for the answer to this one.
-    channel_->discardInput();
-    parser_.prepareImageRequest();
-    write(toBytes(framePacket(imageRequest(static_cast<std::uint8_t>(r)))));
-}
-
-void InstallerClient::onImage(RxImageView image) {
-    if (step_ != Step::Requesting || done_)
-        return;
-    timer_->stop();
-    const auto bytes = image.first<kDeviceImageSize>();
-    const int computed = byteSum(bytes);
-    const int received = image[kDeviceImageSize];
-    if (computed != received) {
-        finish(1, QStringLiteral("image checksum error: received %1, computed %2").arg(received).arg(computed));
+    if (!serial()) {
+        requestOnce(r, std::move(then));
         return;
     }
-    step_ = Step::Idle;
-    // The next step starts once the parser has left this frame: a request
-    // made from inside its callback would reset it mid-feed.
-    if (auto then = std::exchange(onImage_, nullptr))
-        QTimer::singleShot(0, this, [this, then, image = toBytes(bytes)] {
-            if (!done_)
-                then(image);
+    requestOnce(r, [this, r, then = std::move(then)](const QByteArray& first) {
+        requestOnce(r, [this, r, first, then](const QByteArray& second) {
+            if (second != first) {
+                fail(QStringLiteral("the unit sent two different images for %1: a late reply to an earlier "
+                                    "request was in the line; try again")
+                         .arg(r == kCurrentSettings ? QStringLiteral("its current settings")
+                                                    : QStringLiteral("memory mode %1").arg(r + 1)));
+                return;
+            }
+            then(second);
         });
+    });
+}
+
+void InstallerClient::requestOnce(int r, std::function<void(const QByteArray&)> then) {
+    if (done_)
+        return;
+    onImage_ = std::move(then);
+    image_.clear();
+    step_ = Step::Requesting;
+    const bool current = r == kCurrentSettings;
+    arm(current ? WaitAction::Update : WaitAction::Recall,
+        current ? QStringLiteral("the unit did not send its current settings within %1 ms").arg(timeoutMs_)
+                : QStringLiteral("the unit did not send memory mode %1 within %2 ms").arg(r + 1).arg(timeoutMs_));
+    exchange_.request(r);
+}
+
+void InstallerClient::onImage(DeviceImageView image) {
+    if (step_ == Step::Requesting && !done_)
+        image_ = toBytes(image);
+}
+
+void InstallerClient::onImageDone() {
+    if (step_ != Step::Requesting || done_ || image_.isEmpty())
+        return;
+    timer_->stop();
+    step_ = Step::Idle;
+    if (auto then = std::exchange(onImage_, nullptr))
+        then(std::exchange(image_, QByteArray()));
+}
+
+void InstallerClient::onChecksumError(int received, int computed) {
+    if (step_ == Step::Requesting)
+        fail(QStringLiteral("image checksum error: received %1, computed %2").arg(received).arg(computed));
 }
 
 void InstallerClient::store(int m, const QByteArray& image, std::function<void()> then) {
@@ -128,31 +199,34 @@ void InstallerClient::store(int m, const QByteArray& image, std::function<void()
         return;
     DeviceImageBytes bytes{};
     std::copy(image.begin(), image.begin() + qsizetype(kDeviceImageSize), bytes.begin());
-    const auto mem = static_cast<std::uint8_t>(m);
     next_ = std::move(then);
-    parser_.clearText();
-    step_ = Step::StoringA;
-    arm(QStringLiteral("the unit did not acknowledge the store into mode %1 within %2 ms").arg(m + 1).arg(timeoutMs_));
-    channel_->discardInput();
-    if (tcp_) {
-        frameB_ = toBytes(tcpFrameB(mem, bytes));
-        write(toBytes(tcpFrameA(mem, bytes)));
-    } else {
-        write(toBytes(serialBulkFrame(mem, bytes)));
-    }
+    step_ = Step::Storing;
+    arm(WaitAction::Store,
+        QStringLiteral("the unit did not acknowledge the store into mode %1 within %2 ms").arg(m + 1).arg(timeoutMs_));
+    exchange_.store(serial() ? TransportKind::Serial : TransportKind::Tcp, m, bytes);
 }
 
-void InstallerClient::onPartATaken() {
-    if (step_ != Step::StoringA || done_)
-        return;
-    step_ = Step::StoringB;
-    write(frameB_);
-}
-
-void InstallerClient::onStoreAck() {
-    if ((step_ != Step::StoringA && step_ != Step::StoringB) || done_)
+void InstallerClient::onStoreAcknowledged() {
+    if (step_ != Step::Storing || done_)
         return;
     handOn();
+}
+
+void InstallerClient::onTimedOut(WaitAction) { finish(1, timeoutMessage_); }
+
+void InstallerClient::discardInput() {
+    if (transport_)
+        transport_->discardInput();
+}
+
+bool InstallerClient::sendPacket(Payload p) {
+    write(toBytes(framePacket(p)));
+    return !done_;
+}
+
+bool InstallerClient::sendFrame(std::span<const std::uint8_t> frame) {
+    write(toBytes(frame));
+    return !done_;
 }
 
 void InstallerClient::sendPaced(const QList<QByteArray>& packets, int intervalMs, std::function<void()> then) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "apps/ctl/CtlArgs.h"
-#include "core/protocol/ReceiveParser.h"
+#include "core/protocol/ImageExchange.h"
 
 #include <QByteArray>
 #include <QList>
@@ -14,15 +14,14 @@ class QTimer;
 
 namespace qr {
 
-namespace ctl {
-class CtlChannel;
-}
+class Transport;
 
-// A longer conversation with a unit for the installer commands (backup,
-// restore, curve): one connection, then a chain of steps, each handing on
-// to the next when the unit has answered. Any failure ends the chain with
-// exit 1; nothing that follows it runs.
-class InstallerClient : public QObject, private ReceiveParser::Listener {
+// A conversation with a unit for qr5530ctl: one connection through the
+// link's transports, then a chain of steps, each handing on to the next
+// when the unit has answered. Any failure ends the chain with exit 1;
+// nothing that follows it runs. The images, stores and their time-outs are
+// the image exchange's; the time-outs tick on this client's timer.
+class InstallerClient : public QObject, private ImageExchange::Port, private ImageExchange::Listener {
     Q_OBJECT
 public:
     InstallerClient(const ctl::Target& target, int timeoutMs, QObject* parent = nullptr);
@@ -31,7 +30,8 @@ public:
     // Opens the target and checks the link.
     void start(std::function<void()> then);
     // Image request r (0..9 recalls a memory, 20 the current settings); the
-    // 826 checked bytes.
+    // 826 checked bytes. Over serial the image is read twice and must agree:
+    // a late reply to an earlier request looks like any other image.
     void read(int r, std::function<void(const QByteArray&)> then);
     // Bulk write of an 826-byte image into memory m (0..9), acknowledged.
     void store(int m, const QByteArray& image, std::function<void()> then);
@@ -41,41 +41,53 @@ public:
 
     void fail(const QString& message) { finish(1, message); }
     void succeed(const QString& message) { finish(0, message); }
+    // Ends with any exit status (2 for an output that cannot be written).
+    void finish(int code, const QString& message);
     bool done() const { return done_; }
+    bool serial() const { return target_.kind == LinkTarget::Kind::Serial; }
 
 signals:
     void finished(int exitCode, const QString& message);
 
 private:
-    enum class Step { Idle, Probing, Requesting, StoringA, StoringB, Pacing };
+    enum class Step { Idle, Connecting, Probing, Requesting, Storing, Pacing };
 
-    void finish(int code, const QString& message);
     void write(const QByteArray& bytes);
-    void arm(const QString& timeoutMessage);
+    void arm(WaitAction action, const QString& timeoutMessage);
     void probe(std::function<void()> then);
+    void requestOnce(int r, std::function<void(const QByteArray&)> then);
     // The unit answered the step: the chain goes on with next_.
     void handOn();
     void paceNext();
+    void onOpened();
+    void onLost();
 
+    // ImageExchange::Port
+    void discardInput() override;
+    bool sendPacket(Payload p) override;
+    bool sendFrame(std::span<const std::uint8_t> frame) override;
+    // ImageExchange::Listener
     void onLinkAnswer() override;
-    void onPartATaken() override;
-    void onStoreAck() override;
-    void onImage(RxImageView image) override;
+    void onImage(DeviceImageView image) override;
+    void onImageDone() override;
+    void onChecksumError(int received, int computed) override;
+    void onStoreAcknowledged() override;
+    void onTimedOut(WaitAction action) override;
 
     ctl::Target target_;
-    bool tcp_;
     int timeoutMs_;
-    ctl::CtlChannel* channel_ = nullptr;
-    ReceiveParser parser_;
+    Transport* transport_ = nullptr;
+    ImageExchange exchange_;
     QTimer* timer_;
     QTimer* pacer_;
     QString timeoutMessage_;
+    QString lostDetail_;
     Step step_ = Step::Idle;
     bool done_ = false;
 
     std::function<void()> next_;
     std::function<void(const QByteArray&)> onImage_;
-    QByteArray frameB_;
+    QByteArray image_;
     QList<QByteArray> pending_;
 };
 

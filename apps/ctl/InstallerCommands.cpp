@@ -14,7 +14,12 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QSaveFile>
+#include <QCryptographicHash>
+#include <QMap>
 #include <QSet>
+#include <QTemporaryFile>
+#include <QStorageInfo>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -30,27 +35,38 @@ Installer commands:
                                 save the current settings and all ten
                                 memories as DIR/current.toa, DIR/mode01.toa
                                 .. DIR/mode10.toa, each with a raw .bin beside
-                                it; nothing is written unless all were read.
+                                it, and DIR/SHA256SUMS (sha256sum -c reads
+                                it); nothing is written unless all were read,
+                                and nothing is read unless DIR can be written.
                                 Reading a memory is a recall: the unit runs
                                 each memory in turn (audible on a live
-                                system). Afterwards the unit is put back: every
-                                parameter that differs from the saved current
-                                settings is sent again, one packet per 50 ms,
+                                system); the memory most like the current
+                                settings is recalled last. Afterwards the unit
+                                is put back, whatever happened to the files:
+                                every parameter that differs from the saved
+                                current settings is sent again, one packet per
+                                50 ms,
                                 and the current settings are read and compared
                                 (exit 1 naming the parameters that differ; the
                                 backup, written before, is kept).
-                                Bytes that no command sets (reserved bytes,
-                                the gate depth, the third byte of the input
-                                triples) and values outside a command's range
-                                (such as a limiter threshold of 120 or a
-                                side-chain of 0) cannot be put back and are
+                                The unit's own values go back even where no
+                                knob reaches them (a limiter threshold of
+                                120); bytes that no command sets (reserved
+                                bytes, the gate depth, the third byte of the
+                                input triples) cannot be put back and are
                                 listed. --current-only reads the current
                                 settings alone, which recalls nothing
-  restore --dir DIR [--modes LIST]
+  restore --dir DIR [--modes LIST] [--current]
                                 store DIR/modeNN.bin into the memories (all
                                 ten, or LIST such as 1,3-5), read each back to
                                 verify it (a recall, as in a backup), then put
-                                the unit back to the settings it ran before
+                                the unit back to the settings it ran before,
+                                or with --current to the backup's current.bin.
+                                Every file is checked against DIR/SHA256SUMS
+                                before the unit is touched; a damaged or
+                                missing file is refused (exit 2, naming it).
+                                A line on stderr names each memory as it is
+                                written
   curve (--image FILE | --target T) (--input N | --output N) [--points N] [--csv]
                                 print the equaliser response of input or
                                 output N (1..8) as the panel draws it, from a
@@ -140,14 +156,14 @@ bool writeAll(const QList<std::pair<QString, QByteArray>>& files, QString* error
         auto f = std::make_unique<QSaveFile>(path);
         if (!f->open(QIODevice::WriteOnly) || f->write(data) != data.size() || !f->flush() ||
             ::fsync(f->handle()) != 0) {
-            *error = QStringLiteral("cannot write %1: %2").arg(path, f->errorString());
+            *error = QStringLiteral("cannot write %1: %2").arg(path, fileErrorText(*f, data.size()));
             return false; // the save files discard what they hold
         }
         saves.push_back(std::move(f));
     }
     for (auto& f : saves) {
         if (!f->commit()) {
-            *error = QStringLiteral("cannot write %1: %2").arg(f->fileName(), f->errorString());
+            *error = QStringLiteral("cannot write %1: %2").arg(f->fileName(), fileErrorText(*f, 0));
             return false;
         }
     }
@@ -179,43 +195,6 @@ int runClient(InstallerClient& client, const std::function<void()>& start) {
 }
 
 bool onTerminal() { return ::isatty(fileno(stderr)) == 1; }
-
-// Sends what differs between what the unit now runs and what it ran before,
-// then reads the current settings and compares them on every byte that a
-// command sets.
-void putBack(InstallerClient& client, const QByteArray& now, const QByteArray& before,
-             std::function<void()> then) {
-    const PutBackPlan plan = planPutBack(spanOf(now), spanOf(before));
-    for (const std::string& p : plan.outOfRange)
-        say(QStringLiteral("not put back (outside its command's range): %1").arg(QString::fromStdString(p)));
-    if (!plan.unsettableBytes.empty()) {
-        QStringList offsets;
-        for (int o : plan.unsettableBytes)
-            offsets << QString::number(o);
-        say(QStringLiteral("not put back (no command sets them): image bytes %1").arg(offsets.join(QLatin1String(", "))));
-    }
-    QList<QByteArray> packets;
-    for (const Payload& p : plan.packets) {
-        const Packet framed = framePacket(p);
-        packets << QByteArray(reinterpret_cast<const char*>(framed.data()), qsizetype(framed.size()));
-    }
-    if (onTerminal())
-        std::fprintf(stderr, "putting back %lld parameters\n", static_cast<long long>(packets.size()));
-    client.sendPaced(packets, kPaceMs, [&client, before, then] {
-        client.read(kCurrentSettings, [&client, before, then](const QByteArray& after) {
-            const auto differ = commandedDifferences(spanOf(after), spanOf(before));
-            if (!differ.empty()) {
-                QStringList names;
-                for (const std::string& n : differ)
-                    names << QString::fromStdString(n);
-                client.fail(QStringLiteral("the unit was not put back; these parameters differ from before: %1")
-                                .arg(names.join(QLatin1String(", "))));
-                return;
-            }
-            then();
-        });
-    });
-}
 
 std::optional<QSet<int>> parseModes(const QString& text) {
     QSet<int> out;
@@ -253,19 +232,103 @@ QString bandText(const curves::EqCurve::Band& b) {
 
 } // namespace
 
+void putBack(InstallerClient& client, const QByteArray& now, const QByteArray& before,
+             std::function<void()> then) {
+    const PutBackPlan plan = planPutBack(spanOf(now), spanOf(before));
+    if (!plan.unsettableBytes.empty()) {
+        QStringList offsets;
+        for (int o : plan.unsettableBytes)
+            offsets << QString::number(o);
+        say(QStringLiteral("not put back (no command sets them): image bytes %1").arg(offsets.join(QLatin1String(", "))));
+    }
+    QList<QByteArray> packets;
+    for (const Payload& p : plan.packets) {
+        const Packet framed = framePacket(p);
+        packets << QByteArray(reinterpret_cast<const char*>(framed.data()), qsizetype(framed.size()));
+    }
+    if (onTerminal())
+        std::fprintf(stderr, "putting back %lld parameters\n", static_cast<long long>(packets.size()));
+    client.sendPaced(packets, kPaceMs, [&client, before, then] {
+        client.read(kCurrentSettings, [&client, before, then](const QByteArray& after) {
+            const auto differ = commandedDifferences(spanOf(after), spanOf(before));
+            if (!differ.empty()) {
+                QStringList names;
+                for (const std::string& n : differ)
+                    names << QString::fromStdString(n);
+                client.fail(QStringLiteral("the unit was not put back; these parameters differ from before: %1")
+                                .arg(names.join(QLatin1String(", "))));
+                return;
+            }
+            then();
+        });
+    });
+}
+
+QString fileErrorText(const QFileDevice& file, qint64 bytesWanted) {
+    // A full file system shows as "Unknown error" in the file's own words.
+    const QStorageInfo storage(QFileInfo(file.fileName()).absolutePath());
+    if (storage.isValid() && storage.bytesAvailable() < bytesWanted + 4096)
+        return QStringLiteral("No space left on device");
+    const QString why = file.errorString();
+    return why.isEmpty() ? QStringLiteral("Unknown error") : why;
+}
+
+namespace {
+
+constexpr const char* kSums = "SHA256SUMS";
+
+QByteArray sha256(const QByteArray& data) { return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex(); }
+
+// The lines `sha256sum -c` reads: the hash, two blanks, the file's name.
+QByteArray sumsOf(const QList<std::pair<QString, QByteArray>>& files) {
+    QByteArray out;
+    for (const auto& [path, data] : files)
+        out += sha256(data) + "  " + QFileInfo(path).fileName().toUtf8() + '\n';
+    return out;
+}
+
+// What a backup needs of its folder before the unit is touched: that a file
+// can be created there and that the backup fits.
+bool folderTakes(const QDir& dir, qint64 bytes, QString* error) {
+    QTemporaryFile probe(dir.filePath(QStringLiteral(".qr5530ctl-XXXXXX")));
+    if (!probe.open()) {
+        *error = QStringLiteral("cannot write in %1: %2").arg(dir.path(), probe.errorString());
+        return false;
+    }
+    const QStorageInfo storage(dir.absolutePath());
+    if (storage.isValid() && storage.bytesAvailable() < bytes) {
+        *error = QStringLiteral("cannot write in %1: No space left on device").arg(dir.path());
+        return false;
+    }
+    return true;
+}
+
+// How many elements with a command differ: the packets a put-back sends.
+int differences(const QByteArray& a, const QByteArray& b) {
+    return int(commandedDifferences(spanOf(a), spanOf(b)).size());
+}
+
+} // namespace
+
 int runBackup(const Invocation& inv, const Target& target, int timeoutMs) {
     const QString dirName = inv.value(QStringLiteral("--dir"));
     QDir dir(dirName);
     if (!QDir().mkpath(dirName))
         return usage(QStringLiteral("cannot create the directory %1").arg(dirName));
     const bool currentOnly = inv.has(QStringLiteral("--current-only"));
+    {
+        // Eleven images with their presets and the sums, with room to spare.
+        QString error;
+        if (!folderTakes(dir, 11 * 64 * 1024, &error))
+            return usage(error);
+    }
 
     InstallerClient client(target, timeoutMs);
     QByteArray current;
     std::array<QByteArray, kMemories> memories;
     // Written as soon as everything is read: a put-back that fails after
-    // that leaves a complete backup, not none.
-    const auto save = [&]() -> bool {
+    // that leaves a complete backup, not none. Empty when all is written.
+    const auto save = [&]() -> QString {
         QList<std::pair<QString, QByteArray>> files;
         files << std::pair{dir.filePath(QStringLiteral("current.bin")), current}
               << std::pair{dir.filePath(QStringLiteral("current.toa")), presetText(current)};
@@ -273,19 +336,39 @@ int runBackup(const Invocation& inv, const Target& target, int timeoutMs) {
             for (int m = 0; m < kMemories; ++m)
                 files << std::pair{dir.filePath(modeBase(m) + QStringLiteral(".bin")), memories[std::size_t(m)]}
                       << std::pair{dir.filePath(modeBase(m) + QStringLiteral(".toa")), presetText(memories[std::size_t(m)])};
+        files << std::pair{dir.filePath(QLatin1String(kSums)), sumsOf(files)};
         QString error;
-        if (!writeAll(files, &error)) {
-            client.fail(error);
-            return false;
+        writeAll(files, &error);
+        return error;
+    };
+    // Every memory is read; then the one most like the current settings is
+    // recalled once more, so that the put-back has the least to send.
+    const auto finishBackup = [&] {
+        int closest = kMemories - 1;
+        for (int m = 0; m < kMemories; ++m)
+            if (differences(memories[std::size_t(m)], current) < differences(memories[std::size_t(closest)], current))
+                closest = m;
+        const auto putBackFrom = [&, closest] {
+            // The unit runs a recalled memory whatever happens to the files.
+            const QString error = save();
+            if (error.isEmpty())
+                say(QStringLiteral("saved the current settings and 10 memories in %1").arg(dirName));
+            putBack(client, memories[std::size_t(closest)], current, [&client, error] {
+                if (error.isEmpty())
+                    client.succeed(QStringLiteral("put the unit back"));
+                else
+                    client.finish(kUsage, error + QStringLiteral(" (the unit was put back)"));
+            });
+        };
+        if (closest == kMemories - 1) {
+            putBackFrom();
+            return;
         }
-        return true;
+        client.read(closest, [&, putBackFrom](const QByteArray&) { putBackFrom(); });
     };
     std::function<void(int)> readMemory = [&](int m) {
         if (m == kMemories) {
-            if (!save())
-                return;
-            say(QStringLiteral("saved the current settings and 10 memories in %1").arg(dirName));
-            putBack(client, memories[kMemories - 1], current, [&] { client.succeed(QStringLiteral("put the unit back")); });
+            finishBackup();
             return;
         }
         client.read(m, [&, m](const QByteArray& bytes) {
@@ -300,14 +383,65 @@ int runBackup(const Invocation& inv, const Target& target, int timeoutMs) {
             client.read(kCurrentSettings, [&](const QByteArray& bytes) {
                 current = bytes;
                 if (currentOnly) {
-                    if (save())
+                    const QString error = save();
+                    if (error.isEmpty())
                         client.succeed(QStringLiteral("saved the current settings in %1").arg(dirName));
+                    else
+                        client.finish(kUsage, error);
                 } else
                     readMemory(0);
             });
         });
     });
 }
+
+namespace {
+
+// The backup's files as SHA256SUMS lists them; nothing, with *error naming
+// the file, when a file is missing, unreadable, of the wrong size or not
+// what was saved.
+std::optional<QMap<QString, QByteArray>> checkedFiles(const QDir& dir, const QStringList& names, QString* error) {
+    const QString sumsPath = dir.filePath(QLatin1String(kSums));
+    QFile sumsFile(sumsPath);
+    if (!sumsFile.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read %1: %2; without it the backup cannot be checked")
+                     .arg(sumsPath, sumsFile.errorString());
+        return std::nullopt;
+    }
+    QMap<QString, QByteArray> sums;
+    for (const QByteArray& line : sumsFile.read(1024 * 1024).split('\n')) {
+        const qsizetype gap = line.indexOf("  ");
+        if (gap == 64)
+            sums.insert(QString::fromUtf8(line.mid(66)), line.left(64).toLower());
+    }
+    QMap<QString, QByteArray> out;
+    for (const QString& name : names) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+            return std::nullopt;
+        }
+        const QByteArray data = file.read(qsizetype(kDeviceImageSize) + 1);
+        if (data.size() != qsizetype(kDeviceImageSize)) {
+            *error = QStringLiteral("%1 holds %2 bytes; a parameter image has exactly %3")
+                         .arg(path).arg(file.size()).arg(kDeviceImageSize);
+            return std::nullopt;
+        }
+        if (!sums.contains(name)) {
+            *error = QStringLiteral("%1 is not listed in %2").arg(path, sumsPath);
+            return std::nullopt;
+        }
+        if (sha256(data) != sums.value(name)) {
+            *error = QStringLiteral("%1 is damaged: its SHA-256 sum differs from the one in %2").arg(path, sumsPath);
+            return std::nullopt;
+        }
+        out.insert(name, data);
+    }
+    return out;
+}
+
+} // namespace
 
 int runRestore(const Invocation& inv, const Target& target, int timeoutMs) {
     const QDir dir(inv.value(QStringLiteral("--dir")));
@@ -322,31 +456,36 @@ int runRestore(const Invocation& inv, const Target& target, int timeoutMs) {
         for (int m = 0; m < kMemories; ++m)
             modes << m;
     }
-    // Every file is read before the unit is touched.
+    const bool toCurrent = inv.has(QStringLiteral("--current"));
+    // Every file is read and checked before the unit is touched.
+    QStringList names;
+    for (int m : modes)
+        names << modeBase(m) + QStringLiteral(".bin");
+    if (toCurrent)
+        names << QStringLiteral("current.bin");
+    QString error;
+    const auto files = checkedFiles(dir, names, &error);
+    if (!files)
+        return usage(error);
     std::array<QByteArray, kMemories> images;
-    for (int m : modes) {
-        const QString path = dir.filePath(modeBase(m) + QStringLiteral(".bin"));
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return usage(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-        const QByteArray data = file.read(qsizetype(kDeviceImageSize) + 1);
-        if (data.size() != qsizetype(kDeviceImageSize))
-            return usage(QStringLiteral("%1 holds %2 bytes; a parameter image has exactly %3")
-                             .arg(path).arg(file.size()).arg(kDeviceImageSize));
-        images[std::size_t(m)] = data;
-    }
+    for (int m : modes)
+        images[std::size_t(m)] = files->value(modeBase(m) + QStringLiteral(".bin"));
 
     InstallerClient client(target, timeoutMs);
     QByteArray before;
     QByteArray last;
     std::function<void(int)> restoreAt = [&](int i) {
         if (i == modes.size()) {
-            putBack(client, last, before, [&] {
+            const QByteArray wanted = toCurrent ? files->value(QStringLiteral("current.bin")) : before;
+            putBack(client, last, wanted, [&] {
                 client.succeed(QStringLiteral("restored and verified %1 memories").arg(modes.size()));
             });
             return;
         }
         const int m = modes[i];
+        // Said before the store, so that a stopped restore tells how far it got.
+        std::fprintf(stderr, "writing mode %d (%s)\n", m + 1,
+                     qPrintable(dir.filePath(modeBase(m) + QStringLiteral(".bin"))));
         client.store(m, images[std::size_t(m)], [&, i, m] {
             client.read(m, [&, i, m](const QByteArray& back) {
                 last = back;
@@ -355,8 +494,7 @@ int runRestore(const Invocation& inv, const Target& target, int timeoutMs) {
                         dir.filePath(modeBase(m) + QStringLiteral(".bin"))));
                     return;
                 }
-                if (onTerminal())
-                    std::fprintf(stderr, "restored mode %d\n", m + 1);
+                std::fprintf(stderr, "restored mode %d\n", m + 1);
                 restoreAt(i + 1);
             });
         });

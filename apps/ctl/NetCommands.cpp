@@ -4,6 +4,7 @@
 #include "core/netconfig/Ipv4.h"
 #include "core/netconfig/NetCommands.h"
 #include "link/Discovery.h"
+#include "link/DiscoveryCli.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -37,20 +38,8 @@ int usage(const QString& message) {
     return kUsage;
 }
 
-std::optional<QHostAddress> parseAddress(const QString& text) {
-    const auto a = parseIpv4(text.toStdString());
-    if (!a)
-        return std::nullopt;
-    return QHostAddress(QString::fromStdString(ipv4Text(*a)));
-}
-
-std::optional<quint16> parsePort(const QString& text, bool zeroOk) {
-    bool ok = false;
-    const uint v = text.toUInt(&ok);
-    if (!ok || v > 65535 || (v == 0 && !zeroOk) || text.startsWith(QLatin1Char('+')))
-        return std::nullopt;
-    return static_cast<quint16>(v);
-}
+std::optional<QHostAddress> parseAddress(const QString& text) { return parseDiscoveryAddress(text); }
+std::optional<quint16> parsePort(const QString& text, bool zeroOk) { return parseDiscoveryPort(text, zeroOk); }
 
 // Runs the event loop until done() is called or the guard time passes.
 int runLoop(int guardMs) {
@@ -141,8 +130,14 @@ int runNetCommand(const QStringList& args) {
     QTextStream out(stdout);
     QList<bool> marks(kNetDevices, false);
     QObject::connect(&discovery, &Discovery::deviceFound, [&](int k, bool other) { marks[k] = other; });
-    QObject::connect(&discovery, &Discovery::failed, [](const QString& text) {
-        std::fprintf(stderr, "qr5530ctl: %s\n", qPrintable(text));
+    QObject::connect(&discovery, &Discovery::failed, [](const Discovery::Failure& f) {
+        const QString where = QStringLiteral("%1:%2").arg(f.address).arg(f.port);
+        const QString what = f.kind == Discovery::Failure::Kind::Bind
+                                 ? QStringLiteral("cannot use UDP port %1").arg(f.port)
+                             : f.kind == Discovery::Failure::Kind::Probe
+                                 ? QStringLiteral("cannot send the discovery probe to %1").arg(where)
+                                 : QStringLiteral("cannot send the settings to %1").arg(where);
+        std::fprintf(stderr, "qr5530ctl: %s: %s\n", qPrintable(what), qPrintable(f.detail));
     });
 
     if (!setIp) {
@@ -154,7 +149,7 @@ int runNetCommand(const QStringList& args) {
                     << (marks[k] ? " !" : "") << '\n';
             }
             out.flush();
-            if (!discovery.errorText().isEmpty())
+            if (discovery.failure().kind != Discovery::Failure::Kind::None)
                 QCoreApplication::exit(1);
             else if (discovery.DeviceCount() == 0)
                 QCoreApplication::exit((std::fputs("qr5530ctl: no unit answered\n", stderr), 1));

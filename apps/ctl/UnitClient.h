@@ -1,7 +1,6 @@
 #pragma once
 
 #include "apps/ctl/CtlArgs.h"
-#include "core/protocol/ReceiveParser.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -12,18 +11,14 @@
 #include <optional>
 
 class QSaveFile;
-class QTimer;
 
 namespace qr {
 
-namespace ctl {
-class CtlChannel;
-}
+class InstallerClient;
 
-// One short conversation with a unit for the command-line tool: open the
-// target, run the steps of one command, report how it ended. Driven by
-// events and a time-out, never by blocking waits.
-class UnitClient : public QObject, private ReceiveParser::Listener {
+// The short commands of qr5530ctl (probe, fetch, store, recall, send), each
+// one chain of the installer client's steps.
+class UnitClient : public QObject {
     Q_OBJECT
 public:
     enum class Exit { Ok = 0, UnitFailed = 1, Usage = 2 };
@@ -38,7 +33,9 @@ public:
     // Turns the unit's current image into the one to store, or gives why not.
     using ImageEditor = std::function<std::optional<QByteArray>(const QByteArray& current, QString* error)>;
 
-    void fetch(int memory, const QString& outFile, ImageEncoder encode = {}); // memory -1: current settings
+    // memory -1: current settings. A memory is read by recalling it; the
+    // unit is then put back to the settings it ran before.
+    void fetch(int memory, const QString& outFile, ImageEncoder encode = {});
     void store(int memory, const QByteArray& image);
     // Fetches the current settings, edits them and stores the result.
     void storeOver(int memory, ImageEditor edit);
@@ -49,37 +46,7 @@ signals:
     void finished(int exitCode, const QString& message);
 
 private:
-    enum class Step { Idle, Connecting, Probing, Requesting, StoringA, StoringB, Sending };
-
-    void open(std::function<void()> then);
-    void linkThen(std::function<void()> then);
-    void request(int r);
-    void startStore(std::uint8_t memory, const QByteArray& image);
-    // Starts one exchange: stale input gone, parser reset, then the bytes.
-    void exchange(const QByteArray& bytes);
-    void finish(Exit code, const QString& message);
-    void write(const QByteArray& bytes);
-    void onBytes(const QByteArray& bytes);
-    void arm(const QString& timeoutMessage);
-
-    void onLinkAnswer() override;
-    void onPartATaken() override;
-    void onStoreAck() override;
-    void onImage(RxImageView image) override;
-
-    ctl::Target target_;
-    bool tcp_ = false;
-    int timeoutMs_;
-    ctl::CtlChannel* channel_ = nullptr;
-    ReceiveParser parser_;
-    QTimer* timer_;
-    QString timeoutMessage_;
-    Step step_ = Step::Idle;
-    bool done_ = false;
-
-    std::function<void()> afterLink_;
-    std::function<void(RxImageView)> onImage_;
-    QByteArray frameB_;
+    std::unique_ptr<InstallerClient> client_;
     std::unique_ptr<QSaveFile> out_;
 };
 

@@ -30,14 +30,18 @@ const char* const kHelp = R"(Usage: qr5530ctl --target ADDRESS[:PORT]|DEVICE [--
        qr5530ctl curve --image FILE ...  |  qr5530ctl import-eq ...  (no unit needed)
 
 Talks to one QR5530 unit over TCP (a dotted address, port 8233 unless
-given) or a serial device (115200 8N1), runs one command and exits.
+given) or a serial device (115200 8N1; any name with a '/' is a device),
+runs one command and exits. Over serial every image is read twice and the
+two must agree: a late reply to an earlier request is refused.
 
 Commands:
   probe                         link handshake: does the unit answer?
   fetch [--mode N] --out FILE   save the unit's current settings, or recall
                                 memory mode N (1..10) and save it: a total
                                 preset for FILE.toa, else the raw 826-byte
-                                parameter image
+                                parameter image. Reading a memory is a recall;
+                                afterwards the unit is put back to the
+                                settings it ran before, as after a backup
   store --mode N --image FILE   write an 826-byte image into memory mode N
   store --mode N --preset FILE.toa
                                 store the unit's current settings with the
@@ -83,7 +87,7 @@ ctl::ArgParser makeParser() {
                               {QStringLiteral("recall"), {mode}, {mode}, 0},
                               {QStringLiteral("send"), {}, {}, 5},
                               {QStringLiteral("backup"), {dir}, {dir}, 0, {QStringLiteral("--current-only")}},
-                              {QStringLiteral("restore"), {dir, QStringLiteral("--modes")}, {dir}, 0},
+                              {QStringLiteral("restore"), {dir, QStringLiteral("--modes")}, {dir}, 0, {QStringLiteral("--current")}},
                               {QStringLiteral("curve"),
                                {image, QStringLiteral("--input"), QStringLiteral("--output"), QStringLiteral("--points")},
                                {}, 0, {QStringLiteral("--csv")}, true},

@@ -39,7 +39,6 @@ struct NetRecord {
     std::uint32_t baudRate() const;
     std::uint8_t serialFormat() const { return bytes[27]; }
     std::array<std::uint8_t, 3> identifier() const { return {bytes[28], bytes[29], bytes[30]}; }
-    Ipv4 subnetMask() const { return addressAt(31); }
 
     void setMac(const MacAddress& mac);
     void setServer(const Ipv4& a, std::uint16_t port);

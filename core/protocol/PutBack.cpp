@@ -48,11 +48,6 @@ PutBackPlan planPutBack(DeviceImageSpan from, DeviceImageSpan to) {
         const std::uint8_t want = to[offset];
         if (from[offset] == want)
             return;
-        if (want < c.lo || want > c.hi) {
-            plan.outOfRange.push_back(parameterName(c, ch, i) + " (" + std::to_string(want) + " is outside " +
-                                      std::to_string(c.lo) + ".." + std::to_string(c.hi) + ")");
-            return;
-        }
         plan.packets.push_back(makePayload(c.id, ch, i, want));
     });
     for (std::size_t o = 0; o < kDeviceImageSize; ++o)

@@ -15,13 +15,13 @@ using DeviceImageSpan = std::span<const std::uint8_t, kDeviceImageSize>;
 std::string parameterName(const CommandInfo& info, int channel, int index);
 
 // What it takes to bring a unit that holds `from` back to `to`, one
-// parameter command per element that differs, in catalogue order. Elements
-// whose wanted value lies outside the command's range, and differing bytes
-// that no command sets, cannot be put back this way and are listed.
+// parameter command per element that differs, in catalogue order. The
+// unit's own byte goes back whatever the knob's range: factory settings hold
+// values no knob reaches (a limiter threshold of 120). Differing bytes that
+// no command sets cannot be put back this way and are listed.
 struct PutBackPlan {
     std::vector<Payload> packets;
-    std::vector<std::string> outOfRange; // "limiter-threshold output 2 (120 is outside 0..106)"
-    std::vector<int> unsettableBytes;    // offsets in the device image
+    std::vector<int> unsettableBytes; // offsets in the device image
 };
 PutBackPlan planPutBack(DeviceImageSpan from, DeviceImageSpan to);
 

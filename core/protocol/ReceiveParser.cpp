@@ -4,6 +4,7 @@
 #include "core/protocol/Packet.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qr {
 
@@ -57,13 +58,15 @@ void ReceiveParser::prepareImageRequest() {
 }
 
 std::size_t ReceiveParser::feed(TransportKind kind, std::span<const std::uint8_t> oneRead) {
+    endRead_ = false;
     for (std::size_t i = 0; i < oneRead.size(); ++i) {
         const std::uint8_t b = oneRead[i];
         append(b);
         // Nothing found and nothing collected: the byte only joins the text.
         if (seen_ == 0 && !bulkActive_) [[likely]]
             continue;
-        if (!step(kind, b))
+        // Only a callback asks to end the read, and callbacks run in step().
+        if (!step(kind, b) || std::exchange(endRead_, false))
             return i + 1;
     }
     return oneRead.size();

@@ -66,6 +66,9 @@ public:
     // What RequestImage does before sending the request: stop any
     // collection, empty the text and allow the next image.
     void prepareImageRequest();
+    // Called from a callback: the rest of the read being fed is dropped, as
+    // bytes that arrived before whatever the callback sent.
+    void endRead() { endRead_ = true; }
 
     bool bulkActive() const { return bulkActive_; }
     std::uint16_t rxCount() const { return rxCount_; }
@@ -102,6 +105,7 @@ private:
     std::uint8_t seen_ = 0; // patterns present in the text since the clear
     std::array<std::uint8_t, kRecentBytes> recent_{};
 
+    bool endRead_ = false;
     bool bulkActive_ = false;
     bool unitAnswered_ = false;
     std::uint16_t rxCount_ = 0;

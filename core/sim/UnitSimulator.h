@@ -54,8 +54,6 @@ public:
     // The first form uses the simulator's own connection.
     Replies feed(TransportKind kind, std::span<const std::uint8_t> bytes);
     Replies feed(Connection& conn, TransportKind kind, std::span<const std::uint8_t> bytes);
-    // Forgets the partial input of the simulator's own connection.
-    void resetInput() { own_ = Connection{}; }
     // Throws away an incomplete message, as a unit does after a quiet
     // interval, so that the next message is read from its start. A taken
     // part A keeps waiting for its part B. Returns the bytes dropped.
@@ -70,7 +68,6 @@ public:
     const Faults& faults() const { return faults_; }
     // The answer limit has been reached.
     bool stopped() const { return faults_.answerLimit >= 0 && answered_ >= faults_.answerLimit; }
-    void setFaults(const Faults& faults) { faults_ = faults; }
 
     // All chunks as one byte string.
     static Chunk joined(const Replies& replies);

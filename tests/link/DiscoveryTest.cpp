@@ -25,7 +25,7 @@ protected:
     // Starts a scan and takes the probe off the hub.
     void scanAndTakeProbe() {
         ASSERT_TRUE(hub.bound());
-        ASSERT_TRUE(discovery.scan()) << qPrintable(discovery.errorText());
+        ASSERT_TRUE(discovery.scan()) << qPrintable(discovery.failure().detail);
         QNetworkDatagram probe;
         ASSERT_TRUE(hub.receive(probe));
         EXPECT_EQ(probe.data(), QByteArray(ProbeText.data(), 40));

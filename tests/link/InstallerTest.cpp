@@ -7,6 +7,7 @@
 #include "tests/support/SimProcess.h"
 #include "tests/ui/editors/OutputPanelFixture.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -104,9 +105,6 @@ TEST_F(Installer, BackupThenRestoreReturnsTenMemoriesByteForByteAndPutsTheUnitBa
         EXPECT_EQ(readAll(backup + QLatin1Char('/') + mode(m)), memoryImage(m)) << m;
         EXPECT_TRUE(QFile::exists(backup + QStringLiteral("/mode%1.toa").arg(m + 1, 2, 10, QLatin1Char('0'))));
     }
-    // mode 10's own byte differs from mode 4's and has no command
-    EXPECT_TRUE(out.contains(QStringLiteral("not put back (no command sets them): image bytes %1").arg(unsettableByte())))
-        << out.toStdString();
     // put back: the current settings are what they were on every commanded byte
     ASSERT_EQ(ctl({QStringLiteral("fetch"), QStringLiteral("--out"), file(QStringLiteral("after.bin"))}, &err), 0);
     const QByteArray after = readAll(file(QStringLiteral("after.bin")));
@@ -123,6 +121,10 @@ TEST_F(Installer, BackupThenRestoreReturnsTenMemoriesByteForByteAndPutsTheUnitBa
                        file(QStringLiteral("in.bin"))}, &err), 0);
     ASSERT_EQ(ctl({QStringLiteral("restore"), QStringLiteral("--dir"), backup}, &err, &out), 0) << err.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("restored and verified 10 memories"))) << out.toStdString();
+    // mode 10, read back last, has its own byte where mode 4 has another,
+    // and no command sets it (a backup recalls mode 4 itself last)
+    EXPECT_TRUE(out.contains(QStringLiteral("not put back (no command sets them): image bytes %1").arg(unsettableByte())))
+        << out.toStdString();
     for (int m = 0; m < kMemories; ++m) {
         ASSERT_EQ(ctl({QStringLiteral("fetch"), QStringLiteral("--mode"), QString::number(m + 1), QStringLiteral("--out"),
                        file(QStringLiteral("check.bin"))}, &err), 0);
@@ -134,8 +136,13 @@ TEST_F(Installer, RestoreOfChosenModesTouchesNoOther) {
     QString err;
     const QString backup = file(QStringLiteral("chosen"));
     ASSERT_TRUE(QDir().mkpath(backup));
-    for (int m = 0; m < kMemories; ++m)
+    QByteArray sums;
+    for (int m = 0; m < kMemories; ++m) {
         ASSERT_TRUE(writeFile(backup + QLatin1Char('/') + mode(m), memoryImage(m)));
+        sums += QCryptographicHash::hash(memoryImage(m), QCryptographicHash::Sha256).toHex() + "  " +
+                mode(m).toUtf8() + '\n';
+    }
+    ASSERT_TRUE(writeFile(backup + QStringLiteral("/SHA256SUMS"), sums));
     ASSERT_EQ(ctl({QStringLiteral("restore"), QStringLiteral("--dir"), backup, QStringLiteral("--modes"),
                    QStringLiteral("2,5-6")}, &err), 0) << err.toStdString();
     for (int m = 0; m < kMemories; ++m) {
@@ -180,7 +187,8 @@ TEST_F(Installer, AUnitThatStopsAnsweringMidBackupLeavesNoPartialFiles) {
         const QStringList files = QDir(backup).entryList(QDir::Files | QDir::Hidden);
         if (c.saved) {
             // a put-back that fails leaves the complete backup
-            EXPECT_EQ(files.size(), 2 + 2 * kMemories) << files.join(QLatin1Char(' ')).toStdString();
+            // with SHA256SUMS
+            EXPECT_EQ(files.size(), 3 + 2 * kMemories) << files.join(QLatin1Char(' ')).toStdString();
             ParameterImage factory;
             factory.loadFactoryDefaults();
             EXPECT_EQ(readAll(backup + QLatin1Char('/') + mode(9)), deviceBytes(factory));
@@ -200,11 +208,10 @@ TEST_F(Installer, APutBackThatLeavesDifferencesNamesThemAndFails) {
         QStringList differ;
     };
     const QString backup = file(QStringLiteral("differ"));
+    // (A backup no longer gets here: it recalls the memory most like the
+    // current settings last, which on this unit is mode 4 itself; see
+    // ABackupRecallsTheClosestMemoryLastAndSendsNothingMore.)
     const Case cases[] = {
-        // mode 10 is read last and runs afterwards
-        {{QStringLiteral("backup"), QStringLiteral("--dir"), backup},
-         {QStringLiteral("out-eq-freq output 3 band 12"), QStringLiteral("out-eq-freq output 3 band 6"),
-          QStringLiteral("out-eq-gain output 2 band 10"), QStringLiteral("out-eq-gain output 4 band 4")}},
         // mode 2 is restored and read back last
         {{QStringLiteral("restore"), QStringLiteral("--dir"), backup, QStringLiteral("--modes"), QStringLiteral("2")},
          {QStringLiteral("out-eq-freq output 3 band 12"), QStringLiteral("out-eq-freq output 3 band 14"),
@@ -218,6 +225,9 @@ TEST_F(Installer, APutBackThatLeavesDifferencesNamesThemAndFails) {
         if (c.command.front() == QLatin1String("restore")) {
             ASSERT_TRUE(QDir().mkpath(backup));
             ASSERT_TRUE(writeFile(backup + QLatin1Char('/') + mode(1), memoryImage(1)));
+            ASSERT_TRUE(writeFile(backup + QStringLiteral("/SHA256SUMS"),
+                                  QCryptographicHash::hash(memoryImage(1), QCryptographicHash::Sha256).toHex() + "  " +
+                                      mode(1).toUtf8() + '\n'));
         }
         QString err, out;
         EXPECT_EQ(ctl(c.command, &err, &out), 1) << err.toStdString() << out.toStdString();
@@ -229,13 +239,118 @@ TEST_F(Installer, APutBackThatLeavesDifferencesNamesThemAndFails) {
     }
 }
 
+TEST_F(Installer, ABackupRecallsTheClosestMemoryLastAndSendsNothingMore) {
+    // The unit takes no parameter commands: only a recall can put it back.
+    startSim({QStringLiteral("--ignore-params"), QStringLiteral("--verbose")});
+    storeAll(memoryImage, {9, 1, 3}); // it runs mode 4's settings
+    QString err, out;
+    const QString backup = file(QStringLiteral("closest"));
+    ASSERT_EQ(ctl({QStringLiteral("backup"), QStringLiteral("--dir"), backup}, &err, &out), 0) << err.toStdString();
+    ASSERT_EQ(ctl({QStringLiteral("fetch"), QStringLiteral("--out"), file(QStringLiteral("after.bin"))}, &err), 0);
+    EXPECT_EQ(readAll(file(QStringLiteral("after.bin"))), memoryImage(3));
+}
+
+// The put-back sends the unit's own bytes, also those no knob reaches.
+TEST_F(Installer, ABackupOfAFactoryUnitPutsBackItsOwnOutOfRangeValues) {
+    ParameterImage factory;
+    factory.loadFactoryDefaults();
+    ParameterImage low = factory;
+    for (int ch = 0; ch < kOutputs; ++ch)
+        low.set(field::limThreshold(ch), 99);
+    ASSERT_TRUE(writeFile(file(QStringLiteral("in.bin")), deviceBytes(low)));
+    QString err, out;
+    // memory 10 with the limiters at -1 dB; then the unit runs the factory settings again
+    ASSERT_EQ(ctl({QStringLiteral("store"), QStringLiteral("--mode"), QStringLiteral("10"), QStringLiteral("--image"),
+                   file(QStringLiteral("in.bin"))}, &err), 0) << err.toStdString();
+    ASSERT_EQ(ctl({QStringLiteral("recall"), QStringLiteral("--mode"), QStringLiteral("1")}, &err), 0);
+    ASSERT_EQ(ctl({QStringLiteral("fetch"), QStringLiteral("--out"), file(QStringLiteral("before.bin"))}, &err), 0);
+    ASSERT_EQ(ctl({QStringLiteral("backup"), QStringLiteral("--dir"), file(QStringLiteral("factory"))}, &err, &out), 0)
+        << err.toStdString() << out.toStdString();
+    ASSERT_EQ(ctl({QStringLiteral("fetch"), QStringLiteral("--out"), file(QStringLiteral("after.bin"))}, &err), 0);
+    EXPECT_EQ(readAll(file(QStringLiteral("after.bin"))), readAll(file(QStringLiteral("before.bin"))));
+}
+
+TEST_F(Installer, ABackupIntoAFolderThatCannotBeWrittenRecallsNothing) {
+    QString err;
+    // send a change so that any recall would show
+    ASSERT_EQ(ctl({QStringLiteral("send"), QStringLiteral("15"), QStringLiteral("1"), QStringLiteral("0"),
+                   QStringLiteral("50"), QStringLiteral("0")}, &err), 0);
+    ASSERT_EQ(ctl({QStringLiteral("fetch"), QStringLiteral("--out"), file(QStringLiteral("before.bin"))}, &err), 0);
+    // a file where the folder should be: nothing can be created in it
+    ASSERT_TRUE(writeFile(file(QStringLiteral("notadir")), QByteArray("x")));
+    EXPECT_EQ(ctl({QStringLiteral("backup"), QStringLiteral("--dir"), file(QStringLiteral("notadir"))}, &err), 2);
+    EXPECT_FALSE(err.isEmpty());
+    EXPECT_FALSE(sim->waitForLog(QString::fromLatin1(packetBytes(imageRequest(0)).toHex(' ').toUpper()), 200));
+    ASSERT_EQ(ctl({QStringLiteral("fetch"), QStringLiteral("--out"), file(QStringLiteral("after.bin"))}, &err), 0);
+    EXPECT_EQ(readAll(file(QStringLiteral("after.bin"))), readAll(file(QStringLiteral("before.bin"))));
+}
+
+TEST_F(Installer, FetchOfAMemoryPutsTheUnitBack) {
+    QString err;
+    storeAll(memoryImage, {3});
+    ASSERT_EQ(ctl({QStringLiteral("send"), QStringLiteral("15"), QStringLiteral("1"), QStringLiteral("0"),
+                   QStringLiteral("50"), QStringLiteral("0")}, &err), 0);
+    ASSERT_EQ(ctl({QStringLiteral("fetch"), QStringLiteral("--out"), file(QStringLiteral("before.bin"))}, &err), 0);
+    ASSERT_EQ(ctl({QStringLiteral("fetch"), QStringLiteral("--mode"), QStringLiteral("4"), QStringLiteral("--out"),
+                   file(QStringLiteral("m4.bin"))}, &err), 0) << err.toStdString();
+    EXPECT_EQ(readAll(file(QStringLiteral("m4.bin"))), memoryImage(3));
+    ASSERT_EQ(ctl({QStringLiteral("fetch"), QStringLiteral("--out"), file(QStringLiteral("after.bin"))}, &err), 0);
+    const QByteArray before = readAll(file(QStringLiteral("before.bin")));
+    const QByteArray after = readAll(file(QStringLiteral("after.bin")));
+    EXPECT_TRUE(commandedDifferences(DeviceImageSpan(reinterpret_cast<const std::uint8_t*>(after.constData()), kDeviceImageSize),
+                                     DeviceImageSpan(reinterpret_cast<const std::uint8_t*>(before.constData()), kDeviceImageSize))
+                    .empty());
+}
+
+TEST_F(Installer, ARestoreRefusesADamagedBackupBeforeTouchingTheUnit) {
+    QString err, out;
+    storeAll(memoryImage, {0, 1, 2});
+    const QString backup = file(QStringLiteral("damaged"));
+    ASSERT_EQ(ctl({QStringLiteral("backup"), QStringLiteral("--dir"), backup}, &err, &out), 0) << err.toStdString();
+    // the sums are in the form sha256sum -c reads
+    QProcess check;
+    check.setWorkingDirectory(backup);
+    check.start(QStringLiteral("sha256sum"), {QStringLiteral("--quiet"), QStringLiteral("-c"), QStringLiteral("SHA256SUMS")});
+    if (check.waitForFinished(10000))
+        EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+
+    QByteArray noise(qsizetype(kDeviceImageSize), '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 131 + 17) & 0xFF);
+    ASSERT_TRUE(writeFile(backup + QLatin1Char('/') + mode(2), noise));
+    ParameterImage factory;
+    factory.loadFactoryDefaults();
+    storeAll([&](int) { return deviceBytes(factory); }, {0, 1, 2});
+    EXPECT_EQ(ctl({QStringLiteral("restore"), QStringLiteral("--dir"), backup}, &err), 2);
+    EXPECT_TRUE(err.contains(mode(2))) << err.toStdString();
+    // nothing was written
+    ASSERT_EQ(ctl({QStringLiteral("fetch"), QStringLiteral("--mode"), QStringLiteral("1"), QStringLiteral("--out"),
+                   file(QStringLiteral("m1.bin"))}, &err), 0);
+    EXPECT_EQ(readAll(file(QStringLiteral("m1.bin"))), deviceBytes(factory));
+}
+
+TEST_F(Installer, RestoreWithCurrentPutsBackTheBackupsCurrentSettings) {
+    QString err, out;
+    ASSERT_EQ(ctl({QStringLiteral("send"), QStringLiteral("15"), QStringLiteral("1"), QStringLiteral("0"),
+                   QStringLiteral("50"), QStringLiteral("0")}, &err), 0);
+    const QString backup = file(QStringLiteral("withcurrent"));
+    ASSERT_EQ(ctl({QStringLiteral("backup"), QStringLiteral("--dir"), backup}, &err, &out), 0) << err.toStdString();
+    ASSERT_EQ(ctl({QStringLiteral("send"), QStringLiteral("15"), QStringLiteral("1"), QStringLiteral("0"),
+                   QStringLiteral("20"), QStringLiteral("0")}, &err), 0);
+    ASSERT_EQ(ctl({QStringLiteral("restore"), QStringLiteral("--dir"), backup, QStringLiteral("--modes"),
+                   QStringLiteral("1"), QStringLiteral("--current")}, &err, &out), 0) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("writing mode 1"))) << err.toStdString();
+    ASSERT_EQ(ctl({QStringLiteral("fetch"), QStringLiteral("--out"), file(QStringLiteral("after.bin"))}, &err), 0);
+    EXPECT_EQ(static_cast<int>(readAll(file(QStringLiteral("after.bin"))).at(825)), 50);
+}
+
 TEST_F(Installer, BackupCurrentOnlyRecallsNothing) {
     QString err;
     const QString backup = file(QStringLiteral("current"));
     ASSERT_EQ(ctl({QStringLiteral("backup"), QStringLiteral("--dir"), backup, QStringLiteral("--current-only")}, &err), 0)
         << err.toStdString();
     EXPECT_EQ(QDir(backup).entryList(QDir::Files),
-              (QStringList{QStringLiteral("current.bin"), QStringLiteral("current.toa")}));
+              (QStringList{QStringLiteral("current.bin"), QStringLiteral("current.toa"), QStringLiteral("SHA256SUMS")}));
     EXPECT_FALSE(sim->waitForLog(QString::fromLatin1(packetBytes(imageRequest(0)).toHex(' ').toUpper()), 200));
 }
 

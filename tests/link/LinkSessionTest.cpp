@@ -34,7 +34,7 @@ protected:
         session.attach(&image, &bypass);
         session.setSerialTransport(&serial);
         session.setTcpTransport(&socket);
-        session.SendEnabled = true;
+        session.resumeSends();
     }
     void linkSerial() {
         ASSERT_EQ(session.selectTarget(QStringLiteral("ttyUSB0")), LinkSession::Selection::Serial);
@@ -52,7 +52,7 @@ TEST_F(Session, SerialLinkProbesAndWaitsForTheAnswer) {
     linkSerial();
     ASSERT_EQ(serial.written.size(), 1);
     EXPECT_EQ(serial.written[0], packet(kLinkProbe));
-    EXPECT_FALSE(session.Online);
+    EXPECT_FALSE(session.Online());
     EXPECT_TRUE(session.Timer1()->isActive());
 }
 
@@ -64,7 +64,7 @@ TEST_F(Session, AnswerSplitOverTwoReadsLinksAndRequestsTheImage) {
     serial.receive(kAnswer.mid(2));
     ASSERT_EQ(answered.count(), 1);
     EXPECT_TRUE(answered[0][0].toBool()); // first answer: "success!"
-    EXPECT_TRUE(session.Online);
+    EXPECT_TRUE(session.Online());
     EXPECT_FALSE(session.Timer1()->isActive());
     ASSERT_EQ(serial.written.size(), 2);
     EXPECT_EQ(serial.written[1], packet(imageRequest(20)));
@@ -72,7 +72,7 @@ TEST_F(Session, AnswerSplitOverTwoReadsLinksAndRequestsTheImage) {
 
 TEST_F(Session, AnswerWhileOnlineStillRequestsTheImage) {
     linkSerial();
-    session.Online = true; // as after start-up on the first port
+    session.assumeOnline(); // as after start-up on the first port
     QSignalSpy answered(&session, &LinkSession::linkAnswered);
     serial.receive(kAnswer);
     ASSERT_EQ(answered.count(), 1);
@@ -85,7 +85,7 @@ TEST_F(Session, ProbeTimeOutEntersDemoMode) {
     QSignalSpy timedOut(&session, &LinkSession::probeTimedOut);
     session.Timer1_Timer();
     EXPECT_EQ(timedOut.count(), 1);
-    EXPECT_FALSE(session.Online);
+    EXPECT_FALSE(session.Online());
     EXPECT_FALSE(session.Timer1()->isActive());
 }
 
@@ -129,7 +129,7 @@ TEST_F(Session, WrongChecksumLeavesTheImageAndReportsBothSums) {
 
 TEST_F(Session, SerialStoreIsOneFrameWithFlatGainsOfBypassedEqualisers) {
     linkSerial();
-    session.Online = true;
+    session.assumeOnline();
     serial.written.clear();
     image.set(field::inEqGain(2, 3), 25);
     bypass.InEqBypass[2] = true;
@@ -211,21 +211,22 @@ TEST_F(Session, LinkOnAConnectedSocketProbesTwice) {
 TEST_F(Session, LinkOnASocketInAnotherStateClosesItOnly) {
     session.selectTarget(QStringLiteral("127.0.0.2"));
     session.link(); // connecting
-    QSignalSpy label6(&session, &LinkSession::label6Changed);
+    QSignalSpy label6(&session, &LinkSession::socketReported);
     session.link();
     EXPECT_EQ(socket.state(), SocketTransport::Closed);
     ASSERT_EQ(label6.count(), 1);
-    EXPECT_EQ(label6[0][0].toString(), QStringLiteral("0"));
+    EXPECT_EQ(label6[0][0].value<LinkSession::SocketReport>(), LinkSession::SocketReport::State);
+    EXPECT_EQ(label6[0][1].toInt(), 0);
     EXPECT_FALSE(session.Timer1()->isActive());
 }
 
 TEST_F(Session, ConnectEventMessages) {
     session.selectTarget(QStringLiteral("127.0.0.2"));
     session.link();
-    QSignalSpy label6(&session, &LinkSession::label6Changed);
+    QSignalSpy label6(&session, &LinkSession::socketReported);
     socket.finishConnect(false);
     ASSERT_EQ(label6.count(), 1);
-    EXPECT_EQ(label6[0][0].toString(), QStringLiteral("sckError  9 错误 "));
+    EXPECT_EQ(label6[0][0].value<LinkSession::SocketReport>(), LinkSession::SocketReport::Error);
     EXPECT_TRUE(socket.written.isEmpty());
 }
 
@@ -272,7 +273,7 @@ TEST_F(Session, ProbeTimeOutIsDemoModeBeforeTheBoxOpens) {
     EXPECT_EQ(session.linkState(), LinkState::Probing);
     bool demoFirst = false;
     QObject::connect(&session, &LinkSession::probeTimedOut, [&] {
-        demoFirst = !session.Online && session.linkState() == LinkState::Demo;
+        demoFirst = !session.Online() && session.linkState() == LinkState::Demo;
     });
     session.Timer1_Timer();
     EXPECT_TRUE(demoFirst);
@@ -282,7 +283,7 @@ TEST_F(Session, AnswerLinksAndRequestsTheImageBeforeTheSuccessBox) {
     linkSerial();
     bool linkedFirst = false;
     QObject::connect(&session, &LinkSession::linkAnswered, [&] {
-        linkedFirst = session.Online && session.linkState() == LinkState::Linked &&
+        linkedFirst = session.Online() && session.linkState() == LinkState::Linked &&
                       serial.written.last() == packet(imageRequest(20));
     });
     serial.receive(kAnswer);
@@ -329,7 +330,7 @@ TEST_P(LostLink, EndsTheLinkQuietlyAndLinkingAgainWorks) {
         serial.receive(kAnswer);
     }
     ASSERT_EQ(session.linkState(), LinkState::Linked);
-    ASSERT_TRUE(session.Online);
+    ASSERT_TRUE(session.Online());
     QSignalSpy lost(&session, &LinkSession::linkLost);
     QSignalSpy states(&session, &LinkSession::linkStateChanged);
     QSignalSpy timedOut(&session, &LinkSession::probeTimedOut);
@@ -338,7 +339,7 @@ TEST_P(LostLink, EndsTheLinkQuietlyAndLinkingAgainWorks) {
     else
         c.withError ? serial.injectError(QString::fromLatin1(c.detail)) : serial.dropConnection();
 
-    EXPECT_FALSE(session.Online);
+    EXPECT_FALSE(session.Online());
     EXPECT_EQ(session.linkState(), LinkState::Lost);
     ASSERT_EQ(lost.count(), 1);
     EXPECT_EQ(lost[0][0].toString(), QString::fromLatin1(c.detail));
@@ -368,7 +369,7 @@ TEST_P(LostLink, EndsTheLinkQuietlyAndLinkingAgainWorks) {
         serial.receive(kAnswer);
     }
     EXPECT_EQ(session.linkState(), LinkState::Linked);
-    EXPECT_TRUE(session.Online);
+    EXPECT_TRUE(session.Online());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -385,7 +386,7 @@ TEST_F(Session, TransportNotInUseGoingAwayChangesNothing) {
     QSignalSpy lost(&session, &LinkSession::linkLost);
     socket.dropConnection();
     EXPECT_EQ(lost.count(), 0);
-    EXPECT_TRUE(session.Online);
+    EXPECT_TRUE(session.Online());
     EXPECT_EQ(session.linkState(), LinkState::Linked);
 }
 
@@ -455,6 +456,12 @@ TEST(LinkTargetParse, NamesTransportAndAddress) {
         {"127.0.0.2:9100", K::Network, "127.0.0.2", 9100},
         {"127.0.0.2:0", K::Network, "127.0.0.2:0", 8233},
         {"unit.local:9100", K::Network, "unit.local:9100", 8233},
+        // a '/' names a device, whatever else the name holds
+        {"/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0", K::Serial, "", 0},
+        // digits and full stops are an address or nothing: never a name
+        {"999.1.1.1", K::Invalid, "", 0},
+        {"127.0.0", K::Invalid, "", 0},
+        {"192.168.001.007", K::Network, "192.168.1.7", 8233},
     };
     for (const Row& r : rows) {
         const LinkTarget t = LinkTarget::parse(QString::fromLatin1(r.text), 8233);

@@ -17,16 +17,14 @@ protected:
     SendPath() {
         session.setSerialTransport(&serial);
         session.setTcpTransport(&tcp);
-        session.SendEnabled = true;
-        session.Online = true;
+        session.resumeSends();
+        session.assumeOnline();
     }
     void selectSerial() {
-        session.UseSerial = true;
-        session.SerialBlocked = false;
+        session.useSerialPath();
     }
     void selectTcp() {
-        session.UseSerial = false;
-        session.SerialBlocked = true;
+        session.useTcpPath();
     }
 
     FakeTransport serial{Transport::Kind::Serial};
@@ -70,10 +68,20 @@ class SendFlags : public SendPath, public ::testing::WithParamInterface<FlagCase
 
 TEST_P(SendFlags, DecideDisplayAndTransport) {
     const FlagCase& c = GetParam();
-    session.SendEnabled = c.sendEnabled;
-    session.Online = c.online;
-    session.UseSerial = c.useSerial;
-    session.SerialBlocked = c.serialBlocked;
+    if (c.sendEnabled)
+        session.resumeSends();
+    else
+        session.holdSends();
+    if (c.online)
+        session.assumeOnline();
+    else
+        session.enterDemoMode();
+    if (c.useSerial && c.serialBlocked)
+        session.useNoPath();
+    else if (c.useSerial)
+        session.useSerialPath();
+    else
+        session.useTcpPath();
     QSignalSpy handed(&session, &LinkSession::packetHandedOver);
     session.SendOut(7, 1, 0, 80, 0);
     EXPECT_EQ(!session.Text2().isEmpty(), c.expectText);
@@ -81,8 +89,8 @@ TEST_P(SendFlags, DecideDisplayAndTransport) {
     EXPECT_EQ(tcp.written.size(), c.expectTcp ? 1 : 0);
     EXPECT_EQ(handed.count(), (c.expectSerial || c.expectTcp) ? 1 : 0);
     // nothing here is an error: the flags stay as they were
-    EXPECT_EQ(session.UseSerial, c.useSerial);
-    EXPECT_EQ(session.SerialBlocked, c.serialBlocked);
+    EXPECT_EQ(session.UseSerial(), c.useSerial);
+    EXPECT_EQ(session.SerialBlocked(), c.serialBlocked);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,7 +109,7 @@ TEST_F(SendPath, RefreshLeavesPreviousText2) {
     selectSerial();
     session.SendOut(16, 0, 0, 0, 0);
     const QString before = session.Text2();
-    session.SendEnabled = false;
+    session.holdSends();
     session.SendOut(7, 1, 0, 3, 0);
     EXPECT_EQ(session.Text2(), before);
     EXPECT_EQ(serial.written.size(), 1);
@@ -112,8 +120,8 @@ TEST_F(SendPath, TcpErrorSwitchesToTheBlockedSerialPathSilently) {
     tcp.failWrite = true;
     QSignalSpy handed(&session, &LinkSession::packetHandedOver);
     session.SendOut(13, 1, 0, 70, 0);
-    EXPECT_TRUE(session.UseSerial);
-    EXPECT_TRUE(session.SerialBlocked);
+    EXPECT_TRUE(session.UseSerial());
+    EXPECT_TRUE(session.SerialBlocked());
     EXPECT_EQ(handed.count(), 0);
 
     // later packets are dropped until the link is made again
@@ -133,8 +141,8 @@ TEST_F(SendPath, SerialOpenOrWriteErrorBlocksTheSerialPath) {
         port.failOpen = failOpen;
         port.failWrite = !failOpen;
         session.SendOut(2, 1, 0, 0, 0);
-        EXPECT_TRUE(session.SerialBlocked);
-        EXPECT_TRUE(session.UseSerial);
+        EXPECT_TRUE(session.SerialBlocked());
+        EXPECT_TRUE(session.UseSerial());
         port.failOpen = port.failWrite = false;
         session.SendOut(2, 1, 0, 1, 0);
         EXPECT_TRUE(port.written.isEmpty());
@@ -143,13 +151,14 @@ TEST_F(SendPath, SerialOpenOrWriteErrorBlocksTheSerialPath) {
 
 TEST_F(SendPath, AbsentTransportBehavesAsAFailingOne) {
     LinkSession bare;
-    bare.SendEnabled = bare.Online = true;
-    bare.UseSerial = false;
+    bare.resumeSends();
+    bare.assumeOnline();
+    bare.useTcpPath();
     bare.SendOut(1, 2, 3, 4, 5);
-    EXPECT_TRUE(bare.UseSerial);
-    bare.SerialBlocked = false;
+    EXPECT_TRUE(bare.UseSerial());
+    bare.useSerialPath();
     bare.SendOut(1, 2, 3, 4, 5);
-    EXPECT_TRUE(bare.SerialBlocked);
+    EXPECT_TRUE(bare.SerialBlocked());
 }
 
 } // namespace

@@ -10,7 +10,7 @@ namespace qr::test {
 // what the fader and matrix panels need to be driven on their own.
 class LinkedRig : public ::testing::Test, protected PanelRig {
 protected:
-    LinkedRig() { session.SendEnabled = true; }
+    LinkedRig() { session.resumeSends(); }
 };
 
 } // namespace qr::test

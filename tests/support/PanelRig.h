@@ -25,9 +25,8 @@ protected:
         image.loadFactoryDefaults();
         session.attach(&image, &bypass);
         session.setSerialTransport(&serial);
-        session.Online = true;
-        session.UseSerial = true;
-        session.SerialBlocked = false;
+        session.assumeOnline();
+        session.useSerialPath();
     }
 
     // Payloads of the packets handed to the transport since the last call.

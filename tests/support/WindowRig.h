@@ -37,9 +37,8 @@ protected:
 
     // As after a link on the serial port: packets reach the fake port.
     void goOnline() {
-        session.Online = true;
-        session.UseSerial = true;
-        session.SerialBlocked = false;
+        session.assumeOnline();
+        session.useSerialPath();
     }
 
     // Payloads of the whole packets handed to the fake port since the last

@@ -5,7 +5,6 @@
 #include "link/Discovery.h"
 #include "link/LinkSession.h"
 #include "link/LinkTarget.h"
-#include "link/SocketTransport.h"
 #include "link/SerialAccess.h"
 #include "ui/app/FileChooser.h"
 #include "ui/app/LinkIndicator.h"
@@ -20,6 +19,7 @@
 #include "ui/app/TotalPresetActions.h"
 #include "ui/editors/EqImport.h"
 #include "ui/editors/OutputStripPanel.h"
+#include "ui/editors/PanelLook.h"
 #include "ui/editors/SelectButtonRow.h"
 #include "ui/history/EditHistory.h"
 #include "ui/history/UndoActions.h"
@@ -30,6 +30,7 @@
 #include "ui/panels/SignalFlowDiagram.h"
 #include "ui/panels/UtilitiesPanel.h"
 #include "ui/widgets/PictureButton.h"
+#include "ui/widgets/TabRow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,6 +39,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -111,6 +115,7 @@ void FrmMain::buildUi() {
     connect(imgExit_, &PictureButton::clicked, this, &FrmMain::ImgExit_Click);
     tabRow->addWidget(imgExit_);
     outer->addLayout(tabRow);
+    tabRow_ = tabRow;
 
     // All content panels share one cell; exactly one is visible at a time.
     auto* content = new QWidget(central);
@@ -136,7 +141,19 @@ void FrmMain::buildUi() {
         "background:#fff6c8;color:#202020;border:1px solid #b09020;padding:10px;"));
     picNote_->hide();
     grid->addWidget(picNote_, 0, 0, Qt::AlignCenter);
-    outer->addWidget(content, 1);
+    // The content area never gets smaller than the largest panel needs, so
+    // no panel is squeezed until its controls overlap; a window smaller than
+    // that (a high scale on a small screen) scrolls instead.
+    QSize needed;
+    for (const Tab& t : tabs_)
+        needed = needed.expandedTo(t.panel->minimumSizeHint());
+    content->setMinimumSize(needed);
+    scroll_ = new QScrollArea(central);
+    scroll_->setObjectName(QStringLiteral("ContentScroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setWidget(content);
+    outer->addWidget(scroll_, 1);
 
     setCentralWidget(central);
 
@@ -175,6 +192,9 @@ void FrmMain::buildUi() {
 
     frmmenu_ = new QMenu(QStringLiteral("Menu"), this);
     frmmenu_->setObjectName(QStringLiteral("frmmenu"));
+    imgExit_->setPopup(frmmenu_);
+    // An item pressed by an assistive tool closes the menu as a click does.
+    connect(frmmenu_, &QMenu::triggered, frmmenu_, &QMenu::hide);
     menuSaveTotal_ = frmmenu_->addAction(QStringLiteral("Save Total"), this, &FrmMain::menuSaveTotal_Click);
     menuSaveTotal_->setObjectName(QStringLiteral("menuSaveTotal"));
     menuLoadTotal_ = frmmenu_->addAction(QStringLiteral("Load Total"), this, &FrmMain::menuLoadTotal_Click);
@@ -198,14 +218,38 @@ void FrmMain::buildUi() {
     timer5_->setInterval(5000);
     connect(timer5_, &QTimer::timeout, this, &FrmMain::Timer5_Timer);
 
-    resize(980, 560);
+    resize(naturalSize());
 }
 
-void FrmMain::buildTabs(QWidget* parent, QHBoxLayout* row) {
+QSize FrmMain::naturalSize() const {
+    // Every panel at its own natural size, the tab row and the status line
+    // around them; no more than the screen holds.
+    QSize panels;
+    for (const Tab& t : tabs_)
+        panels = panels.expandedTo(t.panel->sizeHint().expandedTo(t.panel->minimumSizeHint()));
+    const QMargins m = centralWidget()->layout()->contentsMargins();
+    const int spacing = centralWidget()->layout()->spacing();
+    QSize size(std::max(panels.width(), tabRow_->sizeHint().width()) + m.left() + m.right(),
+               panels.height() + tabRow_->sizeHint().height() + spacing + m.top() + m.bottom() +
+                   statusBar()->sizeHint().height());
+    if (const QScreen* s = screen())
+        size = size.boundedTo(s->availableSize());
+    return size;
+}
+
+void FrmMain::buildTabs(QWidget* parent, QHBoxLayout* outerRow) {
+    auto* tabRow = new TabRow(parent);
+    tabRow->setObjectName(QStringLiteral("TabRow"));
+    tabRow->setAccessibleName(tr("Panels"));
+    auto* row = new QHBoxLayout(tabRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(outerRow->spacing());
+    outerRow->addWidget(tabRow);
     const auto addTab = [&](TabIndex t, const char* name, const PictureHolder& off,
                             const PictureHolder& on, void (FrmMain::*click)()) {
-        auto* b = new PictureButton(parent);
+        auto* b = new PictureButton(tabRow);
         b->setObjectName(QString::fromLatin1(name));
+        b->setTabOf(&on);
         b->setPictureOf(off);
         connect(b, &PictureButton::clicked, this, click);
         row->addWidget(b);
@@ -221,6 +265,41 @@ void FrmMain::buildTabs(QWidget* parent, QHBoxLayout* row) {
     imgPEQ_ = addTab(kFilterOutTab, "ImgPEQ", ImgPEQN, ImgPEQS, &FrmMain::ImgPEQ_Click);
     addTab(kMasterOutTab, "ImgMasterO", ImgMasterON, ImgMasterOS, &FrmMain::ImgMasterO_Click);
     addTab(kUtilitiesTab, "ImgUtilities", ImgUtilitiesN, ImgUtilitiesS, &FrmMain::ImgUtilities_Click);
+
+    // Ctrl+Tab and Ctrl+Page Down open the next tab, Ctrl+Shift+Tab and
+    // Ctrl+Page Up the one before, wherever the focus is in the window.
+    const auto keys = [this](std::initializer_list<QKeySequence> sequences, int delta) {
+        for (const QKeySequence& k : sequences) {
+            auto* shortcut = new QShortcut(k, this);
+            connect(shortcut, &QShortcut::activated, this, [this, delta] { stepTab(delta); });
+        }
+    };
+    keys({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1);
+    keys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+          QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+         -1);
+}
+
+int FrmMain::shownTab() const {
+    for (std::size_t t = 0; t < kTabCount; ++t) {
+        if (tabs_[t].button->showsPictureOf(*tabs_[t].selected))
+            return static_cast<int>(t);
+    }
+    // No tab lit (an area of the diagram opened the panel): the shown panel's.
+    for (std::size_t t = 0; t < kTabCount; ++t) {
+        if (tabs_[t].panel && !tabs_[t].panel->isHidden())
+            return static_cast<int>(t);
+    }
+    return 0;
+}
+
+void FrmMain::stepTab(int delta) {
+    constexpr int n = kTabCount;
+    const auto t = static_cast<TabIndex>(((shownTab() + delta) % n + n) % n);
+    tabs_[t].button->click();
+    // As on a tab row: the focus goes with the tab, so Space or Enter runs it
+    // again and Tab leads on into its panel.
+    tabs_[t].button->setFocus(Qt::ShortcutFocusReason);
 }
 
 void FrmMain::buildPanels(QWidget* content, QGridLayout* grid) {
@@ -238,6 +317,8 @@ void FrmMain::buildPanels(QWidget* content, QGridLayout* grid) {
         picUtilities_ = new QWidget(content);
         picUtilities_->setObjectName(QStringLiteral("PicUtilities"));
     }
+    // Dark as the six other panels, lists and fields included.
+    applyDarkPanelLook(picUtilities_);
     for (QWidget* panel : {static_cast<QWidget*>(picIN_), static_cast<QWidget*>(picOut_),
                            static_cast<QWidget*>(picMixer_), static_cast<QWidget*>(picPEQIn_),
                            picUtilities_}) {
@@ -295,7 +376,9 @@ void FrmMain::connectDiagram() {
 }
 
 void FrmMain::wireSession() {
-    connect(&session_, &LinkSession::label6Changed, label6_, &QLabel::setText);
+    connect(&session_, &LinkSession::socketReported, label6_, [this](LinkSession::SocketReport report, int state) {
+        label6_->setText(status::label6Text(report, state));
+    });
     connect(&session_, &LinkSession::linkStarted, this, [this] {
         CloseModeFrame();
         imgLink_->setPictureOf(ImgLinkN);
@@ -311,7 +394,9 @@ void FrmMain::wireSession() {
         notifier_.message(QStringLiteral("未能联机!进入演示模式"), Notifier::Icon::Information, kTitle);
     });
     connect(&session_, &LinkSession::linkLost, this,
-            [this](const QString& detail) { lblStatus_->setText(status::linkLost(detail)); });
+            [this](const QString& detail, bool deviceGone) {
+                lblStatus_->setText(status::linkLost(detail, deviceGone));
+            });
     connect(&session_, &LinkSession::storeUnconfirmed, this,
             [this](int m) { lblStatus_->setText(status::storeUnconfirmed(m)); });
     connect(&session_, &LinkSession::checksumError, this, [this](int received, int computed) {
@@ -364,7 +449,14 @@ void FrmMain::applyReceivedImage() {
 
 void FrmMain::Combo1_Click() {
     const QString text = combo1_->currentText();
-    if (session_.selectTarget(text) == LinkSession::Selection::SerialFailed) {
+    const LinkSession::Selection selection = session_.selectTarget(text);
+    if (selection == LinkSession::Selection::Refused) {
+        // Digits and full stops that are no address: nothing goes to a
+        // name resolver.
+        lblStatus_->setText(status::targetRefused(text));
+        return;
+    }
+    if (selection == LinkSession::Selection::SerialFailed) {
         // The box keeps its text; the status line says what the user can do.
         if (serialAccessDenied(text))
             lblStatus_->setText(serialPermissionHint(text));
@@ -384,7 +476,7 @@ void FrmMain::ImgLink_Click() {
 }
 
 void FrmMain::FrmMain_Load() {
-    session_.Online = false;
+    session_.enterDemoMode();
     imgLink_->setPictureOf(ImgLinkN);
     picConfigure_->ImgGetData()->setPictureOf(ImgUpdateOff);
     ResetButtonImages();
@@ -431,8 +523,7 @@ void FrmMain::FrmMain_Load() {
         // the user makes a link.
         combo1_->setEditText(QStringLiteral("NONE"));
         combo1_->addItem(QStringLiteral("NONE"));
-        session_.SerialBlocked = true;
-        session_.UseSerial = true;
+        session_.useNoPath();
         return;
     }
     // The first port is selected and probed at once; any failure leaves
@@ -441,9 +532,8 @@ void FrmMain::FrmMain_Load() {
     Combo1_Click();
     combo1_->addItem(QStringLiteral("NONE"));
     ImgLink_Click();
-    session_.SerialBlocked = false;
-    session_.UseSerial = true;
-    session_.Online = true;
+    session_.useSerialPath();
+    session_.assumeOnline();
 }
 
 void FrmMain::ResetButtonImages() {
@@ -467,7 +557,7 @@ void FrmMain::RefreshAllEditors(bool afterReceive) {
     if (history_)
         history_->clear();
     HideAllPanels();
-    session_.SendEnabled = false;
+    session_.holdSends();
     // The editors refresh here from the image, in the order the unit's
     // panels expect; none of them sends while SendEnabled is false.
     picPEQ_->RefreshOutputStrip(0);
@@ -479,7 +569,7 @@ void FrmMain::RefreshAllEditors(bool afterReceive) {
     // The session clears every bypass flag after a received image.
     if (afterReceive)
         picPEQIn_->ImgGEQbyPass()->setPictureOf(ImgEQON);
-    session_.SendEnabled = true;
+    session_.resumeSends();
     picConfigure_->setVisible(true);
     imgOver_->setPictureOf(ImgOverS);
 }
@@ -598,10 +688,7 @@ void FrmMain::RebuildTargetList() {
         return;
     // The TCP socket's local address while it is connected, else the
     // computer's address as discovery found it.
-    QString computer;
-    if (const auto* tcp = qobject_cast<const SocketTransport*>(session_.tcpTransport());
-        tcp && tcp->state() == SocketTransport::Connected)
-        computer = tcp->localAddressText();
+    QString computer = session_.connectedLocalAddress();
     if (computer.isEmpty())
         computer = options_.discovery->computerAddress();
     qr::RebuildTargetList(combo1_, options_.ports, *options_.discovery, computer);

@@ -16,7 +16,8 @@ QString targetText(const QString& target) {
     switch (t.kind) {
     case LinkTarget::Kind::Network: return t.host + QLatin1Char(':') + QString::number(t.tcpPort);
     case LinkTarget::Kind::Serial: return t.port;
-    case LinkTarget::Kind::None: break;
+    case LinkTarget::Kind::None:
+    case LinkTarget::Kind::Invalid: break;
     }
     return {};
 }

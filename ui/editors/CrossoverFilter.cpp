@@ -6,6 +6,7 @@
 #include "ui/widgets/msDial.h"
 
 #include <QHBoxLayout>
+#include <utility>
 
 namespace qr {
 
@@ -65,12 +66,18 @@ CrossoverFilter::CrossoverFilter(Definition definition, ParamEdit& edit,
       image_(edit.image()), channel_(std::move(channel)) {
     switch_ = new PictureButton(this);
     switch_->setObjectName(QString::fromLatin1(def_.switchName));
+    switch_->setAccessibleName(def_.title + QStringLiteral(" BYPASS"));
     switch_->setPictureOf(*def_.off);
     switch_->setPressedHolder(def_.on);
     switch_->setMinimumSize(64, 22);
     switch_->setToolTip(tr("Bypass the %1 filter").arg(def_.title.toLower()));
     freq_ = new LabelledKnob(QStringLiteral("FREQ"), def_.freqNames, this);
     gain_ = new LabelledKnob(QStringLiteral("GAIN"), def_.gainNames, this);
+    for (auto [knob, param] : {std::pair(freq_, &def_.freq), std::pair(gain_, &def_.gain)})
+        knob->dial()->setParameter(param->scale(), [this, param] {
+            const int c = channel_();
+            return param->hasChannel(c) ? image_.get(param->field(c)) : 0;
+        });
 
     header()->addWidget(switch_);
     row()->addWidget(freq_);

@@ -44,6 +44,7 @@ DynamicsEditor::DynamicsEditor(Definition definition, ParamEdit& edit,
       image_(edit.image()), channel_(std::move(channel)) {
     switch_ = new PictureButton(this);
     switch_->setObjectName(QString::fromLatin1(def_.switchName));
+    switch_->setAccessibleName(def_.title + QStringLiteral(" BYPASS"));
     switch_->setPictureOf(Imglpoff);
     switch_->setPressedHolder(&Imglpon);
     switch_->setMinimumSize(64, 22);
@@ -58,6 +59,11 @@ DynamicsEditor::DynamicsEditor(Definition definition, ParamEdit& edit,
     for (std::size_t n = 0; n < def_.knobs.size(); ++n) {
         const Knob& k = def_.knobs[n];
         auto* knob = new LabelledKnob(QString::fromLatin1(k.caption), k.names, this);
+        knob->dial()->setParameter(k.param.scale(), [this, n] {
+            const ParamCommand& param = def_.knobs[n].param;
+            const int c = channel_();
+            return param.hasChannel(c) ? image_.get(param.field(c)) : 0;
+        });
         row()->addWidget(knob);
         const int index = static_cast<int>(n);
         connect(knob->dial(), &msDial::DialChange, this,

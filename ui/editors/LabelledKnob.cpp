@@ -1,5 +1,6 @@
 #include "ui/editors/LabelledKnob.h"
 
+#include "ui/editors/EditorGroup.h"
 #include "ui/widgets/AccessibleWidgets.h"
 #include "ui/widgets/msDial.h"
 
@@ -25,7 +26,9 @@ LabelledKnob::LabelledKnob(const QString& caption, Names names, QWidget* parent)
 
     dial_ = new msDial(this);
     dial_->setObjectName(QString::fromLatin1(names.dial));
-    dial_->setAccessibleName(caption);
+    // Captions repeat on a panel (three FREQ knobs): the name says the group.
+    const auto* group = qobject_cast<EditorGroup*>(parent);
+    dial_->setAccessibleName(group ? group->titleLabel()->text() + QLatin1Char(' ') + caption : caption);
 
     value_ = new QLabel(this);
     value_->setObjectName(QString::fromLatin1(names.value));

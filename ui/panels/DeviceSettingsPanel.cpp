@@ -1,6 +1,7 @@
 #include "ui/panels/DeviceSettingsPanel.h"
 
 #include "core/netconfig/Ipv4.h"
+#include "ui/panels/DiscoveryTexts.h"
 #include "link/Discovery.h"
 #include "ui/app/Notifier.h"
 #include "ui/widgets/ClickLabel.h"
@@ -189,7 +190,7 @@ void DeviceSettingsPanel::Set_Click() {
                                 .arg(before, after)))
         return;
     if (!discovery_.SendDeviceSettings(*address))
-        notifier_.message(tr("The settings were not sent: %1").arg(discovery_.errorText()));
+        notifier_.message(tr("The settings were not sent: %1").arg(discoveryFailureText(discovery_.failure())));
 }
 
 void DeviceSettingsPanel::settingsAccepted() {

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace qr {
 
 using namespace pictures;
@@ -40,8 +42,13 @@ OverviewPanel::OverviewPanel(LinkSession& session, Notifier& notifier, Host host
     imgGetData_->setToolTip(tr("Read the unit's current settings"));
     connect(imgDnload_, &PictureButton::clicked, this, &OverviewPanel::ToggleStore);
     connect(imgUpload_, &PictureButton::clicked, this, &OverviewPanel::ToggleRecall);
-    // Update acts on mouse down and up; the keyboard gives both at once.
+    // Update acts on mouse down and up; the keyboard and a click by an
+    // assistive tool (its Press action) give both at once.
     imgGetData_->installEventFilter(this);
+    connect(imgGetData_, &PictureButton::clicked, this, [this] {
+        ImgGetData_MouseDown();
+        ImgGetData_MouseUp();
+    });
 
     frmMode_ = new QFrame(this);
     frmMode_->setObjectName(QStringLiteral("FrmMode"));
@@ -152,6 +159,10 @@ OverviewPanel::OverviewPanel(LinkSession& session, Notifier& notifier, Host host
     connect(&session_, &LinkSession::imageFrameEnded, picDialog_, &QWidget::hide);
     connect(&session_, &LinkSession::waitEnded, this, &OverviewPanel::onWaitEnded);
     connect(&session_, &LinkSession::waitTimedOut, this, &OverviewPanel::onWaitTimedOut);
+    connect(&session_, &LinkSession::imageApplied, this, [this] {
+        if (recalling_ >= 0)
+            showMode(std::exchange(recalling_, -1));
+    });
 }
 
 void OverviewPanel::ToggleStore() {
@@ -224,9 +235,9 @@ void OverviewPanel::ImgNumber_Click(int k) {
             showWait(imgUpload_, k);
             session_.startWait(LinkSession::WaitAction::Recall, 10);
             disableWindowForWait();
+            recalling_ = k;
+            storing_ = -1;
             session_.RequestImage(k);
-            label1_->setText(QStringLiteral("MODE:  ") + number);
-            label1_->setEnabled(true);
         }
     } else {
         return;
@@ -235,12 +246,12 @@ void OverviewPanel::ImgNumber_Click(int k) {
 }
 
 void OverviewPanel::StoreMemory() {
+    storing_ = storeSlot_;
+    recalling_ = -1;
     session_.WriteImage(storeSlot_);
     showWait(imgDnload_, storeSlot_);
     session_.startWait(LinkSession::WaitAction::Store, 5);
     disableWindowForWait();
-    label1_->setText(QStringLiteral("MODE:  ") + QString::number(storeSlot_ + 1));
-    label1_->setEnabled(true);
     closeFrame();
 }
 
@@ -267,6 +278,8 @@ void OverviewPanel::ImgGetData_MouseDown() { imgGetData_->setPictureOf(ImgUpdate
 void OverviewPanel::ImgGetData_MouseUp() {
     imgGetData_->setPictureOf(ImgUpdateOff);
     CloseModeFrame();
+    storing_ = -1;
+    recalling_ = -1;
     session_.RequestImage(kCurrentSettings);
     imgAction_->setPictureOf(ImgUpdateOff);
     session_.startWait(LinkSession::WaitAction::Update, 2);
@@ -274,7 +287,14 @@ void OverviewPanel::ImgGetData_MouseUp() {
         host_.setWindowEnabled(false);
 }
 
+void OverviewPanel::showMode(int k) {
+    label1_->setText(QStringLiteral("MODE:  ") + QString::number(k + 1));
+    label1_->setEnabled(true);
+}
+
 void OverviewPanel::onStoreAcknowledged() {
+    if (storing_ >= 0)
+        showMode(std::exchange(storing_, -1));
     if (!picDialog_->isHidden()) {
         picDialog_->hide();
         if (host_.setWindowEnabled)
@@ -290,6 +310,9 @@ void OverviewPanel::onWaitEnded() {
 }
 
 void OverviewPanel::onWaitTimedOut(LinkSession::WaitAction action) {
+    // An unconfirmed store or a recall without its image leaves Label1 as it was.
+    storing_ = -1;
+    recalling_ = -1;
     switch (action) {
     case LinkSession::WaitAction::Recall:
         imgUpload_->setPictureOf(imgRecallOff);
@@ -308,14 +331,17 @@ void OverviewPanel::onWaitTimedOut(LinkSession::WaitAction action) {
 bool OverviewPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == imgGetData_ && imgGetData_->isEnabled()) {
         switch (event->type()) {
+        // The pointer's own steps; the button never sees them, so it does not
+        // click as well.
         case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
                 ImgGetData_MouseDown();
-            break;
+            return true;
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
                 ImgGetData_MouseUp();
-            break;
+            return true;
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {

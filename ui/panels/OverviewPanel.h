@@ -72,6 +72,9 @@ protected:
 private:
     void closeFrame();
     void showWait(PictureButton* action, int k);
+    // Label1 shows the mode the unit confirmed: a store's acknowledgement
+    // or a recall's image.
+    void showMode(int k);
     // The window is disabled for the wait, all but the wait panel.
     void disableWindowForWait();
     void onStoreAcknowledged();
@@ -86,6 +89,8 @@ private:
     bool recallMode_ = false;
     bool cancelling_ = false;
     int storeSlot_ = 0;
+    int storing_ = -1;   // memory of a store waiting for its acknowledgement
+    int recalling_ = -1; // memory of a recall waiting for its image
 
     QLabel* label1_;
     PictureButton* imgDnload_;

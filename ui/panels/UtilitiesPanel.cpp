@@ -1,6 +1,7 @@
 #include "ui/panels/UtilitiesPanel.h"
 
 #include "core/netconfig/Ipv4.h"
+#include "ui/panels/DiscoveryTexts.h"
 #include "core/netconfig/NetRecord.h"
 #include "link/Discovery.h"
 #include "ui/app/Notifier.h"
@@ -99,12 +100,13 @@ UtilitiesPanel::UtilitiesPanel(Discovery& discovery, Notifier& notifier, QWidget
 
     connect(&discovery_, &Discovery::deviceFound, this, &UtilitiesPanel::showEntry);
     connect(&discovery_, &Discovery::scanEnded, this, [this] {
-        status_->setText(discovery_.errorText().isEmpty()
+        status_->setText(discovery_.failure().kind == Discovery::Failure::Kind::None
                              ? tr("%n unit(s) answered.", nullptr, discovery_.DeviceCount())
-                             : discovery_.errorText());
+                             : discoveryFailureText(discovery_.failure()));
         emit scanEnded();
     });
-    connect(&discovery_, &Discovery::failed, status_, &QLabel::setText);
+    connect(&discovery_, &Discovery::failed, status_,
+            [this](const Discovery::Failure& f) { status_->setText(discoveryFailureText(f)); });
     connect(&discovery_, &Discovery::settingsAccepted, this, [this](int k, bool otherSubnet) {
         showEntry(k, otherSubnet);
         emit unitMoved();

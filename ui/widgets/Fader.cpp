@@ -1,11 +1,14 @@
 #include "ui/widgets/Fader.h"
 
+#include "core/scales/Scales.h"
 #include "ui/widgets/AccessibleFader.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace qr {
 
@@ -33,6 +36,21 @@ QRectF Fader::areaTwips() const {
 }
 
 QSize Fader::sizeHint() const { return size(); }
+
+const std::vector<Fader::ScaleMark>& Fader::scaleMarks() {
+    static const std::vector<ScaleMark> marks = [] {
+        std::vector<ScaleMark> m;
+        const auto text = [](int level) {
+            const QString t = QString::fromStdString(scales::label(Scale::Level, level));
+            return level > 80 ? QLatin1Char('+') + t : t;
+        };
+        m.push_back({FaderGeometry::kMaxLevel, text(FaderGeometry::kMaxLevel)});
+        for (int level = 80; level >= 0; level -= 10)
+            m.push_back({level, text(level)});
+        return m;
+    }();
+    return marks;
+}
 
 QPointF Fader::toLocal(double xTwips, double yTwips) const {
     const QRectF a = areaTwips();
@@ -69,8 +87,16 @@ void Fader::paintEvent(QPaintEvent*) {
         const QPointF b = toLocal(geometry_.knobLeft(index_), geometry_.levelY(k));
         p.drawLine(a, b);
     }
-    const QPointF zeroA = toLocal(geometry_.knobLeft(index_) + geometry_.knobWidth, geometry_.levelY(80));
-    p.drawLine(zeroA, zeroA + QPointF(6, 0));
+
+    // The dB numbers, right of the knob's column (the 0 marks the unity level).
+    QFont small = font();
+    small.setPixelSize(7);
+    p.setFont(small);
+    const double textLeft = toLocal(geometry_.knobLeft(index_) + geometry_.knobWidth, 0).x() + 1;
+    for (const ScaleMark& mark : scaleMarks()) {
+        const double y = toLocal(0, geometry_.levelY(mark.level)).y();
+        p.drawText(QRectF(textLeft, y - 5, width() - textLeft, 10), Qt::AlignLeft | Qt::AlignVCenter, mark.text);
+    }
 
     // The slot.
     const QPointF top = toLocal(cx, geometry_.trackTop);
@@ -100,20 +126,23 @@ void Fader::paintEvent(QPaintEvent*) {
 
 void Fader::keyPressEvent(QKeyEvent* event) {
     if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // Arrows step one level (and stop at the ends, as the wheel does);
+        // the page keys move ten levels and Home/End go to OFF and the top,
+        // each press one move with at most one packet.
+        const auto to = [this](int k) { requestLevel(std::clamp(k, 0, FaderGeometry::kMaxLevel)); };
         switch (event->key()) {
         case Qt::Key_Up:
-        case Qt::Key_PageUp:
-            requestStep(1);
-            event->accept();
-            return;
+        case Qt::Key_Right: requestStep(1); break;
         case Qt::Key_Down:
-        case Qt::Key_PageDown:
-            requestStep(-1);
-            event->accept();
-            return;
-        default:
-            break;
+        case Qt::Key_Left: requestStep(-1); break;
+        case Qt::Key_PageUp: to(level_ + kPageLevels); break;
+        case Qt::Key_PageDown: to(level_ - kPageLevels); break;
+        case Qt::Key_Home: to(0); break;
+        case Qt::Key_End: to(FaderGeometry::kMaxLevel); break;
+        default: QWidget::keyPressEvent(event); return;
         }
+        event->accept();
+        return;
     }
     QWidget::keyPressEvent(event);
 }

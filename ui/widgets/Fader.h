@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <vector>
+
 class QLabel;
 
 namespace qr {
@@ -22,10 +24,13 @@ struct FaderKnobPicture {
 // slides along it. Its panel places the knob and takes the pointer (the
 // press area spans the columns and the selected fader follows the pointer
 // over any of them), so the fader lets mouse events through. With the
-// keyboard focus, the arrow and page keys ask for one level step.
+// keyboard focus, the arrows ask for one level step, Page Up/Down for ten,
+// Home for OFF and End for the top.
 class Fader : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kPageLevels = 10;
+
     Fader(const FaderGeometry& geometry, int index, QWidget* parent = nullptr);
 
     int index() const { return index_; }
@@ -52,6 +57,14 @@ public:
     QRectF areaTwips() const;
 
     QSize sizeHint() const override;
+
+    // The dB numbers printed beside the track: every 10 dB from the top
+    // (+6) down to OFF, each with the level it stands at.
+    struct ScaleMark {
+        int level;
+        QString text;
+    };
+    static const std::vector<ScaleMark>& scaleMarks();
 
     // What the keys and assistive tools ask of the panel.
     void requestStep(int delta) { emit stepRequested(delta); }

@@ -92,6 +92,12 @@ void msDial::setLabelProvider(LabelProvider provider) { labels_ = std::move(prov
 
 QString msDial::toolTipText() const { return labels_ ? labels_(value_.position()) : toolTip(); }
 
+std::optional<int> msDial::step() const {
+    if (!scale_)
+        return std::nullopt;
+    return storedStep_ ? storedStep_() : scales::stepFromKnob(*scale_, value_.position());
+}
+
 QSize msDial::sizeHint() const { return {kControlWidth, kControlHeight}; }
 
 QSize msDial::minimumSizeHint() const { return sizeHint(); }

@@ -96,7 +96,7 @@ TEST_F(FilterOutTab, FullRefreshShowsOutputZeroWithoutSending) {
     EXPECT_EQ(panel().limiter()->knob(0)->valueText(), QStringLiteral("-5db"));
     EXPECT_TRUE(panel().ImgHPO()->showsPictureOf(Imghpoff));
     EXPECT_TRUE(panel().isHidden());
-    EXPECT_TRUE(session.SendEnabled);
+    EXPECT_TRUE(session.SendEnabled());
     EXPECT_TRUE(serial.written.isEmpty());
 }
 

@@ -46,10 +46,10 @@ TEST_F(MainWindow, StartsInDemoModeWithoutSerialPorts) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("QR5530管理软件 V2.1--演示模式"));
     EXPECT_EQ(w->Combo1()->count(), 1);
     EXPECT_EQ(w->Combo1()->currentText(), QStringLiteral("NONE"));
-    EXPECT_TRUE(session.UseSerial);
-    EXPECT_TRUE(session.SerialBlocked);
-    EXPECT_FALSE(session.Online);
-    EXPECT_TRUE(session.SendEnabled);
+    EXPECT_TRUE(session.UseSerial());
+    EXPECT_TRUE(session.SerialBlocked());
+    EXPECT_FALSE(session.Online());
+    EXPECT_TRUE(session.SendEnabled());
     EXPECT_TRUE(serial.written.isEmpty());
     EXPECT_EQ(serial.opens, 0);
     EXPECT_TRUE(notifier.shown.isEmpty());
@@ -75,13 +75,13 @@ TEST_F(MainWindow, ShowsOverviewSelectedAfterLoad) {
 
 TEST_F(MainWindow, RefreshSendsNothingAndReenablesSending) {
     auto w = open();
-    session.Online = true;
+    session.assumeOnline();
     QObject::connect(&session, &LinkSession::text2Changed, [](const QString&) {
         ADD_FAILURE() << "a refresh displayed a packet";
     });
     w->ImgOver()->setPictureOf(pictures::ImgOverN);
     w->RefreshAllEditors(true);
-    EXPECT_TRUE(session.SendEnabled);
+    EXPECT_TRUE(session.SendEnabled());
     EXPECT_TRUE(w->ImgOver()->showsPictureOf(pictures::ImgOverS));
     EXPECT_FALSE(w->PicConfigure()->isHidden());
 }
@@ -109,8 +109,8 @@ TEST_F(MainWindow, Label1GreysAtTheFirstHandedOverPacketOnly) {
     session.SendOut(7, 1, 0, 80, 0); // demo mode: displayed, not handed over
     EXPECT_TRUE(w->Label1()->isEnabled());
 
-    session.Online = true;
-    session.SerialBlocked = false;
+    session.assumeOnline();
+    session.useSerialPath();
     session.SendOut(7, 1, 0, 80, 0);
     EXPECT_EQ(serial.written.size(), 1);
     EXPECT_FALSE(w->Label1()->isEnabled());

@@ -2,11 +2,13 @@
 #include "core/protocol/Catalogue.h"
 #include "link/LinkSession.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/FakeSocket.h"
 #include "tests/support/WindowRig.h"
 #include "ui/app/FrmMain.h"
 #include "ui/app/Pictures.h"
 #include "ui/panels/OverviewPanel.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QTimer>
@@ -33,14 +35,44 @@ protected:
     }
     OverviewPanel& overview() { return *w->PicConfigure(); }
     bool looksLinked() const {
-        return session.Online && w->windowTitle() == FrmMain::linkedCaption() &&
+        return session.Online() && w->windowTitle() == FrmMain::linkedCaption() &&
                w->ImgLink()->showsPictureOf(ImgLinkS);
     }
     bool looksDemo() const {
-        return !session.Online && w->windowTitle() == FrmMain::demoCaption() &&
+        return !session.Online() && w->windowTitle() == FrmMain::demoCaption() &&
                w->ImgLink()->showsPictureOf(ImgLinkN);
     }
 };
+
+// Linked on the serial port, then Link on an address where nothing listens.
+TEST_F(WindowLink, AFailedConnectionLeavesTheLinkedStateAsATimeOutDoes) {
+    test::FakeSocket socket;
+    session.setTcpTransport(&socket);
+    serial.receive(test::kLinkAnswerBytes);
+    ASSERT_TRUE(looksLinked());
+    notifier.shown.clear();
+    w->Combo1()->setEditText(QStringLiteral("127.0.0.2:9"));
+    w->ImgLink_Click();
+    socket.finishConnect(false);
+    EXPECT_TRUE(looksDemo());
+    EXPECT_EQ(session.linkState(), LinkState::Demo);
+    EXPECT_TRUE(notifier.shown.isEmpty());
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("Label6"))->text(), QStringLiteral("sckError  9 错误 "));
+    // the next click closes the failed socket first, as before
+    w->ImgLink_Click();
+    EXPECT_EQ(socket.state(), SocketTransport::Closed);
+}
+
+TEST_F(WindowLink, DigitsAndFullStopsThatAreNoAddressAreRefused) {
+    test::FakeSocket socket;
+    session.setTcpTransport(&socket);
+    w->Combo1()->setEditText(QStringLiteral("999.1.1.1"));
+    w->ImgLink_Click();
+    EXPECT_TRUE(w->LblStatus()->text().contains(QStringLiteral("\"999.1.1.1\" is not a network address")))
+        << w->LblStatus()->text().toStdString();
+    EXPECT_EQ(socket.connects, 0);
+    EXPECT_TRUE(socket.written.isEmpty());
+}
 
 TEST_F(WindowLink, AnswerWhileTheDemoBoxIsOpenEndsLinked) {
     bool demoWhileShown = false;
@@ -172,7 +204,8 @@ TEST_P(StoreStatus, UnconfirmedStoreIsReportedWhenLinked) {
     EXPECT_FALSE(session.Timer3()->isActive());
     EXPECT_TRUE(w->isEnabled());
     EXPECT_EQ(w->LblStatus()->text(), QString::fromUtf8(c.status));
-    EXPECT_EQ(w->Label1()->text(), QStringLiteral("MODE:  3"));
+    // only a confirmed store shows its mode
+    EXPECT_EQ(w->Label1()->text(), c.acknowledged ? QStringLiteral("MODE:  3") : QStringLiteral("MODE:  "));
     // still no box beyond the question and the acknowledgement
     EXPECT_EQ(notifier.shown.size(), c.acknowledged ? 2 : 1);
 }

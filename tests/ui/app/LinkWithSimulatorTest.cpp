@@ -152,7 +152,7 @@ TEST_P(WithSimulator, UnitGoneWhileLinkedGivesDemoModeAndLinkingAgainWorks) {
     const QString port = sim->tcpTarget().section(QLatin1Char(':'), 1);
     sim->stop(); // the unit is switched off: connection closed, line hung up
     ASSERT_TRUE(waitFor([&] { return session.linkState() == LinkState::Lost; }));
-    EXPECT_FALSE(session.Online);
+    EXPECT_FALSE(session.Online());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("QR5530管理软件 V2.1--演示模式"));
     EXPECT_TRUE(w->ImgLink()->showsPictureOf(pictures::ImgLinkN));
     EXPECT_TRUE(w->LblStatus()->text().startsWith(QStringLiteral("Link to the unit lost")));

@@ -44,7 +44,7 @@ protected:
 
 TEST_F(MemoryModes, StartUpOnTheFirstPortIsLinkedWithoutSuccessMessage) {
     // the fixture's answer arrived while Online was already true
-    EXPECT_TRUE(session.Online);
+    EXPECT_TRUE(session.Online());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("QR5530管理软件 V1.0--联机调试"));
     EXPECT_TRUE(w->ImgLink()->showsPictureOf(ImgLinkS));
     EXPECT_EQ(w->Combo1()->itemText(1), QStringLiteral("NONE"));
@@ -61,8 +61,8 @@ TEST_F(MemoryModes, StoreModeThreeOverSerial) {
     ASSERT_EQ(serial.written.size(), 1);
     EXPECT_EQ(serial.written[0].size(), 831);
     EXPECT_EQ(serial.written[0].left(3), bytes({0xEE, 0x11, 0x02}));
-    EXPECT_EQ(w->Label1()->text(), QStringLiteral("MODE:  3"));
-    EXPECT_TRUE(w->Label1()->isEnabledTo(w.get()));
+    // the mode shows once the unit has confirmed the store
+    EXPECT_EQ(w->Label1()->text(), QStringLiteral("MODE:  "));
     EXPECT_FALSE(w->isEnabled());
     EXPECT_FALSE(overview().PicDialog()->isHidden());
     EXPECT_EQ(overview().LblTimer()->text(), QStringLiteral("5"));
@@ -71,6 +71,8 @@ TEST_F(MemoryModes, StoreModeThreeOverSerial) {
 
     // the unit acknowledges: the wait panel goes, the count-down runs on silently
     serial.receive(bytes({0xEE, 0x03, 0x5B, 0x00, 0x5B}));
+    EXPECT_EQ(w->Label1()->text(), QStringLiteral("MODE:  3"));
+    EXPECT_TRUE(w->Label1()->isEnabledTo(w.get()));
     EXPECT_TRUE(w->isEnabled());
     EXPECT_TRUE(overview().PicDialog()->isHidden());
     EXPECT_EQ(notifier.texts().last(), QStringLiteral("下载完毕"));
@@ -118,9 +120,10 @@ TEST_F(MemoryModes, RecallOfModeTenTimesOutWithTheWindowEnabledAgain) {
     ASSERT_EQ(serial.written.size(), 1);
     EXPECT_EQ(serial.written[0], packet({16, 1, 9, 0, 0}));
     EXPECT_FALSE(w->isEnabled());
-    EXPECT_EQ(w->Label1()->text(), QStringLiteral("MODE:  10"));
     for (int i = 0; i < 11; ++i)
         session.Timer3_Timer();
+    // no image came: the label stays as it was
+    EXPECT_EQ(w->Label1()->text(), QStringLiteral("MODE:  "));
     EXPECT_TRUE(w->isEnabled());
     EXPECT_TRUE(overview().PicDialog()->isHidden());
     EXPECT_EQ(notifier.texts().last(), QStringLiteral("上传数据错误"));
@@ -238,7 +241,7 @@ TEST_F(MemoryModes, PortThatDoesNotOpenIsReported) {
     ASSERT_EQ(notifier.shown.size(), 1);
     EXPECT_EQ(notifier.shown[0].text, QStringLiteral("Error Selection Comport"));
     EXPECT_EQ(w->Combo1()->currentText(), QStringLiteral("NONE"));
-    EXPECT_TRUE(session.SerialBlocked);
+    EXPECT_TRUE(session.SerialBlocked());
 }
 
 TEST_F(MemoryModes, SilentUnitGivesTheDemoMessage) {
@@ -252,7 +255,7 @@ TEST_F(MemoryModes, SilentUnitGivesTheDemoMessage) {
     EXPECT_EQ(notifier.shown[0].icon, Notifier::Icon::Information);
     EXPECT_EQ(notifier.shown[0].title, QStringLiteral("QR5530"));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("QR5530管理软件 V2.1--演示模式"));
-    EXPECT_FALSE(session.Online);
+    EXPECT_FALSE(session.Online());
 }
 
 } // namespace

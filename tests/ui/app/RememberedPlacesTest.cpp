@@ -102,7 +102,7 @@ TEST_F(Remembered, TheLastLinkedTargetIsLinkedAtTheNextStart) {
     w->Combo1()->setCurrentIndex(1);
     w->ImgLink_Click();
     serial.receive(test::kLinkAnswerBytes);
-    ASSERT_TRUE(session.Online);
+    ASSERT_TRUE(session.Online());
     w.reset();
 
     openWith(ports);

@@ -201,9 +201,8 @@ TEST_F(TotalPreset, LoadThroughTheMenuShowsTheFileAndOffersTheStore) {
     w->PicPEQIn()->ImgGEQbyPass()->setPictureOf(ImgEqOFF);
     w->ImgPEQ_Click();            // the output panel is showing
     overview().ToggleStore();     // and the store frame was open
-    session.Online = true;        // a linked unit would see any packet
-    session.UseSerial = true;
-    session.SerialBlocked = false;
+    session.assumeOnline();       // a linked unit would see any packet
+    session.useSerialPath();
     serial.setOpen(true);
 
     loadThroughMenu(file("p.toa"));

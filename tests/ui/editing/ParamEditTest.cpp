@@ -15,7 +15,7 @@ namespace {
 // last channel and the last index it has.
 class EditEveryCommand : public ::testing::TestWithParam<Cmd>, protected test::PanelRig {
 protected:
-    EditEveryCommand() : control(new QWidget(&window)) { session.SendEnabled = true; }
+    EditEveryCommand() : control(new QWidget(&window)) { session.resumeSends(); }
 
     const CommandInfo& info() const { return commandInfo(GetParam()); }
     int channel() const { return info().channels - 1; }
@@ -122,7 +122,7 @@ struct BypassCase {
 
 class EditWhileBypassed : public ::testing::TestWithParam<BypassCase>, protected test::PanelRig {
 protected:
-    EditWhileBypassed() { session.SendEnabled = true; }
+    EditWhileBypassed() { session.resumeSends(); }
     ParamEdit edit{image, &bypass, session};
 };
 
@@ -153,7 +153,7 @@ struct UnmuteCase {
 
 class UnmuteSendsTheLevel : public ::testing::TestWithParam<UnmuteCase>, protected test::PanelRig {
 protected:
-    UnmuteSendsTheLevel() { session.SendEnabled = true; }
+    UnmuteSendsTheLevel() { session.resumeSends(); }
     ParamEdit edit{image, &bypass, session};
 };
 

@@ -16,10 +16,10 @@ protected:
 
     // What the window's full refresh does for this panel.
     void refreshAll() {
-        session.SendEnabled = false;
+        session.holdSends();
         panel->RefreshInputStrip(0);
         panel->RefreshCompKnobs();
-        session.SendEnabled = true;
+        session.resumeSends();
     }
 };
 

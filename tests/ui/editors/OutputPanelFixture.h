@@ -16,10 +16,10 @@ protected:
 
     // What the window's full refresh does for this panel.
     void refreshAll() {
-        session.SendEnabled = false;
+        session.holdSends();
         panel->RefreshOutputStrip(0);
         panel->RefreshLimiterKnobs();
-        session.SendEnabled = true;
+        session.resumeSends();
     }
 };
 
