@@ -224,8 +224,8 @@ std::optional<int> channelOption(const Invocation& inv, const QString& name) {
 QString qText(int step) { return QString::fromLatin1(scales::QLabels[std::size_t(std::clamp(step, 0, 4))].data()); }
 
 QString bandText(const curves::EqCurve::Band& b) {
-    return QStringLiteral("%1 Hz %2 dB Q %3")
-        .arg(scales::freqHz(b.freq))
+    return QStringLiteral("%1 %2 dB Q %3")
+        .arg(QString::fromStdString(scales::bandFreqText(b.freq)))
         .arg(int{b.gain} - int{kFlatEqGain})
         .arg(qText(b.q));
 }

@@ -21,7 +21,8 @@ std::string num(int n) { return std::to_string(n); }
 // The key of command c at channel ch (and band or input idx).
 PresetKey keyOf(std::string section, std::string key, Cmd c, int ch, int idx = 0, Sw sw = Sw::None) {
     const CommandInfo& ci = commandInfo(c);
-    return {std::move(section), std::move(key), ci.target(ch, idx), ci.lo, ci.hi, ci.scale, Read::Whole, sw};
+    const bool band = ci.scale == Scale::Frequency && (ci.group == Group::InEq || ci.group == Group::OutEq);
+    return {std::move(section), std::move(key), ci.target(ch, idx), ci.lo, ci.hi, ci.scale, Read::Whole, sw, band};
 }
 
 std::vector<PresetKey> buildKeys() {
@@ -226,7 +227,10 @@ std::string presetValueText(const PresetKey& k, std::uint8_t step) {
         if (k.sw == Sw::Mute)
             return step ? "muted" : "unmuted";
         return num(step);
-    case Scale::Frequency: return collapseBlanks(scales::tableLabel(k.scale, step)) + "Hz";
+    case Scale::Frequency:
+        if (k.bandFrequency)
+            return scales::bandFreqText(step);
+        return collapseBlanks(scales::tableLabel(k.scale, step)) + "Hz";
     case Scale::Q:
     case Scale::Hold:
     case Scale::Attack:

@@ -30,6 +30,9 @@ struct PresetKey {
     Scale scale;
     Read read = Read::Whole;
     Switch sw = Switch::None;
+    // An equaliser band's frequency, which the response curve draws (the
+    // crossovers' are not drawn).
+    bool bandFrequency = false;
 
     // "OUT3 PEQ Gain5", "matrix 0"
     std::string name() const { return section + ' ' + key; }
@@ -74,7 +77,8 @@ PresetLoad loadTotalPreset(std::string_view text, const ParameterImage& base);
 double leadingNumber(std::string_view text);
 
 // The value of a key as the user reads it, with its unit: "-3dB", "1.2kHz",
-// "OFF", "bypassed". A step outside the key's range shows as "?" and the step.
+// "OFF", "bypassed"; a band's frequency as scales::bandFreqText names it
+// ("57Hz [63Hz]"). A step outside the key's range shows as "?" and the step.
 std::string presetValueText(const PresetKey& key, std::uint8_t step);
 
 // Whether a file name names a raw 826-byte device image (".bin") rather

@@ -104,6 +104,41 @@ std::int32_t freqHz(int step) {
     return FreqHz[static_cast<std::size_t>(step)];
 }
 
+namespace {
+std::string withoutBlanks(std::string_view text) {
+    std::string out;
+    for (const char c : text)
+        if (c != ' ')
+            out.push_back(c);
+    return out;
+}
+
+// 63 -> "63Hz", 1300 -> "1.3kHz", 12500 -> "12.5kHz", 2000 -> "2kHz"; the
+// table's frequencies from 1 kHz up are whole hundreds.
+std::string hzText(std::int32_t hz) {
+    if (hz < 1000)
+        return std::to_string(hz) + "Hz";
+    const std::int32_t tenths = hz / 100;
+    std::string text = std::to_string(tenths / 10);
+    if (tenths % 10 != 0)
+        text += "." + std::to_string(tenths % 10);
+    return text + "kHz";
+}
+} // namespace
+
+std::string bandFreqText(int step) {
+    if (step < 0 || step >= kFreqSteps)
+        return "?" + std::to_string(step);
+    const std::string label = withoutBlanks(FreqLabels[static_cast<std::size_t>(step)]);
+    const std::int32_t drawn = freqHz(step);
+    if (drawn == 0)
+        return label + "Hz [not drawn]";
+    const std::string drawnText = hzText(drawn);
+    if (label + "Hz" == drawnText || label == std::to_string(drawn))
+        return label + "Hz";
+    return label + "Hz [" + drawnText + "]";
+}
+
 double qValue(int step) {
     const int s = std::clamp(step, 0, static_cast<int>(QValues.size()) - 1);
     return QValues[static_cast<std::size_t>(s)];

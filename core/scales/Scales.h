@@ -132,6 +132,13 @@ std::string label(Scale s, int step);
 
 // Frequency in Hz used by the curves; any step from 70 up is 0 (flat).
 std::int32_t freqHz(int step);
+
+// An equaliser band's frequency as the program names it anywhere but on
+// the knob: the knob's label, and in brackets the frequency the curve is
+// drawn at where the two tables disagree (the labels run a step behind):
+// "20Hz", "57Hz [63Hz]", "1000Hz [1.2kHz]", "20kHz [not drawn]". A step
+// beyond the table is "?" and the step.
+std::string bandFreqText(int step);
 // Q used by the curves; a step beyond 4 uses the nearest valid Q.
 double qValue(int step);
 

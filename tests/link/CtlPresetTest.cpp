@@ -161,6 +161,23 @@ TEST(CtlPresetFiles, DiffOfTwoImagesIncludesTheSideChain) {
     EXPECT_TRUE(out.contains(QStringLiteral("\nIN3ducker side-chain: 5\n")));
 }
 
+TEST(CtlPresetFiles, DiffNamesABandByItsKnobLabelAndWhereTheCurveDrawsIt) {
+    QTemporaryDir dir;
+    ParameterImage pa = factory();
+    ParameterImage pb = factory();
+    pa.set(inEqFreq(0, 0), 6);
+    pb.set(inEqFreq(0, 0), 12);
+    pa.set(inHpfFreq(0), 6);
+    pb.set(inHpfFreq(0), 12);
+    const QString a = dir.filePath(QStringLiteral("a.toa")), b = dir.filePath(QStringLiteral("b.bin"));
+    ASSERT_TRUE(writeFile(a, QByteArray::fromStdString(saveTotalPreset(pa))));
+    ASSERT_TRUE(writeFile(b, deviceBytes(pb)));
+    QString out;
+    ASSERT_EQ(runCtl({QStringLiteral("preset"), QStringLiteral("diff"), a, b}, nullptr, &out), 0);
+    // the crossover's frequency is not drawn: its knob label alone
+    EXPECT_EQ(out, QStringLiteral("IN1 PEQ FREQ1: 30Hz [32Hz] -> 57Hz [63Hz]\nIN1 PEQ HP Freq: 30Hz -> 57Hz\n"));
+}
+
 TEST(CtlPresetFiles, ShowAndDiffTakeTotalPresetsAndRawImages) {
     QTemporaryDir dir;
     const QString a = dir.filePath(QStringLiteral("a.toa"));
@@ -181,7 +198,7 @@ TEST(CtlPresetFiles, ShowAndDiffTakeTotalPresetsAndRawImages) {
     const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_EQ(lines.size(), qsizetype(totalPresetKeys().size()));
     EXPECT_TRUE(lines.contains(QStringLiteral("OUT3 PEQ Gain5: -3dB")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("IN1 PEQ FREQ1: 57Hz")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("IN1 PEQ FREQ1: 57Hz [63Hz]")));
     EXPECT_TRUE(lines.contains(QStringLiteral("matrix 0: 0dB")));
 
     QString err;

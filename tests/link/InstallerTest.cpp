@@ -432,7 +432,9 @@ TEST(ImportEq, ThreePeakingFiltersGoToBandsOneToThree) {
     EXPECT_TRUE(text.contains(QStringLiteral("skipped line 6: Filter 3: ON LSC Fc 80 Hz Gain 3.0 dB Q 0.71 (not a peaking filter (LSC))")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("skipped line 3: Preamp: -6.0 dB")));
-    EXPECT_TRUE(text.contains(QStringLiteral("band 2: 1000 Hz 6 dB Q 1.414")));
+    // each band by its knob label, and the frequency the curve draws it at
+    EXPECT_TRUE(text.contains(QStringLiteral("band 1: 93Hz [100Hz] -4 dB Q "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("band 2: 900Hz [1kHz] 6 dB Q 1.414")));
     EXPECT_TRUE(text.contains(QStringLiteral("bands 4-15: flat")));
     const auto at = text.indexOf(QStringLiteral("largest difference: "));
     ASSERT_GE(at, 0);

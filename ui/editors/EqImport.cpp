@@ -28,8 +28,8 @@ namespace {
 QString text(const std::string& s) { return QString::fromStdString(s); }
 
 QString bandText(const curves::EqCurve::Band& b) {
-    return QStringLiteral("%1 Hz %2 dB Q %3")
-        .arg(scales::freqHz(b.freq))
+    return QStringLiteral("%1 %2 dB Q %3")
+        .arg(text(scales::bandFreqText(b.freq)))
         .arg(int{b.gain} - int{kFlatEqGain})
         .arg(text(scales::label(Scale::Q, b.q)));
 }

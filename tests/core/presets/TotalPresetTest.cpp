@@ -369,7 +369,10 @@ TEST(TotalPresetText, ValuesWithTheirUnits) {
     };
     const Case cases[] = {
         {"OUT3 PEQ Gain5", 15, "-3dB"},      {"OUT3 PEQ Gain5", 20, "2dB"},
-        {"IN1 PEQ FREQ1", 38, "1.2kHz"},     {"IN1 PEQ FREQ1", 7, "31.5Hz"},
+        {"IN1 PEQ FREQ1", 38, "1.2kHz [1.3kHz]"}, {"IN1 PEQ FREQ1", 7, "31.5Hz [36Hz]"},
+        {"OUT8 PEQ FREQ15", 0, "20Hz"},      {"OUT8 PEQ FREQ15", 70, "20kHz [not drawn]"},
+        // the crossovers are not drawn: their knob label alone
+        {"IN1 PEQ HP Freq", 12, "57Hz"},     {"OUT2 PEQ LP Freq", 38, "1.2kHz"},
         {"IN1 PEQ FREQ1", 90, "?90"},        {"IN1 PEQ Q1", 2, "1.414"},
         {"IN1 PEQ Gate Bypass", 1, "bypassed"}, {"IN1 PEQ Gate Depth", 85, "85"},
         {"IN1 PEQ LP Gain", 0, "Mute"},      {"IN1ducker holdtime", 11, "1.0S"},

@@ -35,6 +35,36 @@ TEST(FrequencyScale, TopStepAndBeyondAreFlat) {
     EXPECT_EQ(freqHz(69), 20000);
 }
 
+TEST(FrequencyScale, BandTextIsTheKnobLabelWithTheDrawnFrequencyWhereTheyDiffer) {
+    const struct {
+        int step;
+        const char* text;
+    } cases[] = {
+        {0, "20Hz"}, // the only step where the two tables agree
+        {1, "20Hz [22Hz]"},
+        {6, "30Hz [32Hz]"},
+        {7, "31.5Hz [36Hz]"},
+        {12, "57Hz [63Hz]"},
+        {36, "900Hz [1kHz]"},
+        {37, "1000Hz [1.2kHz]"},
+        {38, "1.2kHz [1.3kHz]"},
+        {61, "10kHz [12.5kHz]"},
+        {69, "19kHz [20kHz]"},
+        {70, "20kHz [not drawn]"},
+        {71, "?71"},
+        {255, "?255"},
+        {-1, "?-1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bandFreqText(c.step), c.text) << c.step;
+    // the knob's own text always comes first
+    for (int s = 0; s < kFreqSteps; ++s) {
+        std::string knob(FreqLabels[static_cast<std::size_t>(s)]);
+        std::erase(knob, ' ');
+        EXPECT_EQ(bandFreqText(s).rfind(knob + "Hz", 0), 0u) << s;
+    }
+}
+
 TEST(CrossoverGainScale, MuteBelowOneStep) {
     EXPECT_EQ(stepFromKnob(Scale::CrossoverGain, 1), 0);
     EXPECT_EQ(label(Scale::CrossoverGain, 0), "Mute");

@@ -99,6 +99,9 @@ TEST_F(ImportEqOnPanel, PreviewShowsBothCurvesAndSendsNothingUntilOk) {
         << details.toStdString();
     EXPECT_TRUE(details.contains(QStringLiteral("Skipped line 3: Preamp: -6.0 dB")));
     EXPECT_TRUE(details.contains(QStringLiteral("Bands 4-15: flat")));
+    // each band by its knob label, and the frequency the curve draws it at
+    EXPECT_TRUE(details.contains(QStringLiteral("Band 1: 93Hz [100Hz] -4 dB Q "))) << details.toStdString();
+    EXPECT_TRUE(details.contains(QStringLiteral("Band 2: 900Hz [1kHz] 6 dB Q 1.414   (line 5: Fc 1000 Hz")));
     EXPECT_EQ(packets(), 0);
     EXPECT_EQ(image, before);
 
