@@ -4,7 +4,7 @@
 #include "tests/support/Bytes.h"
 #include "tests/support/WindowRig.h"
 #include "ui/app/FrmMain.h"
-#include "ui/app/Pictures.h"
+#include "ui/services/Pictures.h"
 #include "ui/panels/OverviewPanel.h"
 
 #include <QFrame>
