@@ -1,16 +1,35 @@
 #!/usr/bin/python3
 """Drives a running qr5530-panel through the accessibility bus (AT-SPI), as a
-screen reader or a scripted GUI test does: closes its message boxes, opens
-the Filter Out and Filter In tabs, reads every knob there by name (value
-and description) and sets the input compressor's Depth knob to 60.
+screen reader or a scripted GUI test does, once over every panel:
 
-Exit status 0 when every knob was found and the set value took effect."""
+  - closes the message boxes of the link;
+  - the tab row is a page tab list: each tab is pressed and must then be the
+    one selected tab;
+  - every knob of both channel panels is read (name unique on its panel,
+    value within its range, the label as description);
+  - sets a knob (Filter Out, EQ BAND GAIN), a fader (Master In, IN 1), a
+    matrix knob (Mix, IN 2 > OUT 2) and a switch (Filter Out, HIGH-PASS
+    bypass) and checks what the panel then reports;
+  - opens the Copy to... chooser with its Press action, ticks OUT2 and OUT3
+    in it and copies;
+  - opens the menu with its Press action, finds its items and presses Undo,
+    which takes the copy back.
+
+Prints, on the last line, the values the unit must now hold, for the caller
+to compare with the unit's image. Exit status 0 when every step held."""
 import sys
 import time
 
 import pyatspi
 
-EXPECTED = {"Filter Out": 11, "Filter In": 15}
+TABS = ["Overview", "Master In", "Filter In", "Mix", "Filter Out", "Master Out", "Utilities"]
+KNOBS = {"Filter Out": 11, "Filter In": 15}
+failures = []
+
+
+def fail(text):
+    print(f"FAILED: {text}")
+    failures.append(text)
 
 
 def walk(acc):
@@ -25,14 +44,23 @@ def showing(acc):
     return acc.getState().contains(pyatspi.STATE_SHOWING)
 
 
-def find_app(name, timeout=30):
+def wait_for(what, find, timeout=10.0):
     end = time.time() + timeout
     while time.time() < end:
+        found = find()
+        if found:
+            return found
+        time.sleep(0.1)
+    sys.exit(f"atspi-check: gave up waiting for {what}")
+
+
+def find_app(name):
+    def look():
         for app in pyatspi.Registry.getDesktop(0):
             if app is not None and app.name == name:
                 return app
-        time.sleep(0.2)
-    sys.exit(f"atspi-check: no application '{name}' on the accessibility bus")
+        return None
+    return wait_for(f"the application '{name}' on the accessibility bus", look, 30)
 
 
 def do_action(acc, wanted):
@@ -40,81 +68,176 @@ def do_action(acc, wanted):
     for i in range(action.nActions):
         if action.getName(i).lower() == wanted:
             return action.doAction(i)
+    fail(f"{acc.getRoleName()} '{acc.name}' has no {wanted} action")
     return False
 
 
-def buttons(app, name):
-    return [a for a in walk(app)
-            if a.getRole() in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON)
-            and a.name == name and showing(a)]
+def named(app, name, roles=None, under=None):
+    return [a for a in walk(under or app)
+            if a.name == name and showing(a) and (roles is None or a.getRole() in roles)]
 
 
-def close_message_boxes(app, rounds=20):
-    """Message boxes of the link ("success!", the received image) wait for OK."""
-    for _ in range(rounds):
-        ok = buttons(app, "OK")
-        if not ok:
-            time.sleep(0.25)
-            if not buttons(app, "OK"):
-                return
-            continue
-        for b in ok:
-            do_action(b, "press")
-        time.sleep(0.3)
+BUTTONS = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON)
 
 
-def group_of(acc):
-    parent = acc.parent
-    while parent is not None and not parent.name:
-        parent = parent.parent
-    return parent.name if parent is not None else ""
+def close_message_boxes(app):
+    """The link's message boxes ("success!", the received image) wait for OK."""
+    quiet = 0
+    while quiet < 6:
+        ok = named(app, "OK", BUTTONS)
+        if ok:
+            quiet = 0
+            for b in ok:
+                do_action(b, "press")
+        else:
+            quiet += 1
+        time.sleep(0.25)
 
 
-def dials(app):
-    return [a for a in walk(app) if a.getRole() == pyatspi.ROLE_DIAL and showing(a)]
+def tab_list(app):
+    lists = [a for a in walk(app) if a.getRole() == pyatspi.ROLE_PAGE_TAB_LIST]
+    if len(lists) != 1:
+        sys.exit(f"atspi-check: expected one page tab list, found {len(lists)}")
+    return lists[0]
+
+
+def tabs(app):
+    row = tab_list(app)
+    found = [row.getChildAtIndex(i) for i in range(row.childCount)]
+    return {t.name: t for t in found if t is not None and t.getRole() == pyatspi.ROLE_PAGE_TAB}
+
+
+def selected_tabs(app):
+    return [n for n, t in tabs(app).items() if t.getState().contains(pyatspi.STATE_SELECTED)]
 
 
 def open_tab(app, caption):
-    tab = buttons(app, caption)
-    if not tab:
-        sys.exit(f"atspi-check: no tab '{caption}'")
-    do_action(tab[0], "press")
-    time.sleep(0.5)
+    tab = tabs(app).get(caption)
+    if tab is None:
+        sys.exit(f"atspi-check: no tab '{caption}' in the tab list")
+    do_action(tab, "press")
+    wait_for(f"tab '{caption}' selected", lambda: selected_tabs(app) == [caption])
+
+
+def value_controls(app, role):
+    return {a.name: a for a in walk(app) if a.getRole() == role and showing(a)}
+
+
+def check_tabs(app):
+    names = list(tabs(app))
+    if names != TABS:
+        fail(f"tabs {names}, expected {TABS}")
+    for caption in TABS:
+        open_tab(app, caption)
+    print(f"tabs: each of the {len(TABS)} selected after its Press")
+
+
+def check_knobs(app):
+    for tab, count in KNOBS.items():
+        open_tab(app, tab)
+        knobs = [a for a in walk(app) if a.getRole() == pyatspi.ROLE_DIAL and showing(a)]
+        names = [k.name for k in knobs]
+        if len(knobs) != count:
+            fail(f"{tab}: {len(knobs)} knobs, expected {count}")
+        if len(set(names)) != len(names):
+            fail(f"{tab}: knob names repeat: {sorted(names)}")
+        for k in knobs:
+            v = k.queryValue()
+            if not k.description:
+                fail(f"{tab}/{k.name}: no label")
+            print(f"  {tab}/{k.name:22} {v.currentValue:4.0f} in {v.minimumValue:.0f}..{v.maximumValue:.0f}"
+                  f"  {k.description!r}")
+
+
+def set_value(app, tab, role, name, value, label):
+    open_tab(app, tab)
+    control = value_controls(app, role).get(name)
+    if control is None:
+        fail(f"{tab}: no control '{name}'")
+        return
+    control.queryValue().currentValue = float(value)
+    wait_for(f"{tab}/{name} at {value}", lambda: round(control.queryValue().currentValue) == value)
+    if control.description != label:
+        fail(f"{tab}/{name}: label {control.description!r}, expected {label!r}")
+    print(f"{tab}/{name}: set to {value}, reads {control.description!r}")
+
+
+def check_switch(app):
+    open_tab(app, "Filter Out")
+    switches = [a for a in walk(app) if a.getRole() in BUTTONS and showing(a)
+                and a.getState().contains(pyatspi.STATE_CHECKABLE) and a.name.startswith("HPF")]
+    if not switches:
+        fail("Filter Out: no high-pass switch")
+        return
+    switch = switches[0]
+    before = switch.getState().contains(pyatspi.STATE_CHECKED)
+    do_action(switch, "press")
+    wait_for("the switch to change", lambda: switch.getState().contains(pyatspi.STATE_CHECKED) != before)
+    print(f"Filter Out/{switch.name}: checked {before} -> {not before}")
+
+
+def check_copy(app):
+    open_tab(app, "Filter Out")
+    button = named(app, "Copy to…", BUTTONS)
+    if not button:
+        fail("Filter Out: no 'Copy to…' button")
+        return
+    do_action(button[0], "press")
+    chooser = wait_for("the Copy to chooser", lambda: named(app, "Copy to", (pyatspi.ROLE_FILLER, pyatspi.ROLE_PANEL, pyatspi.ROLE_FRAME)))[0]
+    boxes = {a.name: a for a in walk(chooser) if a.getRole() == pyatspi.ROLE_CHECK_BOX}
+    if sorted(boxes) != [f"OUT{c}" for c in range(1, 9)]:
+        fail(f"chooser items {sorted(boxes)}")
+    for name in ("OUT2", "OUT3"):
+        do_action(boxes[name], "toggle" if "toggle" in actions(boxes[name]) else "press")
+        wait_for(f"{name} ticked", lambda b=boxes[name]: b.getState().contains(pyatspi.STATE_CHECKED))
+    do_action(named(app, "Copy", BUTTONS, chooser)[0], "press")
+    wait_for("the chooser to close", lambda: not named(app, "Copy to", None))
+    print("Copy to…: chooser opened by Press, OUT2 and OUT3 ticked, copied")
+
+
+def actions(acc):
+    a = acc.queryAction()
+    return [a.getName(i).lower() for i in range(a.nActions)]
+
+
+def check_menu(app):
+    button = named(app, "Menu", BUTTONS)
+    if not button:
+        fail("no 'Menu' button")
+        return
+    do_action(button[0], "press")
+    menu = wait_for("the menu", lambda: [a for a in walk(button[0]) if a.getRole() == pyatspi.ROLE_POPUP_MENU
+                                         or a.getRole() == pyatspi.ROLE_MENU])[0]
+    items = [menu.getChildAtIndex(i) for i in range(menu.childCount)]
+    names = [i.name for i in items if i is not None and i.getRole() == pyatspi.ROLE_MENU_ITEM]
+    print(f"menu: {names}")
+    for wanted in ("Undo", "Save Total", "Load Total", "Exit"):
+        if wanted not in names:
+            fail(f"menu has no item '{wanted}'")
+    undo = [i for i in items if i is not None and i.name == "Undo"]
+    if undo:
+        do_action(undo[0], "press")
+        wait_for("the menu to close", lambda: not [a for a in walk(button[0]) if a.getRole() in
+                                                   (pyatspi.ROLE_POPUP_MENU, pyatspi.ROLE_MENU)])
 
 
 def main():
     app = find_app(sys.argv[1] if len(sys.argv) > 1 else "qr5530-panel")
     close_message_boxes(app)
-    failures = 0
-    found = {}
-    for tab, count in EXPECTED.items():
-        open_tab(app, tab)
-        knobs = dials(app)
-        names = set()
-        print(f"{tab}: {len(knobs)} knobs")
-        for k in knobs:
-            path = f"{group_of(k)}/{k.name}"
-            value = k.queryValue().currentValue
-            print(f"  {path:22} value {value:5.0f}  {k.description!r}")
-            if path in names:
-                print(f"  duplicate name {path}")
-                failures += 1
-            names.add(path)
-            found[(tab, path)] = k
-        if len(knobs) != count:
-            print(f"  expected {count} knobs")
-            failures += 1
-
-    depth = found.get(("Filter In", "COMPRESSOR/Depth"))
-    if depth is None:
-        sys.exit("atspi-check: no COMPRESSOR/Depth knob on the Filter In tab")
-    depth.queryValue().currentValue = 60.0
-    time.sleep(0.5)
-    value = depth.queryValue().currentValue
-    print(f"set COMPRESSOR/Depth to 60: value {value:.0f}, description {depth.description!r}")
-    if round(value) != 60 or depth.description != "-40dB":
-        failures += 1
-    return 1 if failures else 0
+    check_tabs(app)
+    check_knobs(app)
+    # EQ BAND GAIN of output 1, band 1: step 24 is +6 dB.
+    set_value(app, "Filter Out", pyatspi.ROLE_DIAL, "EQ BAND GAIN", 24, "6db")
+    set_value(app, "Master In", pyatspi.ROLE_SLIDER, "IN 1", 70, "-10")
+    set_value(app, "Mix", pyatspi.ROLE_DIAL, "IN 2 > OUT 2", 60, "-20")
+    check_switch(app)
+    check_copy(app)
+    check_menu(app)
+    if failures:
+        print(f"atspi-check: {len(failures)} failure(s)")
+        return 1
+    print("expect out1-band1-gain=24 out2-band1-gain=18 in1-level=70 matrix-in2-out2=60")
+    return 0
 
 
 if __name__ == "__main__":

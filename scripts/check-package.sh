@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package and checks it: the files it holds, the desktop
-# entry, the programs run from an unpacked copy, and manual pages that name
-# every option each program's --help lists.
+# Builds the Debian package and checks it: the files it holds, lintian's
+# verdict (no errors, the hardening in place), the desktop entry, the
+# programs run from an unpacked copy, and manual pages that name every
+# option each program's --help lists.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 deb="$("$root/scripts/package.sh" | tail -n 1)"
@@ -13,7 +14,8 @@ for f in ./usr/bin/qr5530-panel ./usr/bin/qr5530ctl ./usr/bin/qr5530-sim \
          ./usr/share/applications/qr5530-panel.desktop \
          ./usr/share/icons/hicolor/scalable/apps/qr5530-panel.svg \
          ./usr/share/man/man1/qr5530-panel.1.gz ./usr/share/man/man1/qr5530ctl.1.gz \
-         ./usr/share/man/man1/qr5530-sim.1.gz; do
+         ./usr/share/man/man1/qr5530-sim.1.gz \
+         ./usr/share/doc/qr5530-panel/copyright ./usr/share/doc/qr5530-panel/changelog.gz; do
   grep -q " $f\$" <<<"$contents" || { echo "missing from the package: $f"; fail=1; }
 done
 for f in qr5530-shot ui_tests core_tests link_tests; do
@@ -21,6 +23,12 @@ for f in qr5530-shot ui_tests core_tests link_tests; do
 done
 depends="$(dpkg-deb --field "$deb" Depends)"
 grep -q 'libqt6' <<<"$depends" || { echo "Depends names no Qt library: $depends"; fail=1; }
+
+# Errors fail the check; so does any hardening lintian finds missing.
+lint="$(lintian --display-info --fail-on error "$deb" 2>&1)" || { echo "$lint"; echo "lintian found errors"; fail=1; }
+if grep -E 'hardening-no-(relro|bindnow|fortify-functions|pie)' <<<"$lint"; then
+  echo "the programs lack hardening"; fail=1
+fi
 
 desktop-file-validate "$root/data/qr5530-panel.desktop" || fail=1
 

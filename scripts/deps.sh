@@ -9,8 +9,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev   # the preset reader's fuzz target (libFuzzer)
   fonts-wqy-microhei   # Chinese glyphs for the unit's own texts
-  dpkg-dev desktop-file-utils   # the Debian package and its checks
+  dpkg-dev desktop-file-utils lintian   # the Debian package and its checks
   xvfb xauth x11-utils # the window-title check runs the panel on a virtual X display
+  libxtst-dev libxdamage-dev   # bench/knob-step.sh presses keys and watches repaints under Xvfb
   dbus at-spi2-core python3-pyatspi   # scripts/atspi-check.sh
 )
 

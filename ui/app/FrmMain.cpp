@@ -20,6 +20,7 @@
 #include "ui/app/TotalPresetActions.h"
 #include "ui/editors/EqImport.h"
 #include "ui/editors/OutputStripPanel.h"
+#include "ui/editors/PanelLook.h"
 #include "ui/editors/SelectButtonRow.h"
 #include "ui/history/EditHistory.h"
 #include "ui/history/UndoActions.h"
@@ -30,6 +31,7 @@
 #include "ui/panels/SignalFlowDiagram.h"
 #include "ui/panels/UtilitiesPanel.h"
 #include "ui/widgets/PictureButton.h"
+#include "ui/widgets/TabRow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,6 +40,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -111,6 +116,7 @@ void FrmMain::buildUi() {
     connect(imgExit_, &PictureButton::clicked, this, &FrmMain::ImgExit_Click);
     tabRow->addWidget(imgExit_);
     outer->addLayout(tabRow);
+    tabRow_ = tabRow;
 
     // All content panels share one cell; exactly one is visible at a time.
     auto* content = new QWidget(central);
@@ -136,7 +142,19 @@ void FrmMain::buildUi() {
         "background:#fff6c8;color:#202020;border:1px solid #b09020;padding:10px;"));
     picNote_->hide();
     grid->addWidget(picNote_, 0, 0, Qt::AlignCenter);
-    outer->addWidget(content, 1);
+    // The content area never gets smaller than the largest panel needs, so
+    // no panel is squeezed until its controls overlap; a window smaller than
+    // that (a high scale on a small screen) scrolls instead.
+    QSize needed;
+    for (const Tab& t : tabs_)
+        needed = needed.expandedTo(t.panel->minimumSizeHint());
+    content->setMinimumSize(needed);
+    scroll_ = new QScrollArea(central);
+    scroll_->setObjectName(QStringLiteral("ContentScroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setWidget(content);
+    outer->addWidget(scroll_, 1);
 
     setCentralWidget(central);
 
@@ -175,6 +193,7 @@ void FrmMain::buildUi() {
 
     frmmenu_ = new QMenu(QStringLiteral("Menu"), this);
     frmmenu_->setObjectName(QStringLiteral("frmmenu"));
+    imgExit_->setPopup(frmmenu_);
     menuSaveTotal_ = frmmenu_->addAction(QStringLiteral("Save Total"), this, &FrmMain::menuSaveTotal_Click);
     menuSaveTotal_->setObjectName(QStringLiteral("menuSaveTotal"));
     menuLoadTotal_ = frmmenu_->addAction(QStringLiteral("Load Total"), this, &FrmMain::menuLoadTotal_Click);
@@ -198,14 +217,38 @@ void FrmMain::buildUi() {
     timer5_->setInterval(5000);
     connect(timer5_, &QTimer::timeout, this, &FrmMain::Timer5_Timer);
 
-    resize(980, 560);
+    resize(naturalSize());
 }
 
-void FrmMain::buildTabs(QWidget* parent, QHBoxLayout* row) {
+QSize FrmMain::naturalSize() const {
+    // Every panel at its own natural size, the tab row and the status line
+    // around them; no more than the screen holds.
+    QSize panels;
+    for (const Tab& t : tabs_)
+        panels = panels.expandedTo(t.panel->sizeHint().expandedTo(t.panel->minimumSizeHint()));
+    const QMargins m = centralWidget()->layout()->contentsMargins();
+    const int spacing = centralWidget()->layout()->spacing();
+    QSize size(std::max(panels.width(), tabRow_->sizeHint().width()) + m.left() + m.right(),
+               panels.height() + tabRow_->sizeHint().height() + spacing + m.top() + m.bottom() +
+                   statusBar()->sizeHint().height());
+    if (const QScreen* s = screen())
+        size = size.boundedTo(s->availableSize());
+    return size;
+}
+
+void FrmMain::buildTabs(QWidget* parent, QHBoxLayout* outerRow) {
+    auto* tabRow = new TabRow(parent);
+    tabRow->setObjectName(QStringLiteral("TabRow"));
+    tabRow->setAccessibleName(tr("Panels"));
+    auto* row = new QHBoxLayout(tabRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(outerRow->spacing());
+    outerRow->addWidget(tabRow);
     const auto addTab = [&](TabIndex t, const char* name, const PictureHolder& off,
                             const PictureHolder& on, void (FrmMain::*click)()) {
-        auto* b = new PictureButton(parent);
+        auto* b = new PictureButton(tabRow);
         b->setObjectName(QString::fromLatin1(name));
+        b->setTabOf(&on);
         b->setPictureOf(off);
         connect(b, &PictureButton::clicked, this, click);
         row->addWidget(b);
@@ -221,6 +264,41 @@ void FrmMain::buildTabs(QWidget* parent, QHBoxLayout* row) {
     imgPEQ_ = addTab(kFilterOutTab, "ImgPEQ", ImgPEQN, ImgPEQS, &FrmMain::ImgPEQ_Click);
     addTab(kMasterOutTab, "ImgMasterO", ImgMasterON, ImgMasterOS, &FrmMain::ImgMasterO_Click);
     addTab(kUtilitiesTab, "ImgUtilities", ImgUtilitiesN, ImgUtilitiesS, &FrmMain::ImgUtilities_Click);
+
+    // Ctrl+Tab and Ctrl+Page Down open the next tab, Ctrl+Shift+Tab and
+    // Ctrl+Page Up the one before, wherever the focus is in the window.
+    const auto keys = [this](std::initializer_list<QKeySequence> sequences, int delta) {
+        for (const QKeySequence& k : sequences) {
+            auto* shortcut = new QShortcut(k, this);
+            connect(shortcut, &QShortcut::activated, this, [this, delta] { stepTab(delta); });
+        }
+    };
+    keys({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1);
+    keys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+          QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+         -1);
+}
+
+int FrmMain::shownTab() const {
+    for (std::size_t t = 0; t < kTabCount; ++t) {
+        if (tabs_[t].button->showsPictureOf(*tabs_[t].selected))
+            return static_cast<int>(t);
+    }
+    // No tab lit (an area of the diagram opened the panel): the shown panel's.
+    for (std::size_t t = 0; t < kTabCount; ++t) {
+        if (tabs_[t].panel && !tabs_[t].panel->isHidden())
+            return static_cast<int>(t);
+    }
+    return 0;
+}
+
+void FrmMain::stepTab(int delta) {
+    constexpr int n = kTabCount;
+    const auto t = static_cast<TabIndex>(((shownTab() + delta) % n + n) % n);
+    tabs_[t].button->click();
+    // As on a tab row: the focus goes with the tab, so Space or Enter runs it
+    // again and Tab leads on into its panel.
+    tabs_[t].button->setFocus(Qt::ShortcutFocusReason);
 }
 
 void FrmMain::buildPanels(QWidget* content, QGridLayout* grid) {
@@ -238,6 +316,8 @@ void FrmMain::buildPanels(QWidget* content, QGridLayout* grid) {
         picUtilities_ = new QWidget(content);
         picUtilities_->setObjectName(QStringLiteral("PicUtilities"));
     }
+    // Dark as the six other panels, lists and fields included.
+    applyDarkPanelLook(picUtilities_);
     for (QWidget* panel : {static_cast<QWidget*>(picIN_), static_cast<QWidget*>(picOut_),
                            static_cast<QWidget*>(picMixer_), static_cast<QWidget*>(picPEQIn_),
                            picUtilities_}) {

@@ -15,6 +15,7 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
+class QScrollArea;
 class QSettings;
 class QAction;
 class QTimer;
@@ -152,6 +153,10 @@ public:
     EditHistory* history() const { return history_; }
     EqImport* eqImport() const { return eqImport_; }
 
+    // The window's size with every panel at its natural size (the start).
+    QSize naturalSize() const;
+    QScrollArea* contentScroll() const { return scroll_; }
+
     static QString demoCaption();
     static QString linkedCaption();
 
@@ -182,6 +187,10 @@ private:
         kTabCount
     };
     void buildTabs(QWidget* parent, QHBoxLayout* row);
+    // The tab shown selected, else the one whose panel is shown.
+    int shownTab() const;
+    // Opens the tab delta places on, round the row, as its click does.
+    void stepTab(int delta);
     void buildPanels(QWidget* content, QGridLayout* grid);
     // The common steps of a tab click, then the tab's own.
     void openTab(TabIndex t);
@@ -200,6 +209,8 @@ private:
     RememberedPlaces places_;
 
     QTimer* timer5_ = nullptr;
+    QHBoxLayout* tabRow_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     QComboBox* combo1_ = nullptr;
     QLabel* text2_ = nullptr;
     QLabel* label6_ = nullptr;

@@ -1,6 +1,8 @@
 #include "ui/editors/ChannelCopyBar.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -9,6 +11,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qr {
 
@@ -41,9 +45,17 @@ ChannelCopyBar::ChannelCopyBar(ChannelCopy::Side side, int channels, ParamEdit& 
     row->addWidget(progress_);
     row->addWidget(cancel_);
 
-    chooser_ = new QFrame(this, Qt::Popup);
+    // A frame laid over the window rather than a pop-up window: it is part
+    // of the window's accessibility tree, takes an assistive tool's Press
+    // and needs no pointer grab. Escape, a click elsewhere or the focus
+    // leaving it close it.
+    chooser_ = new QFrame(this);
     chooser_->setObjectName(QStringLiteral("CopyChooser"));
+    chooser_->setAccessibleName(tr("Copy to"));
     chooser_->setFrameShape(QFrame::StyledPanel);
+    chooser_->setAutoFillBackground(true);
+    chooser_->hide();
+    chooser_->installEventFilter(this);
     auto* column = new QVBoxLayout(chooser_);
     chooserTitle_ = new QLabel(chooser_);
     column->addWidget(chooserTitle_);
@@ -82,6 +94,11 @@ ChannelCopyBar::ChannelCopyBar(ChannelCopy::Side side, int channels, ParamEdit& 
     });
 }
 
+ChannelCopyBar::~ChannelCopyBar() {
+    qApp->removeEventFilter(this);
+    delete chooser_;
+}
+
 QCheckBox* ChannelCopyBar::target(int c) const { return targets_.value(c); }
 
 void ChannelCopyBar::openChooser() {
@@ -91,11 +108,53 @@ void ChannelCopyBar::openChooser() {
         targets_[c]->setChecked(false);
         targets_[c]->setEnabled(c != shown);
     }
+    QWidget* host = window();
+    if (chooser_->parentWidget() != host)
+        chooser_->setParent(host);
     chooser_->adjustSize();
-    chooser_->move(button_->mapToGlobal(QPoint(0, button_->height())));
+    // Under the button, kept inside the window.
+    QPoint at = button_->mapTo(host, QPoint(0, button_->height()));
+    at.setX(std::clamp(at.x(), 0, std::max(0, host->width() - chooser_->width())));
+    at.setY(std::clamp(at.y(), 0, std::max(0, host->height() - chooser_->height())));
+    chooser_->move(at);
+    chooser_->raise();
     chooser_->show();
+    qApp->installEventFilter(this);
     if (!targets_.isEmpty())
-        targets_[shown == 0 && targets_.size() > 1 ? 1 : 0]->setFocus();
+        targets_[shown == 0 && targets_.size() > 1 ? 1 : 0]->setFocus(Qt::PopupFocusReason);
+}
+
+void ChannelCopyBar::closeChooser() {
+    qApp->removeEventFilter(this);
+    const bool hadFocus = chooser_->isAncestorOf(QApplication::focusWidget());
+    chooser_->hide();
+    if (hadFocus && button_->isVisible())
+        button_->setFocus(Qt::PopupFocusReason);
+}
+
+bool ChannelCopyBar::eventFilter(QObject* watched, QEvent* event) {
+    if (!chooser_->isHidden()) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const bool inside = widget && (widget == chooser_ || chooser_->isAncestorOf(widget));
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (watched == chooser_ && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+                closeChooser();
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonPress:
+            if (widget && !inside && widget->window() == chooser_->window())
+                closeChooser();
+            break;
+        case QEvent::FocusIn:
+            if (widget && !inside && widget->window() == chooser_->window())
+                closeChooser();
+            break;
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ChannelCopyBar::copyTicked() {
@@ -103,7 +162,7 @@ void ChannelCopyBar::copyTicked() {
     for (int c = 0; c < targets_.size(); ++c)
         if (targets_[c]->isChecked() && targets_[c]->isEnabled())
             ticked.append(c);
-    chooser_->hide();
+    closeChooser();
     copyTo(ticked);
 }
 

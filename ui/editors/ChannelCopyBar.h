@@ -2,12 +2,13 @@
 
 #include "ui/editors/ChannelCopy.h"
 
+#include <QFrame>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
 class QCheckBox;
-class QFrame;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -25,6 +26,7 @@ public:
     ChannelCopyBar(ChannelCopy::Side side, int channels, ParamEdit& edit,
                    std::function<int()> channel,
                    std::function<void(int)> shown, QWidget* parent = nullptr);
+    ~ChannelCopyBar() override;
 
     ChannelCopy& copy() const { return *copy_; }
     QToolButton* copyButton() const { return button_; }
@@ -33,11 +35,16 @@ public:
     QFrame* chooser() const { return chooser_; }
     QCheckBox* target(int c) const;
 
-    // Opens the list with every other channel unticked.
+    // Opens the list with every other channel unticked, over the window.
     void openChooser();
+    // Closes it; the focus, if it was in the list, returns to the button.
+    void closeChooser();
     // The chooser's Copy: copies the shown channel to the ticked ones.
     void copyTicked();
     void copyTo(const QList<int>& targets);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void onProgress(int done, int total);
@@ -47,7 +54,8 @@ private:
     QToolButton* button_;
     QProgressBar* progress_;
     QPushButton* cancel_;
-    QFrame* chooser_;
+    // Lives over the window while open; the bar deletes it.
+    QPointer<QFrame> chooser_;
     QLabel* chooserTitle_;
     QList<QCheckBox*> targets_;
 };

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 namespace qr {
 
@@ -85,6 +86,11 @@ ChannelEqualiser::ChannelEqualiser(Definition definition, ParamEdit& edit,
     q_ = new LabelledKnob(QStringLiteral("Q"), def_.qNames, group_);
     for (LabelledKnob* k : {freq_, gain_, q_})
         group_->row()->addWidget(k);
+    for (auto [knob, param] : {std::pair(freq_, &def_.freq), std::pair(gain_, &def_.gain), std::pair(q_, &def_.q)})
+        knob->dial()->setParameter(param->scale(), [this, param] {
+            const int c = channel_();
+            return validChannel(c) ? image_.get(param->field(c, curBand_)) : 0;
+        });
     connect(freq_->dial(), &msDial::DialChange, this, &ChannelEqualiser::Freq_DialChange);
     connect(gain_->dial(), &msDial::DialChange, this, &ChannelEqualiser::Gain_DialChange);
     connect(q_->dial(), &msDial::DialChange, this, &ChannelEqualiser::Q_DialChange);

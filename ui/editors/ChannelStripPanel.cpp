@@ -12,6 +12,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace qr {
@@ -65,6 +67,10 @@ QHBoxLayout* ChannelStripPanel::selectRow(const QString& caption, const QString&
     copyBar_ = new ChannelCopyBar(side, channels, *edit_, currentChannel(),
                                   [this](int c) { showCopied(c); }, box);
     row->addWidget(copyBar_);
+    // The equaliser made its band knobs before the bar existed: put "Copy
+    // to…" back at the end of this row in the tab order.
+    QWidget::setTabOrder(eq_->bypassButton(), copyBar_->copyButton());
+    QWidget::setTabOrder(copyBar_->copyButton(), copyBar_->cancelButton());
     return row;
 }
 

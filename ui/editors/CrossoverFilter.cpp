@@ -6,6 +6,7 @@
 #include "ui/widgets/msDial.h"
 
 #include <QHBoxLayout>
+#include <utility>
 
 namespace qr {
 
@@ -71,6 +72,11 @@ CrossoverFilter::CrossoverFilter(Definition definition, ParamEdit& edit,
     switch_->setToolTip(tr("Bypass the %1 filter").arg(def_.title.toLower()));
     freq_ = new LabelledKnob(QStringLiteral("FREQ"), def_.freqNames, this);
     gain_ = new LabelledKnob(QStringLiteral("GAIN"), def_.gainNames, this);
+    for (auto [knob, param] : {std::pair(freq_, &def_.freq), std::pair(gain_, &def_.gain)})
+        knob->dial()->setParameter(param->scale(), [this, param] {
+            const int c = channel_();
+            return param->hasChannel(c) ? image_.get(param->field(c)) : 0;
+        });
 
     header()->addWidget(switch_);
     row()->addWidget(freq_);

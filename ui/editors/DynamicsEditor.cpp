@@ -58,6 +58,11 @@ DynamicsEditor::DynamicsEditor(Definition definition, ParamEdit& edit,
     for (std::size_t n = 0; n < def_.knobs.size(); ++n) {
         const Knob& k = def_.knobs[n];
         auto* knob = new LabelledKnob(QString::fromLatin1(k.caption), k.names, this);
+        knob->dial()->setParameter(k.param.scale(), [this, n] {
+            const ParamCommand& param = def_.knobs[n].param;
+            const int c = channel_();
+            return param.hasChannel(c) ? image_.get(param.field(c)) : 0;
+        });
         row()->addWidget(knob);
         const int index = static_cast<int>(n);
         connect(knob->dial(), &msDial::DialChange, this,

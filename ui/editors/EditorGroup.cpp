@@ -2,7 +2,11 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QHash>
+#include <QImage>
+#include <QPair>
 #include <QPainter>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 namespace qr {
@@ -38,11 +42,32 @@ EditorGroup::EditorGroup(const QString& title, QWidget* parent)
 }
 
 void EditorGroup::paintEvent(QPaintEvent*) {
+    // The frame is drawn once per size and ratio and copied: a knob step
+    // repaints a knob and its label on it, and rasterising the antialiased
+    // frame again each time cost more than the knob.
+    static QHash<QPair<QSize, qreal>, QPixmap> frames;
+    const qreal ratio = devicePixelRatioF();
+    const auto key = qMakePair(size(), ratio);
+    auto found = frames.constFind(key);
+    if (found == frames.constEnd()) {
+        if (frames.size() > 64)
+            frames.clear();
+        QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(kBorder, 1.0));
+            p.setBrush(kFace);
+            p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        }
+        QPixmap frame = QPixmap::fromImage(std::move(image));
+        frame.setDevicePixelRatio(ratio);
+        found = frames.insert(key, frame);
+    }
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(kBorder, 1.0));
-    p.setBrush(kFace);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    p.drawPixmap(0, 0, *found);
 }
 
 } // namespace qr

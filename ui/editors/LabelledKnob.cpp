@@ -1,11 +1,14 @@
 #include "ui/editors/LabelledKnob.h"
 
+#include "ui/editors/EditorGroup.h"
 #include "ui/widgets/AccessibleWidgets.h"
 #include "ui/widgets/msDial.h"
 
 #include <QAccessible>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qr {
 
@@ -23,7 +26,9 @@ LabelledKnob::LabelledKnob(const QString& caption, Names names, QWidget* parent)
 
     dial_ = new msDial(this);
     dial_->setObjectName(QString::fromLatin1(names.dial));
-    dial_->setAccessibleName(caption);
+    // Captions repeat on a panel (three FREQ knobs): the name says the group.
+    const auto* group = qobject_cast<EditorGroup*>(parent);
+    dial_->setAccessibleName(group ? group->titleLabel()->text() + QLatin1Char(' ') + caption : caption);
 
     value_ = new QLabel(this);
     value_->setObjectName(QString::fromLatin1(names.value));
@@ -39,16 +44,25 @@ LabelledKnob::LabelledKnob(const QString& caption, Names names, QWidget* parent)
         return caption_->text() + QStringLiteral(": ") + value_->text().trimmed();
     });
 
+    // The value label keeps its size while its text changes: a label that
+    // asks for another size makes the whole panel lay itself out again at
+    // every knob step. It only grows, when a text needs more room.
+    value_->setFixedSize(value_->minimumWidth(),
+                         std::max(value_->sizeHint().height(), value_->fontMetrics().height() + 2 * value_->margin()));
+
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(2, 0, 2, 0);
     column->setSpacing(2);
     column->addWidget(caption_);
     column->addWidget(dial_, 0, Qt::AlignHCenter);
-    column->addWidget(value_);
+    column->addWidget(value_, 0, Qt::AlignHCenter);
     setHighlighted(false);
 }
 
 void LabelledKnob::setValueText(const QString& text) {
+    const int width = value_->fontMetrics().horizontalAdvance(text) + 2 * value_->margin() + 4;
+    if (width > value_->width())
+        value_->setFixedWidth(width);
     value_->setText(text);
     // Assistive technology reads the value label as the knob's description.
     dial_->setAccessibleDescription(text.trimmed());

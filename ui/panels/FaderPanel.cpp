@@ -171,6 +171,8 @@ void FaderPanel::mouseDownAt(double x, double y) {
     for (Fader* f : faders_)
         f->setPictureOf(PicEQSliderN);
     faders_[static_cast<std::size_t>(*hit)]->setPictureOf(PicEQSliderS);
+    // The keys then move the fader the pointer took.
+    faders_[static_cast<std::size_t>(*hit)]->setFocus(Qt::MouseFocusReason);
     selected_ = *hit;
     mouseMoveAt(Qt::LeftButton, x, y);
 }

@@ -71,6 +71,7 @@ MatrixPanel::MatrixPanel(ParameterImage& image, LinkSession& session, QWidget* p
             c.dial = new msDial(box);
             c.dial->setObjectName(QStringLiteral("msDial_Mix%1").arg(k));
             c.dial->setAccessibleName(QStringLiteral("IN %1 > OUT %2").arg(i + 1).arg(o + 1));
+            c.dial->setParameter(kMix.scale(), [this, k] { return image_.get(element(k)); });
             c.dial->setLabelProvider([this, k](int) {
                 const Cell& cell = cells_[static_cast<std::size_t>(k)];
                 return cell.dial->accessibleName() + QStringLiteral(": ") + cell.value->text();

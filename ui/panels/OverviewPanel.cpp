@@ -40,8 +40,13 @@ OverviewPanel::OverviewPanel(LinkSession& session, Notifier& notifier, Host host
     imgGetData_->setToolTip(tr("Read the unit's current settings"));
     connect(imgDnload_, &PictureButton::clicked, this, &OverviewPanel::ToggleStore);
     connect(imgUpload_, &PictureButton::clicked, this, &OverviewPanel::ToggleRecall);
-    // Update acts on mouse down and up; the keyboard gives both at once.
+    // Update acts on mouse down and up; the keyboard and a click by an
+    // assistive tool (its Press action) give both at once.
     imgGetData_->installEventFilter(this);
+    connect(imgGetData_, &PictureButton::clicked, this, [this] {
+        ImgGetData_MouseDown();
+        ImgGetData_MouseUp();
+    });
 
     frmMode_ = new QFrame(this);
     frmMode_->setObjectName(QStringLiteral("FrmMode"));
@@ -308,14 +313,17 @@ void OverviewPanel::onWaitTimedOut(LinkSession::WaitAction action) {
 bool OverviewPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == imgGetData_ && imgGetData_->isEnabled()) {
         switch (event->type()) {
+        // The pointer's own steps; the button never sees them, so it does not
+        // click as well.
         case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
                 ImgGetData_MouseDown();
-            break;
+            return true;
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
                 ImgGetData_MouseUp();
-            break;
+            return true;
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -20,8 +20,8 @@ void AccessibleValueWidget::setCurrentValue(const QVariant& value) {
         requestValue(target);
 }
 
-QVariant AccessibleValueWidget::maximumValue() const { return maximum_; }
-QVariant AccessibleValueWidget::minimumValue() const { return 0; }
+QVariant AccessibleValueWidget::maximumValue() const { return maximum(); }
+QVariant AccessibleValueWidget::minimumValue() const { return minimum(); }
 QVariant AccessibleValueWidget::minimumStepSize() const { return 1; }
 
 QStringList AccessibleValueWidget::actionNames() const {

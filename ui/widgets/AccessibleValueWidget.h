@@ -5,8 +5,8 @@
 
 namespace qr {
 
-// What the accessible knob and fader share: a whole-number value from 0 to
-// a maximum, in steps of one, that a screen reader can read, set, increase
+// What the accessible knob and fader share: a whole-number value from a
+// minimum to a maximum, in steps of one, that a screen reader can read, set, increase
 // and decrease. Setting and stepping go through the widget's own path, as
 // the user's hand would, so its packet and labels follow.
 class AccessibleValueWidget : public QAccessibleWidget, public QAccessibleValueInterface {
@@ -26,6 +26,8 @@ public:
 
 protected:
     virtual int value() const = 0;
+    virtual int minimum() const { return 0; }
+    virtual int maximum() const { return maximum_; }
     virtual void requestValue(int target) = 0;
     virtual void requestStep(int delta) = 0;
 

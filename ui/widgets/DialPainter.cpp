@@ -2,6 +2,9 @@
 
 #include "ui/widgets/DialValue.h"
 
+#include <QHash>
+#include <QPair>
+#include <QImage>
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -103,5 +106,48 @@ void DialPainter::paint(QPainter& painter, const QRectF& face, int cell, const L
     }
     painter.restore();
 }
+
+namespace {
+
+// Every cell of every look at one or two ratios is a few hundred faces of
+// a few kilobytes; a program that keeps changing the focus colour or the
+// ratio starts again rather than grow.
+constexpr qsizetype kMostFaces = 1200;
+
+using FaceKey = QPair<quint64, qreal>;
+
+QHash<FaceKey, QPixmap>& faces() {
+    static QHash<FaceKey, QPixmap> kept;
+    return kept;
+}
+
+} // namespace
+
+const QPixmap& DialPainter::face(int side, int cell, const Look& look, qreal ratio) {
+    const int c = std::clamp(cell, 0, DialValue::kLastCell);
+    const quint64 focus = look.focused ? look.focus.rgba() : 0u;
+    const FaceKey key{(static_cast<quint64>(side & 0xFFFF) << 48) | (static_cast<quint64>(c) << 40) |
+                          (quint64{look.enabled} << 33) | (quint64{look.focused} << 32) | focus,
+                      ratio};
+    auto& kept = faces();
+    const auto found = kept.constFind(key);
+    if (found != kept.constEnd())
+        return *found;
+    if (kept.size() >= kMostFaces)
+        kept.clear();
+    const QSize device(static_cast<int>(std::ceil(side * ratio)), static_cast<int>(std::ceil(side * ratio)));
+    QImage image(device, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        paint(p, QRectF(0, 0, side, side), c, look);
+    }
+    QPixmap pixmap = QPixmap::fromImage(std::move(image));
+    pixmap.setDevicePixelRatio(ratio);
+    return *kept.insert(key, pixmap);
+}
+
+int DialPainter::keptFaces() { return static_cast<int>(faces().size()); }
 
 } // namespace qr

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPixmap>
 #include <QPointF>
 #include <QRectF>
 
@@ -23,6 +24,13 @@ public:
     static constexpr double kSweepDegrees = 270.0;  // clockwise from the start
 
     static void paint(QPainter& painter, const QRectF& face, int cell, const Look& look);
+
+    // The face of a side x side knob, drawn once per cell, look and device
+    // pixel ratio and kept: the antialiased arcs and the gradient cost
+    // more than a hundred microseconds a face, a copy a few.
+    static const QPixmap& face(int side, int cell, const Look& look, qreal ratio);
+    // How many faces are kept now.
+    static int keptFaces();
 
     // Direction the pointer shows for a cell, in degrees counter-clockwise from 3 o'clock.
     static double pointerDegrees(int cell);

@@ -5,9 +5,11 @@
 #include <QEvent>
 #include <QFont>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -160,12 +162,98 @@ QPointF EqGraph::twipsToWidget(QPointF twips) const {
 }
 
 void EqGraph::setCurve(const curves::EqCurve& curve) {
+    std::vector<curves::EqCurve::Segment> before = std::move(segments_);
     if (curve.computed())
         segments_ = curve.segments();
     else
         segments_.clear();
-    rebuildCurvePath();
-    update();
+    // the whole path is built when the whole picture is painted
+    curvePathStale_ = true;
+    updateChange(before, segments_);
+}
+
+void EqGraph::updateChange(const std::vector<curves::EqCurve::Segment>& before,
+                           const std::vector<curves::EqCurve::Segment>& after) {
+    // A knob step moves the curve round one band: only the part of the
+    // picture where a segment came, went or moved is painted again, the
+    // grid there copied from its image and the curve drawn over it.
+    using Segment = curves::EqCurve::Segment;
+    std::array<const Segment*, curves::kPlotPoints + 1> was{};
+    std::array<const Segment*, curves::kPlotPoints + 1> is{};
+    for (const Segment& s : before)
+        if (s.m >= 0 && s.m <= curves::kPlotPoints)
+            was[static_cast<std::size_t>(s.m)] = &s;
+    for (const Segment& s : after)
+        if (s.m >= 0 && s.m <= curves::kPlotPoints)
+            is[static_cast<std::size_t>(s.m)] = &s;
+    // Points are compared where they land on the device: a band's far
+    // tail moves the sums by less than a pixel.
+    const QSize device(static_cast<int>(std::lround(width() * cachedRatio_)),
+                       static_cast<int>(std::lround(height() * cachedRatio_)));
+    const DeviceMap map(device, lineWidth_);
+    const auto inBand = [](const Segment& s) {
+        for (const double y : {s.from.y, s.to.y})
+            if (!(y >= -kClipMarginTwips && y <= kGraphHeightTwips + kClipMarginTwips))
+                return false;
+        return true;
+    };
+    const auto landing = [&map](const Segment& s) {
+        const auto part = clipToBand(QPointF(s.from.x, s.from.y), QPointF(s.to.x, s.to.y), -kClipMarginTwips,
+                                     kGraphHeightTwips + kClipMarginTwips);
+        return part ? std::pair{map.point(part->first.x(), part->first.y()),
+                                map.point(part->second.x(), part->second.y())}
+                    : std::pair{QPointF(-1, -1), QPointF(-1, -1)};
+    };
+    // the plot points whose segment came, went or moved
+    std::size_t first = was.size(), last = 0;
+    for (std::size_t m = 0; m < was.size(); ++m) {
+        const Segment* a = was[m];
+        const Segment* b = is[m];
+        if (!a && !b)
+            continue;
+        if (a && b) {
+            if (a->from == b->from && a->to == b->to)
+                continue;
+            if (cachedRatio_ > 0.0 && !device.isEmpty()) {
+                // the same plot point, so the same columns: only the rows count
+                if (inBand(*a) && inBand(*b) ? map.y(a->from.y) == map.y(b->from.y) && map.y(a->to.y) == map.y(b->to.y)
+                                             : landing(*a) == landing(*b))
+                    continue;
+            }
+        }
+        first = std::min(first, m);
+        last = m;
+    }
+    const bool changed = first <= last;
+    double left = 0, right = 0, top = 0, bottom = 0;
+    bool covered = false;
+    // a segment's neighbours join it, so their corners may change too
+    for (std::size_t m = first > 0 ? first - 1 : 0; changed && m <= last + 1 && m < was.size(); ++m) {
+        for (const Segment* s : {was[m], is[m]}) {
+            if (!s)
+                continue;
+            for (const curves::EqCurve::Point& p : {s->from, s->to}) {
+                const double y = std::clamp(p.y, -kClipMarginTwips, kGraphHeightTwips + kClipMarginTwips);
+                if (!covered) {
+                    left = right = p.x;
+                    top = bottom = y;
+                    covered = true;
+                }
+                left = std::min(left, p.x);
+                right = std::max(right, p.x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (!changed)
+        return;
+    // the lines' width, their square caps and their miter joins reach a
+    // few pixels beyond the points
+    constexpr int margin = 4;
+    const QPointF a = twipsToWidget({left, top});
+    const QPointF b = twipsToWidget({right, bottom});
+    update(QRectF(a, b).toAlignedRect().adjusted(-margin, -margin, margin, margin));
 }
 
 void EqGraph::setReference(const curves::PointArray& sums) {
@@ -181,9 +269,10 @@ void EqGraph::clearReference() {
 }
 
 void EqGraph::clearCurve() {
+    std::vector<curves::EqCurve::Segment> before = std::move(segments_);
     segments_.clear();
     rebuildCurvePath();
-    update();
+    updateChange(before, segments_);
 }
 
 void EqGraph::resizeEvent(QResizeEvent* event) {
@@ -263,6 +352,7 @@ void EqGraph::rebuildGrid() {
 
 void EqGraph::rebuildCurvePath() {
     curvePath_ = pathOf(segments_);
+    curvePathStale_ = false;
     referencePath_ = pathOf(referenceSegments_);
 }
 
@@ -294,17 +384,37 @@ QPainterPath EqGraph::pathOf(const std::vector<curves::EqCurve::Segment>& segmen
     return path;
 }
 
-void EqGraph::paintEvent(QPaintEvent*) {
+void EqGraph::paintEvent(QPaintEvent* event) {
     // a move to a screen of another pixel ratio that came without an event
     if (devicePixelRatioF() != cachedRatio_ || size() != cachedSize_)
         rebuildAll();
+
+    // A part of the picture: only the segments that reach into it, and a
+    // few beyond so that the ends of that piece of the curve lie outside.
+    QPainterPath part;
+    const QPainterPath* curve = &curvePath_;
+    if (event->rect() != rect() && !segments_.empty() && width() > 0) {
+        const double twipsPerPixel = static_cast<double>(kGraphWidthTwips) / width();
+        constexpr double beyond = 4 * 20.0; // four plot points
+        const double left = event->rect().left() * twipsPerPixel - beyond;
+        const double right = (event->rect().right() + 1) * twipsPerPixel + beyond;
+        std::vector<curves::EqCurve::Segment> near;
+        for (const auto& s : segments_)
+            if (s.to.x >= left && s.from.x <= right)
+                near.push_back(s);
+        part = pathOf(near);
+        curve = &part;
+    } else if (curvePathStale_) {
+        curvePath_ = pathOf(segments_);
+        curvePathStale_ = false;
+    }
 
     QPainter p(this);
     if (grid_.isNull())
         p.fillRect(rect(), kBackground);
     else
         p.drawPixmap(0, 0, grid_);
-    if (curvePath_.isEmpty() && referencePath_.isEmpty())
+    if (curve->isEmpty() && referencePath_.isEmpty())
         return;
     // the paths are in device pixels already
     p.setWorldTransform(QTransform::fromScale(1.0 / cachedRatio_, 1.0 / cachedRatio_));
@@ -315,7 +425,7 @@ void EqGraph::paintEvent(QPaintEvent*) {
     p.setPen(QPen(kReference, lineWidth_, Qt::DashLine, Qt::FlatCap, Qt::MiterJoin));
     p.drawPath(referencePath_);
     p.setPen(QPen(kCurve, lineWidth_, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    p.drawPath(curvePath_);
+    p.drawPath(*curve);
 }
 
 } // namespace qr

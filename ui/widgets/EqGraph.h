@@ -16,7 +16,8 @@ namespace qr {
 // an EqCurve. Geometry is kept in twips, the 6975 x 3975 twips picture is
 // stretched onto the widget and drawn in device pixels, so it stays crisp
 // at any size and pixel ratio. The grid and the curve path are rebuilt only
-// when the curve or the size changes; painting just copies them.
+// when the curve or the size changes; painting just copies them, and a new
+// curve repaints only where it differs from the one before.
 class EqGraph : public QWidget {
     Q_OBJECT
 public:
@@ -49,6 +50,8 @@ private:
     void rebuildAll();
     void rebuildGrid();
     void rebuildCurvePath();
+    void updateChange(const std::vector<curves::EqCurve::Segment>& before,
+                      const std::vector<curves::EqCurve::Segment>& after);
     QPainterPath pathOf(const std::vector<curves::EqCurve::Segment>& segments) const;
 
     std::vector<curves::EqCurve::Segment> segments_;
@@ -56,6 +59,7 @@ private:
     QPainterPath referencePath_; // device pixels
     QPixmap grid_;
     QPainterPath curvePath_; // device pixels
+    bool curvePathStale_ = false;
     qreal cachedRatio_ = 0.0;
     QSize cachedSize_;
     int lineWidth_ = 1; // device pixels

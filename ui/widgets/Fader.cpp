@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace qr {
 
 namespace {
@@ -100,20 +102,23 @@ void Fader::paintEvent(QPaintEvent*) {
 
 void Fader::keyPressEvent(QKeyEvent* event) {
     if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // Arrows step one level (and stop at the ends, as the wheel does);
+        // the page keys move ten levels and Home/End go to OFF and the top,
+        // each press one move with at most one packet.
+        const auto to = [this](int k) { requestLevel(std::clamp(k, 0, FaderGeometry::kMaxLevel)); };
         switch (event->key()) {
         case Qt::Key_Up:
-        case Qt::Key_PageUp:
-            requestStep(1);
-            event->accept();
-            return;
+        case Qt::Key_Right: requestStep(1); break;
         case Qt::Key_Down:
-        case Qt::Key_PageDown:
-            requestStep(-1);
-            event->accept();
-            return;
-        default:
-            break;
+        case Qt::Key_Left: requestStep(-1); break;
+        case Qt::Key_PageUp: to(level_ + kPageLevels); break;
+        case Qt::Key_PageDown: to(level_ - kPageLevels); break;
+        case Qt::Key_Home: to(0); break;
+        case Qt::Key_End: to(FaderGeometry::kMaxLevel); break;
+        default: QWidget::keyPressEvent(event); return;
         }
+        event->accept();
+        return;
     }
     QWidget::keyPressEvent(event);
 }

@@ -22,10 +22,13 @@ struct FaderKnobPicture {
 // slides along it. Its panel places the knob and takes the pointer (the
 // press area spans the columns and the selected fader follows the pointer
 // over any of them), so the fader lets mouse events through. With the
-// keyboard focus, the arrow and page keys ask for one level step.
+// keyboard focus, the arrows ask for one level step, Page Up/Down for ten,
+// Home for OFF and End for the top.
 class Fader : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kPageLevels = 10;
+
     Fader(const FaderGeometry& geometry, int index, QWidget* parent = nullptr);
 
     int index() const { return index_; }

@@ -3,6 +3,7 @@
 #include "ui/widgets/AccessibleWidgets.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
@@ -23,8 +24,9 @@ void PictureButton::setPictureOf(const PictureHolder& holder) {
     setText(holder.text);
     if (pressed_ && QAccessible::isActive()) {
         QAccessible::State changed;
-        changed.checked = true;
-        changed.pressed = true;
+        changed.checked = !tab_;
+        changed.pressed = !tab_;
+        changed.selected = tab_;
         QAccessibleStateChangeEvent event(this, changed);
         QAccessible::updateAccessibility(&event);
     }
@@ -32,6 +34,22 @@ void PictureButton::setPictureOf(const PictureHolder& holder) {
 }
 
 void PictureButton::setPressedHolder(const PictureHolder* pressed) { pressed_ = pressed; }
+
+void PictureButton::setTabOf(const PictureHolder* selected) {
+    pressed_ = selected;
+    tab_ = selected != nullptr;
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !event->isAutoRepeat()) {
+        if (isEnabled())
+            click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
 
 QSize PictureButton::sizeHint() const {
     const QFontMetrics fm(font());

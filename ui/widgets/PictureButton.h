@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QPointer>
 #include <QString>
 
 namespace qr {
@@ -33,6 +34,17 @@ public:
     bool isTwoState() const { return pressed_ != nullptr; }
     bool showsPressedPicture() const { return pressed_ && holder_ == pressed_; }
 
+    // A tab of a tab row: assistive technology sees a page tab, selected
+    // while it shows the picture of the selected holder.
+    void setTabOf(const PictureHolder* selected);
+    bool isTab() const { return tab_; }
+
+    // The pop-up the button opens (its menu): assistive technology finds it
+    // as the button's child while it is open, since pop-ups are no part of
+    // the window's own tree.
+    void setPopup(QWidget* popup) { popup_ = popup; }
+    QWidget* popup() const { return popup_; }
+
     QSize sizeHint() const override;
 
     // A picture that only shows a state (the wait panel's) keeps its full
@@ -41,11 +53,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Enter and Return click as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     const PictureHolder* holder_ = nullptr;
     const PictureHolder* pressed_ = nullptr;
     bool dimmedWhenDisabled_ = true;
+    bool tab_ = false;
+    QPointer<QWidget> popup_;
 };
 
 } // namespace qr

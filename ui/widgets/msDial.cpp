@@ -92,6 +92,12 @@ void msDial::setLabelProvider(LabelProvider provider) { labels_ = std::move(prov
 
 QString msDial::toolTipText() const { return labels_ ? labels_(value_.position()) : toolTip(); }
 
+std::optional<int> msDial::step() const {
+    if (!scale_)
+        return std::nullopt;
+    return storedStep_ ? storedStep_() : scales::stepFromKnob(*scale_, value_.position());
+}
+
 QSize msDial::sizeHint() const { return {kControlWidth, kControlHeight}; }
 
 QSize msDial::minimumSizeHint() const { return sizeHint(); }
@@ -112,7 +118,7 @@ bool msDial::event(QEvent* event) {
 void msDial::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const DialPainter::Look look{isEnabled(), hasFocus(), palette().color(QPalette::Highlight)};
-    DialPainter::paint(painter, QRectF(0, 0, kFaceSize, kFaceSize), value_.cell(), look);
+    painter.drawPixmap(0, 0, DialPainter::face(kFaceSize, value_.cell(), look, devicePixelRatioF()));
 }
 
 void msDial::mouseMoveEvent(QMouseEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/scales/Scales.h"
 #include "ui/widgets/DialDrag.h"
 #include "ui/widgets/DialValue.h"
 
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace qr {
 
@@ -58,6 +60,18 @@ public:
     void setLabelProvider(LabelProvider provider);
     QString toolTipText() const;
 
+    // The parameter behind the knob, for assistive tools: they read and set
+    // its step rather than the knob's position. The stored step is read
+    // from the owner, since a knob set from a step may stand at a position
+    // that turns back into a neighbouring one.
+    void setParameter(Scale scale, std::function<int()> storedStep) {
+        scale_ = scale;
+        storedStep_ = std::move(storedStep);
+    }
+    std::optional<Scale> scale() const { return scale_; }
+    // The stored step, or the step of the position when no reader was given.
+    std::optional<int> step() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -80,6 +94,8 @@ private:
     DialValue value_;
     DialDrag drag_;
     LabelProvider labels_;
+    std::optional<Scale> scale_;
+    std::function<int()> storedStep_;
 };
 
 } // namespace qr

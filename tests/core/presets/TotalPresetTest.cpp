@@ -291,8 +291,9 @@ TEST(TotalPresetLoad, GateKeysTakeTheLeadingNumber) {
             return s.name == std::string("IN5 PEQ ") + c.key;
         });
         ASSERT_EQ(z != load.zeroed.end(), c.zeroed != nullptr) << c.key << " = " << (c.value ? c.value : "(missing)");
-        if (c.zeroed)
+        if (c.zeroed) {
             EXPECT_EQ(z->reason, c.zeroed);
+        }
     }
 }
 
@@ -329,8 +330,9 @@ TEST(TotalPresetLoad, WholeNumbersMayHaveLeadingZeros) {
             return s.name == "in vol 1" && s.reason.find("is not a whole number") != std::string::npos;
         });
         EXPECT_EQ(skipped, c.expected < 0) << c.value;
-        if (c.expected >= 0)
+        if (c.expected >= 0) {
             EXPECT_EQ(load.image.get(inLevel(1)), c.expected) << c.value;
+        }
     }
     // Read as its number, then held to the key's range.
     const PresetLoad load = loadTotalPreset("[in vol]\r\n1=0255\r\n", factory());

@@ -166,9 +166,10 @@ TEST_F(MemoryModes, CancelEndsTheWaitAsItsTimeOutWouldWithoutTheFailureBox) {
                 EXPECT_TRUE(boxes.isEmpty()) << what << ": " << boxes.join('|').toStdString();
             else
                 EXPECT_EQ(boxes, QStringList{c.failureBox}) << what;
-            if (!c.status.isEmpty())
-                EXPECT_TRUE(w->LblStatus()->text().contains(c.status)) << what << ": "
-                                                                     << w->LblStatus()->text().toStdString();
+            if (!c.status.isEmpty()) {
+                EXPECT_TRUE(w->LblStatus()->text().contains(c.status))
+                    << what << ": " << w->LblStatus()->text().toStdString();
+            }
             // A late tick gives no second verdict.
             session.Timer3_Timer();
             EXPECT_EQ(notifier.texts().mid(1), boxes) << what;

@@ -15,6 +15,7 @@
 #include "ui/widgets/msDial.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QTest>
@@ -257,7 +258,7 @@ TEST_F(Navigation, TabsAndAreasArePressableByAssistiveTools) {
     for (std::size_t t = all.size(); t-- > 0;) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(all[t].button);
         ASSERT_NE(a, nullptr);
-        EXPECT_EQ(a->role(), QAccessible::Button);
+        EXPECT_EQ(a->role(), QAccessible::PageTab);
         EXPECT_EQ(a->text(QAccessible::Name), all[t].button->text());
         ASSERT_NE(a->actionInterface(), nullptr);
         a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -269,6 +270,81 @@ TEST_F(Navigation, TabsAndAreasArePressableByAssistiveTools) {
     EXPECT_EQ(a->text(QAccessible::Name), "Matrix");
     a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     expectShown(w->PicMixer(), 3);
+}
+
+// Only tab `selected` reads as selected, in a tab list that holds all seven.
+void expectSelectedTab(const std::vector<PictureButton*>& tabs, int selected) {
+    for (std::size_t t = 0; t < tabs.size(); ++t) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(tabs[t]);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->role(), QAccessible::PageTab);
+        EXPECT_TRUE(a->state().selectable);
+        EXPECT_EQ(a->state().selected, static_cast<int>(t) == selected)
+            << tabs[t]->objectName().toStdString() << " with tab " << selected << " shown";
+        ASSERT_NE(a->parent(), nullptr);
+        EXPECT_EQ(a->parent()->role(), QAccessible::PageTabList);
+        EXPECT_EQ(a->parent()->childCount(), static_cast<int>(tabs.size()));
+    }
+}
+
+TEST_F(Navigation, EachTabReadsSelectedAfterAClickAndAfterTheTabKeys) {
+    std::vector<PictureButton*> buttons;
+    for (const TabLook& t : tabs())
+        buttons.push_back(t.button);
+    const int n = static_cast<int>(buttons.size());
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    struct Keys {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int delta;
+    };
+    const Keys keys[] = {{Qt::Key_Tab, Qt::ControlModifier, 1},
+                         {Qt::Key_PageDown, Qt::ControlModifier, 1},
+                         {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+                         {Qt::Key_PageUp, Qt::ControlModifier, -1}};
+    for (int t = 0; t < n; ++t) {
+        buttons[static_cast<std::size_t>(t)]->click();
+        expectSelectedTab(buttons, t);
+        for (const Keys& k : keys) {
+            buttons[static_cast<std::size_t>(t)]->click();
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.get(), k.key,
+                            k.modifiers);
+            const int next = ((t + k.delta) % n + n) % n;
+            expectShown(tabs()[static_cast<std::size_t>(next)].panel, next);
+            expectSelectedTab(buttons, next);
+            EXPECT_TRUE(buttons[static_cast<std::size_t>(next)]->hasFocus()) << t << " key " << k.key;
+        }
+    }
+    // Enter on a focused tab acts as Space: the tab opens.
+    buttons[2]->setFocus();
+    QTest::keyClick(buttons[2], Qt::Key_Return);
+    expectSelectedTab(buttons, 2);
+    buttons[4]->setFocus();
+    QTest::keyClick(buttons[4], Qt::Key_Enter, Qt::KeypadModifier);
+    expectSelectedTab(buttons, 4);
+}
+
+TEST_F(Navigation, TheWindowOpensAtTheSizeEveryPanelNeedsAndKeepsIt) {
+    w->show();
+    QApplication::processEvents();
+    const QSize opened = w->size();
+    EXPECT_GE(opened.width(), w->naturalSize().width());
+    EXPECT_GE(opened.height(), w->naturalSize().height());
+    for (const TabLook& t : tabs()) {
+        t.button->click();
+        QApplication::processEvents();
+        EXPECT_EQ(w->size(), opened) << t.button->objectName().toStdString();
+        // The shown panel has at least the room it asks for: nothing in it overlaps.
+        EXPECT_GE(t.panel->width(), t.panel->minimumSizeHint().width()) << t.button->objectName().toStdString();
+        EXPECT_GE(t.panel->height(), t.panel->minimumSizeHint().height()) << t.button->objectName().toStdString();
+    }
+    // Smaller than that, the panel keeps its room and the content scrolls.
+    w->resize(opened / 2);
+    w->ImgPEQ_Click();
+    QApplication::processEvents();
+    EXPECT_GE(w->PicPEQ()->height(), w->PicPEQ()->minimumSizeHint().height());
+    EXPECT_GE(w->PicPEQ()->width(), w->PicPEQ()->minimumSizeHint().width());
 }
 
 TEST_F(Navigation, InputLevelAreaKeepsTheModeFrameAndTheKnobPictures) {

@@ -154,6 +154,7 @@ TEST_F(CopyChannel, InputsLeaveTheSideChainAlone) {
 }
 
 TEST_F(CopyChannel, ChooserTicksOtherChannels) {
+    w->show();
     w->ImgPEQ_Click();
     ChannelCopyBar& bar = *out().copyBar();
     EXPECT_FALSE(bar.copyButton()->toolTip().isEmpty());

@@ -293,17 +293,56 @@ TEST_F(FaderPanelTest, RealPointerEventsReachTheHandlersInTwips) {
     EXPECT_FALSE(out->faderDragging());
 }
 
-TEST_F(FaderPanelTest, KeysStepTheFocusedFader) {
-    image.set(field::inLevel(6), 80);
-    in->refreshLevelsAndMutes();
+TEST_F(FaderPanelTest, KeysMoveTheFocusedFaderWithAtMostOnePacketAPress) {
+    struct Case {
+        int from;
+        Qt::Key key;
+        int to; // -1: nothing changes, nothing is sent
+    };
+    const Case cases[] = {
+        {80, Qt::Key_Up, 81},       {80, Qt::Key_Right, 81},    {80, Qt::Key_Down, 79},
+        {80, Qt::Key_Left, 79},     {86, Qt::Key_Up, -1},       {0, Qt::Key_Down, -1},
+        {0, Qt::Key_PageUp, 10},    {70, Qt::Key_PageUp, 80},   {80, Qt::Key_PageUp, 86},
+        {86, Qt::Key_PageUp, -1},   {80, Qt::Key_PageDown, 70}, {5, Qt::Key_PageDown, 0},
+        {0, Qt::Key_PageDown, -1},  {43, Qt::Key_Home, 0},      {0, Qt::Key_Home, -1},
+        {43, Qt::Key_End, 86},      {86, Qt::Key_End, -1},      {43, Qt::Key_Tab, -1},
+    };
     in->show();
     QApplication::setActiveWindow(in.get());
-    in->PicInSlider(6)->setFocus();
-    QTest::keyClick(in->PicInSlider(6), Qt::Key_Up);
-    QTest::keyClick(in->PicInSlider(6), Qt::Key_Up);
-    QTest::keyClick(in->PicInSlider(6), Qt::Key_PageDown);
-    EXPECT_EQ(image.get(field::inLevel(6)), 81);
-    EXPECT_EQ(sent(), (std::vector<Payload>{{7, 1, 6, 81, 0}, {7, 1, 6, 82, 0}, {7, 1, 6, 81, 0}}));
+    for (const Case& c : cases) {
+        image.set(field::inLevel(6), static_cast<std::uint8_t>(c.from));
+        in->refreshLevelsAndMutes();
+        in->PicInSlider(6)->setFocus();
+        sent();
+        QTest::keyClick(in->PicInSlider(6), c.key);
+        const int to = c.to < 0 ? c.from : c.to;
+        const auto trace = testing::Message() << c.from << " key " << c.key;
+        EXPECT_EQ(image.get(field::inLevel(6)), to) << trace;
+        EXPECT_EQ(in->Lbl_inVol(6)->text().toStdString(), levelLabel(to)) << trace;
+        EXPECT_DOUBLE_EQ(in->PicInSlider(6)->knobCentre(), levelY(*in, to)) << trace;
+        if (c.to < 0)
+            EXPECT_TRUE(sent().empty()) << trace;
+        else
+            EXPECT_EQ(sent(), (std::vector<Payload>{{7, 1, 6, static_cast<std::uint8_t>(to), 0}})) << trace;
+    }
+}
+
+TEST_F(FaderPanelTest, APressOrDragGivesTheFaderTheKeys) {
+    for (FaderPanel* panel : {static_cast<FaderPanel*>(in.get()), static_cast<FaderPanel*>(out.get())}) {
+        panel->resize(panel->sizeHint());
+        panel->show();
+        QApplication::setActiveWindow(panel);
+        panel->muteButton(0)->setFocus();
+        const int f = panel->count() - 1;
+        const QPointF px = panel->toPixels({columnX(*panel, f), levelY(*panel, 43)});
+        QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, px.toPoint());
+        QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, px.toPoint());
+        EXPECT_TRUE(panel->fader(f)->hasFocus()) << panel->objectName().toStdString();
+        const int pressed = panel->storedLevel(f);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        EXPECT_EQ(panel->storedLevel(f), pressed + 1) << panel->objectName().toStdString();
+        panel->hide();
+    }
 }
 
 } // namespace

@@ -45,6 +45,8 @@ TEST_F(LevelsAccessibility, FadersAreSlidersNamedByChannelWithTheirLevel) {
             ASSERT_NE(v, nullptr);
             EXPECT_EQ(v->currentValue().toInt(), panel.storedLevel(f));
             EXPECT_EQ(v->maximumValue().toInt(), 86);
+            EXPECT_EQ(v->minimumValue().toInt(), 0);
+            EXPECT_EQ(a->text(QAccessible::Value), panel.valueLabel(f)->text());
             // Mute buttons are named after their channel too.
             EXPECT_EQ(accessible(panel.muteButton(f))->text(QAccessible::Name), names[f] + " mute");
         }
@@ -87,7 +89,9 @@ TEST_F(LevelsAccessibility, MatrixKnobsAreDialsNamedByTheirRoute) {
     image.set(field::matrix(1, 1), 0);
     mix->RefreshMatrix();
     QAccessibleInterface* a = accessible(mix->msDial_Mix(9));
-    a->valueInterface()->setCurrentValue(100);
+    // The value is the matrix step, 0..80.
+    EXPECT_EQ(a->valueInterface()->maximumValue().toInt(), 80);
+    a->valueInterface()->setCurrentValue(80);
     EXPECT_EQ(image.channelBlock()[65], 80);
     EXPECT_EQ(sent(), (std::vector<Payload>{{8, 1, 1, 1, 80}}));
     EXPECT_EQ(a->text(QAccessible::Description), "0");

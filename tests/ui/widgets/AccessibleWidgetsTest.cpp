@@ -21,8 +21,9 @@ using namespace pictures;
 
 QAccessibleInterface* accessible(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
 
-// Every knob of a panel reads as a dial named by its caption, unique within
-// its group, with its position as value and its value label as description.
+// Every knob of a panel reads as a dial named by its group and caption,
+// unique on the panel, with its parameter's step as value, the step range
+// as minimum and maximum and its value label as value text and description.
 void expectDials(QWidget* panel, int count) {
     const auto knobs = panel->findChildren<LabelledKnob*>();
     EXPECT_EQ(knobs.size(), count);
@@ -32,26 +33,28 @@ void expectDials(QWidget* panel, int count) {
         ASSERT_NE(a, nullptr);
         const std::string id = k->dial()->objectName().toStdString();
         EXPECT_EQ(a->role(), QAccessible::Dial) << id;
-        EXPECT_EQ(a->text(QAccessible::Name), k->captionLabel()->text()) << id;
-        EXPECT_EQ(a->text(QAccessible::Description), k->valueText().trimmed()) << id;
-        QAccessibleValueInterface* v = a->valueInterface();
-        ASSERT_NE(v, nullptr) << id;
-        EXPECT_EQ(v->currentValue().toInt(), k->dial()->Value()) << id;
-        EXPECT_EQ(v->maximumValue().toInt(), 100);
-        EXPECT_EQ(v->minimumValue().toInt(), 0);
         auto* group = qobject_cast<EditorGroup*>(k->parentWidget());
         ASSERT_NE(group, nullptr) << id;
-        const QString path = group->titleLabel()->text() + QLatin1Char('/') + a->text(QAccessible::Name);
-        EXPECT_FALSE(names.contains(path)) << path.toStdString();
-        names.insert(path);
+        const QString name = a->text(QAccessible::Name);
+        EXPECT_EQ(name, group->titleLabel()->text() + QLatin1Char(' ') + k->captionLabel()->text()) << id;
+        EXPECT_EQ(a->text(QAccessible::Description), k->valueText().trimmed()) << id;
+        EXPECT_EQ(a->text(QAccessible::Value), k->valueText().trimmed()) << id;
+        QAccessibleValueInterface* v = a->valueInterface();
+        ASSERT_NE(v, nullptr) << id;
+        const std::optional<Scale> scale = k->dial()->scale();
+        ASSERT_TRUE(scale.has_value()) << id;
+        EXPECT_EQ(v->maximumValue().toInt(), scales::stepCount(*scale)) << id;
+        EXPECT_EQ(v->minimumValue().toInt(), *scale == Scale::SideChain ? 1 : 0) << id;
+        EXPECT_FALSE(names.contains(name)) << name.toStdString();
+        names.insert(name);
     }
 }
 
 class OutputAccessible : public test::OutputPanelFixture {};
 class InputAccessible : public test::InputPanelFixture {};
 
-TEST_F(OutputAccessible, EveryKnobIsADialNamedWithinItsGroup) { expectDials(panel.get(), 11); }
-TEST_F(InputAccessible, EveryKnobIsADialNamedWithinItsGroup) { expectDials(panel.get(), 15); }
+TEST_F(OutputAccessible, EveryKnobIsADialNamedByItsGroupWithItsStep) { expectDials(panel.get(), 11); }
+TEST_F(InputAccessible, EveryKnobIsADialNamedByItsGroupWithItsStep) { expectDials(panel.get(), 15); }
 
 TEST_F(InputAccessible, SettingAKnobsValueActsAsTheUsersTurn) {
     LabelledKnob* depth = panel->compressor()->knob(2);
@@ -70,9 +73,11 @@ TEST_F(OutputAccessible, IncreaseActionStepsTheKnob) {
     QAccessibleInterface* a = accessible(panel->msDialPEQGain());
     ASSERT_NE(a->actionInterface(), nullptr);
     ASSERT_TRUE(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::increaseAction()));
-    for (int i = 0; i < 4; ++i)
-        a->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    // One step of the gain, however many knob positions it spans.
+    a->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
     EXPECT_EQ(sent(), (std::vector<Payload>{{10, 3, 0, 0, 19}}));
+    a->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(sent(), (std::vector<Payload>{{10, 3, 0, 0, 20}}));
 }
 
 TEST_F(InputAccessible, PictureButtonsHaveNamesAndTwoStateOnesAPressedState) {

@@ -2,7 +2,12 @@
 #include "core/model/ParameterImage.h"
 #include "ui/widgets/EqGraph.h"
 
+#include "core/scales/Scales.h"
+
+#include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -224,6 +229,56 @@ TEST_F(EqGraphTest, ReferenceIsDrawnInItsOwnColourUnderTheCurve) {
 
     graph.clearReference();
     EXPECT_FALSE(graph.hasReference());
+}
+
+} // namespace
+} // namespace qr
+
+namespace qr {
+namespace {
+
+// Records the region of each paint event a widget gets.
+class PaintRegions : public QObject {
+public:
+    explicit PaintRegions(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(e)->region());
+        return false;
+    }
+    std::vector<QRegion> regions;
+};
+
+TEST_F(EqGraphTest, ABandsChangeRepaintsOnlyRoundItAndLeavesTheWholePicture) {
+    graph.show();
+    EqCurve curve(kOutEqBands);
+    std::vector<Band> bands = flatBands(kOutEqBands);
+    curve.recompute(bands);
+    graph.setCurve(curve);
+    QApplication::processEvents();
+    PaintRegions painted(&graph);
+
+    // a narrow boost high up: the curve moves round 8 kHz only
+    bands[12] = {64, static_cast<std::uint8_t>(kFlatEqGain + 6), 4};
+    curve.store(12, bands[12]);
+    graph.setCurve(curve);
+    QApplication::processEvents();
+    ASSERT_EQ(painted.regions.size(), 1u);
+    const QRect part = painted.regions[0].boundingRect();
+    EXPECT_LT(part.width(), graph.width() / 2) << part.width();
+    const double x8k = graph.twipsToWidget({curves::twipsXForFreq(scales::freqHz(64)), 0}).x();
+    EXPECT_TRUE(part.left() < x8k && x8k < part.right()) << part.left() << ".." << part.right();
+
+    // what the window shows is what a whole repaint shows
+    const QImage shown = graph.screen()->grabWindow(graph.winId(), 0, 0, graph.width(), graph.height()).toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), render().convertToFormat(QImage::Format_RGB32));
+
+    // the same curve again paints nothing
+    painted.regions.clear();
+    graph.setCurve(curve);
+    QApplication::processEvents();
+    EXPECT_TRUE(painted.regions.empty());
 }
 
 } // namespace

@@ -531,5 +531,51 @@ TEST_F(MsDial, PaintsTheCellItShows) {
     EXPECT_NE(knob.grab().toImage().pixelColor(top.toPoint()).rgb(), shown.pixelColor(top.toPoint()).rgb());
 }
 
+class KeptFace : public ::testing::TestWithParam<qreal> {};
+
+TEST_P(KeptFace, IsTheFaceThePainterDraws) {
+    // the kept face over a background gives the pixels of the face drawn
+    // straight onto it, for every look and at every ratio
+    const qreal scale = GetParam();
+    const int side = msDial::kFaceSize;
+    const DialPainter::Look looks[] = {{}, {true, true, Qt::yellow}, {false, false, {}}};
+    for (const DialPainter::Look& look : looks) {
+        for (const int cell : {0, 35, 71}) {
+            QImage direct(QSize(side, side) * scale, QImage::Format_ARGB32_Premultiplied);
+            direct.setDevicePixelRatio(scale);
+            direct.fill(QColor(40, 60, 80));
+            QImage copied = direct;
+            {
+                QPainter p(&direct);
+                DialPainter::paint(p, QRectF(0, 0, side, side), cell, look);
+            }
+            {
+                QPainter p(&copied);
+                p.drawPixmap(0, 0, DialPainter::face(side, cell, look, scale));
+            }
+            int worst = 0;
+            for (int y = 0; y < direct.height(); ++y)
+                for (int x = 0; x < direct.width(); ++x)
+                    worst = std::max(worst, distance(direct.pixelColor(x, y), copied.pixelColor(x, y)));
+            // rounding of the two blends at the antialiased edges only
+            EXPECT_LE(worst, 6) << "cell " << cell << " enabled " << look.enabled << " focused " << look.focused;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MsDial, KeptFace, ::testing::Values(1.0, 2.0));
+
+TEST_F(MsDial, RepaintingTheSameCellDrawsNoNewFace) {
+    knob.setValue(40);
+    knob.grab();
+    const int kept = DialPainter::keptFaces();
+    for (int i = 0; i < 5; ++i)
+        knob.grab();
+    EXPECT_EQ(DialPainter::keptFaces(), kept);
+    knob.setValue(90);
+    knob.grab();
+    EXPECT_LE(DialPainter::keptFaces(), kept + 1);
+}
+
 } // namespace
 } // namespace qr
