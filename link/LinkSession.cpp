@@ -140,7 +140,8 @@ Transport* LinkSession::transportInUse() const {
     switch (LinkTarget::parse(target_, defaultTcpPort_).kind) {
     case LinkTarget::Kind::Network: return tcp_;
     case LinkTarget::Kind::Serial: return serial_;
-    case LinkTarget::Kind::None: break;
+    case LinkTarget::Kind::None:
+    case LinkTarget::Kind::Invalid: break;
     }
     return nullptr;
 }

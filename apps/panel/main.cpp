@@ -7,7 +7,7 @@
 #include "link/SerialTransport.h"
 #include "link/TcpTransport.h"
 #include "ui/app/FrmMain.h"
-#include "ui/app/Notifier.h"
+#include "ui/services/Notifier.h"
 
 #include "ui/app/VectorState.h"
 

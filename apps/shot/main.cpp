@@ -5,7 +5,7 @@
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
 #include "ui/app/FrmMain.h"
-#include "ui/app/Notifier.h"
+#include "ui/services/Notifier.h"
 #include "ui/editors/DynamicsEditor.h"
 #include "ui/editors/EqImport.h"
 #include "ui/editors/InputStripPanel.h"

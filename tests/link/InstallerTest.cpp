@@ -311,8 +311,8 @@ TEST_F(Installer, ARestoreRefusesADamagedBackupBeforeTouchingTheUnit) {
     QProcess check;
     check.setWorkingDirectory(backup);
     check.start(QStringLiteral("sha256sum"), {QStringLiteral("--quiet"), QStringLiteral("-c"), QStringLiteral("SHA256SUMS")});
-    if (check.waitForFinished(10000))
-        EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+    ASSERT_TRUE(check.waitForFinished(10000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
 
     QByteArray noise(qsizetype(kDeviceImageSize), '\0');
     for (int i = 0; i < noise.size(); ++i)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/app/FileChooser.h"
+#include "ui/services/FileChooser.h"
 
 #include <QList>
 

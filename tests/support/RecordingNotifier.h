@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/app/Notifier.h"
+#include "ui/services/Notifier.h"
 
 #include <QList>
 #include <QString>

@@ -6,16 +6,16 @@
 #include "link/LinkSession.h"
 #include "link/LinkTarget.h"
 #include "link/SerialAccess.h"
-#include "ui/app/FileChooser.h"
+#include "ui/services/FileChooser.h"
 #include "ui/app/LinkIndicator.h"
-#include "ui/app/Notifier.h"
-#include "ui/app/Pictures.h"
+#include "ui/services/Notifier.h"
+#include "ui/services/Pictures.h"
 #include "ui/app/StatusTexts.h"
 #include "ui/app/TabPictures.h"
 #include "ui/app/WheelDispatcher.h"
 #include "ui/editors/PanelWheel.h"
 #include "ui/editors/InputStripPanel.h"
-#include "ui/app/FileChooser.h"
+#include "ui/services/FileChooser.h"
 #include "ui/app/TotalPresetActions.h"
 #include "ui/editors/EqImport.h"
 #include "ui/editors/OutputStripPanel.h"
@@ -537,19 +537,13 @@ void FrmMain::FrmMain_Load() {
 }
 
 void FrmMain::ResetButtonImages() {
+    // Each panel puts back its own pictures; the window its tabs.
     picIN_->resetMuteButtons();
     picOut_->resetMuteButtons();
-    picPEQ_->outputButtons()->select(0);
-    picPEQ_->ImgLimitByPass()->setPictureOf(Imglpoff);
-    picPEQ_->ImgPEQbyPass()->setPictureOf(ImgEQON);
-    picPEQIn_->inputButtons()->select(0);
-    picPEQIn_->bandButtons()->select(0);
-    picPEQIn_->ImgCompByPass()->setPictureOf(Imglpoff);
-    picPEQIn_->ImgGEQbyPass()->setPictureOf(ImgEQON);
+    picPEQ_->resetPictures();
+    picPEQIn_->resetPictures();
     ResetTabImages();
     imgOver_->setPictureOf(ImgOverS);
-    picPEQ_->ImgHPO()->setPictureOf(Imghpoff);
-    picPEQ_->ImgLPO()->setPictureOf(Imglpoff);
 }
 
 void FrmMain::RefreshAllEditors(bool afterReceive) {
@@ -568,7 +562,7 @@ void FrmMain::RefreshAllEditors(bool afterReceive) {
     RefreshLevelsAndMutes();
     // The session clears every bypass flag after a received image.
     if (afterReceive)
-        picPEQIn_->ImgGEQbyPass()->setPictureOf(ImgEQON);
+        picPEQIn_->equaliser()->showBypassOf(picPEQIn_->CurInput());
     session_.resumeSends();
     picConfigure_->setVisible(true);
     imgOver_->setPictureOf(ImgOverS);

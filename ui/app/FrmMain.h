@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/app/RememberedPlaces.h"
+#include "ui/services/RememberedPlaces.h"
 
 #include <QMainWindow>
 #include <QStringList>

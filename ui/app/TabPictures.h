@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/app/Pictures.h"
+#include "ui/services/Pictures.h"
 
 // The tab holders beside Overview, Filter In and Filter Out: light text on dark blue
 // when not selected, dark text on a light face when selected.

@@ -3,12 +3,13 @@
 #include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
 #include "core/presets/TotalPreset.h"
-#include "ui/app/FileChooser.h"
+#include "ui/services/FileChooser.h"
 #include "ui/app/FrmMain.h"
-#include "ui/app/Notifier.h"
-#include "ui/app/Pictures.h"
-#include "ui/app/RememberedPlaces.h"
+#include "ui/services/Notifier.h"
+#include "ui/services/Pictures.h"
+#include "ui/services/RememberedPlaces.h"
 #include "ui/editors/InputStripPanel.h"
+#include "ui/editors/ChannelEqualiser.h"
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/panels/OverviewPanel.h"
 #include "ui/widgets/PictureButton.h"
@@ -153,8 +154,8 @@ void TotalPresetActions::menuLoadTotal_Click() {
     // when the user stores it in a memory mode.
     bypass_.clear();
     window_.RefreshAllEditors(false);
-    window_.PicPEQIn()->ImgGEQbyPass()->setPictureOf(pictures::ImgEQON);
-    window_.PicPEQ()->ImgPEQbyPass()->setPictureOf(pictures::ImgEQON);
+    window_.PicPEQIn()->equaliser()->showBypassOf(window_.PicPEQIn()->CurInput());
+    window_.PicPEQ()->equaliser()->showBypassOf(window_.PicPEQ()->CurOutput());
     if (window_.PicConfigure()->isHidden())
         window_.ImgOver_Click();
     OverviewPanel& overview = *window_.PicConfigure();

@@ -3,7 +3,7 @@
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
 #include "link/PacedJob.h"
-#include "ui/app/Pictures.h"
+#include "ui/services/Pictures.h"
 #include "ui/editors/EditorGroup.h"
 #include "ui/editors/SelectButtonRow.h"
 #include "ui/widgets/EqGraph.h"

@@ -1,6 +1,6 @@
 #include "ui/editors/ChannelStripPanel.h"
 
-#include "ui/app/Pictures.h"
+#include "ui/services/Pictures.h"
 #include "ui/editors/ChannelCopyBar.h"
 #include "ui/editors/CrossoverFilter.h"
 #include "ui/editors/LabelledKnob.h"

@@ -53,8 +53,6 @@ public:
 
     ~ChannelStripPanel() override;
 
-    // The knobs in the order of their focus codes.
-    const std::vector<KnobBinding>& knobBindings() const { return knobs_; }
     // The knob whose dial has the object name, or nullptr.
     const KnobBinding* knobBinding(QStringView dialName) const;
     // The knob of a focus code, or nullptr (kNoFocus, an unknown code).

@@ -1,7 +1,7 @@
 #include "ui/editors/CrossoverFilter.h"
 
 #include "core/model/ParameterImage.h"
-#include "ui/app/Pictures.h"
+#include "ui/services/Pictures.h"
 #include "ui/widgets/PictureButton.h"
 #include "ui/widgets/msDial.h"
 

@@ -3,7 +3,7 @@
 #include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
-#include "ui/app/Pictures.h"
+#include "ui/services/Pictures.h"
 #include "ui/editors/ChannelCopyBar.h"
 #include "ui/editors/ChannelEqualiser.h"
 #include "ui/editors/CrossoverFilter.h"
@@ -135,6 +135,13 @@ void InputStripPanel::ImgGateIn_Click() { gate_->Switch_Click(); }
 void InputStripPanel::ImgCompByPass_Click() { comp_->Switch_Click(); }
 void InputStripPanel::RefreshCompKnobs() { comp_->Refresh(); }
 void InputStripPanel::ResetInHighlight() { resetHighlight(); }
+
+void InputStripPanel::resetPictures() {
+    channelButtons_->select(0);
+    bandButtons()->select(0);
+    ImgCompByPass()->setPictureOf(Imglpoff);
+    ImgGEQbyPass()->setPictureOf(ImgEQON);
+}
 void InputStripPanel::RecomputeInEq() { eq_->Recompute(); }
 void InputStripPanel::RecomputeInEqFlat() { eq_->RecomputeFlat(); }
 

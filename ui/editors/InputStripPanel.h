@@ -54,6 +54,9 @@ public:
     void RefreshCompKnobs();
 
     void ResetInHighlight();
+    // The pictures of the window's start: input 1 and band 1 lit, the
+    // equaliser in, the compressor switched off.
+    void resetPictures();
 
     // Response graph of the current input.
     void RecomputeInEq();

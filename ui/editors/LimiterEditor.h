@@ -29,8 +29,6 @@ public:
 
     // Handlers.
     void ImgLimitByPass_Click() { Switch_Click(); }
-    // Knob n (0..3) moved to nValue.
-    void msDial_Limit_DialChange(int index, int nValue) { Knob_DialChange(index, nValue); }
     // Shows the limiter of the current output without sending. Each label
     // reads the stored step, not the knob: a stored threshold above the
     // knob's range keeps its own label while the knob stands at 100.

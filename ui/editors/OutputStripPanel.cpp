@@ -3,7 +3,7 @@
 #include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
-#include "ui/app/Pictures.h"
+#include "ui/services/Pictures.h"
 #include "ui/editors/ChannelCopyBar.h"
 #include "ui/editors/ChannelEqualiser.h"
 #include "ui/editors/CrossoverFilter.h"
@@ -132,6 +132,14 @@ void OutputStripPanel::ImgLimitByPass_Click() { limiter_->ImgLimitByPass_Click()
 void OutputStripPanel::RefreshLimiterKnobs() { limiter_->RefreshLimiterKnobs(); }
 
 void OutputStripPanel::ResetOutHighlight() { resetHighlight(); }
+
+void OutputStripPanel::resetPictures() {
+    channelButtons_->select(0);
+    ImgLimitByPass()->setPictureOf(Imglpoff);
+    ImgPEQbyPass()->setPictureOf(ImgEQON);
+    ImgHPO()->setPictureOf(Imghpoff);
+    ImgLPO()->setPictureOf(Imglpoff);
+}
 
 // ---- equaliser bypass and graph ------------------------------------------------------
 

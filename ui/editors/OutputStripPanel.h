@@ -54,6 +54,9 @@ public:
     void RefreshLimiterKnobs();
 
     void ResetOutHighlight();
+    // The pictures of the window's start: output 1 lit, the equaliser in,
+    // the filters and the limiter switched off.
+    void resetPictures();
 
     // Equaliser bypass: the unit has no such switch, so bypassing sends the
     // flat gain for every band that is not flat, paced by Timer2, and

@@ -60,7 +60,6 @@ public:
     int count() const;
     // A whole image replaced the parameters: nothing before it can be undone.
     void clear();
-    bool replaying() const { return replaying_ > 0; }
 
     // Later reports join a step only within the pause; tests call this
     // instead of waiting for it.

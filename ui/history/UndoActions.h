@@ -18,9 +18,6 @@ class UndoActions : public QObject {
 public:
     UndoActions(EditHistory& history, QWidget& window, QMenu* menu);
 
-    QAction* undoAction() const { return undo_; }
-    QAction* redoAction() const { return redo_; }
-
 private:
     void update();
 

@@ -3,7 +3,7 @@
 #include "core/netconfig/Ipv4.h"
 #include "ui/panels/DiscoveryTexts.h"
 #include "link/Discovery.h"
-#include "ui/app/Notifier.h"
+#include "ui/services/Notifier.h"
 #include "ui/widgets/ClickLabel.h"
 
 #include <QGridLayout>

@@ -216,7 +216,6 @@ void FaderPanel::moveFaderTo(int f, double y) {
     applyLevel(f, levelFromPosition(at.position));
 }
 
-void FaderPanel::wheelMoveTo(double y) { moveFaderTo(selected_, y); }
 
 void FaderPanel::faderWheel(WheelNotch notch) { stepFader(selected_, notch == WheelNotch::Away ? 1 : -1); }
 

@@ -54,9 +54,6 @@ public:
     void mouseMoveAt(Qt::MouseButtons buttons, double x, double y);
     void mouseUpAt();
 
-    // The selected fader's knob centred at y (clamped to the track) and the
-    // level that gives applied; the column is not looked at.
-    void wheelMoveTo(double y);
     // One notch: away raises the selected fader by one level, towards lowers.
     void faderWheel(WheelNotch notch);
     // One level step of fader f (keyboard), as a notch does it.

@@ -16,7 +16,6 @@ public:
     void PicIN_MouseDown(double x, double y) { mouseDownAt(x, y); }
     void PicIN_MouseMove(Qt::MouseButtons buttons, double x, double y) { mouseMoveAt(buttons, x, y); }
     void PicIN_MouseUp() { mouseUpAt(); }
-    void PicIn_MouseWheelMove(double y) { wheelMoveTo(y); }
     void InFaderWheel(WheelNotch notch) { faderWheel(notch); }
     // Does nothing for i > 7.
     void PlaceInFaderKnob(int i, double y) { placeKnob(i, y); }

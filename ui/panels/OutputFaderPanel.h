@@ -19,9 +19,7 @@ public:
     void PicOut_MouseDown(double x, double y) { mouseDownAt(x, y); }
     void PicOut_MouseMove(Qt::MouseButtons buttons, double x, double y) { mouseMoveAt(buttons, x, y); }
     void PicOut_MouseUp() { mouseUpAt(); }
-    void picout_MouseWheelMove(double y) { wheelMoveTo(y); }
     void OutFaderWheel(WheelNotch notch) { faderWheel(notch); }
-    void PlaceOutFaderKnob(int o, double y) { placeKnob(o, y); }
 
     void ImgMuteOut_Click(int o) {
         if (o >= 0 && o < kMaster)

@@ -2,8 +2,8 @@
 
 #include "core/protocol/Catalogue.h"
 #include "link/LinkSession.h"
-#include "ui/app/Notifier.h"
-#include "ui/app/Pictures.h"
+#include "ui/services/Notifier.h"
+#include "ui/services/Pictures.h"
 #include "ui/panels/SignalFlowDiagram.h"
 #include "ui/widgets/PictureButton.h"
 

@@ -42,9 +42,7 @@ public:
     // without the failure box.
     void CancelWait_Click();
 
-    bool StoreMode() const { return storeMode_; }
     bool RecallMode() const { return recallMode_; }
-    int StoreSlot() const { return storeSlot_; }
 
     // Controls.
     QLabel* Label1() const { return label1_; }

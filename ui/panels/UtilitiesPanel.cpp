@@ -4,7 +4,7 @@
 #include "ui/panels/DiscoveryTexts.h"
 #include "core/netconfig/NetRecord.h"
 #include "link/Discovery.h"
-#include "ui/app/Notifier.h"
+#include "ui/services/Notifier.h"
 #include "ui/panels/DeviceSettingsPanel.h"
 #include "ui/widgets/ClickLabel.h"
 

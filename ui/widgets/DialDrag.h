@@ -13,9 +13,6 @@ public:
     // point becomes the reference for the next move.
     int move(float x, float y, float cx, float cy);
 
-    float lastX() const { return lastX_; }
-    float lastY() const { return lastY_; }
-
 private:
     // A new drag is compared with where the previous one ended, so the
     // reference point survives button releases.

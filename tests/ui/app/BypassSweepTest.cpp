@@ -4,7 +4,7 @@
 #include "link/PacedJob.h"
 #include "tests/support/WindowRig.h"
 #include "ui/app/FrmMain.h"
-#include "ui/app/Pictures.h"
+#include "ui/services/Pictures.h"
 #include "ui/editors/InputStripPanel.h"
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/widgets/PictureButton.h"

@@ -7,7 +7,7 @@
 #include "tests/support/FakeTransport.h"
 #include "tests/support/WindowRig.h"
 #include "ui/app/FrmMain.h"
-#include "ui/app/Pictures.h"
+#include "ui/services/Pictures.h"
 #include "ui/editors/CrossoverFilter.h"
 #include "ui/editors/DynamicsEditor.h"
 #include "ui/editors/InputStripPanel.h"

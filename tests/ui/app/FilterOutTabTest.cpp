@@ -5,7 +5,7 @@
 #include "tests/support/RecordingNotifier.h"
 #include "tests/support/WindowRig.h"
 #include "ui/app/FrmMain.h"
-#include "ui/app/Pictures.h"
+#include "ui/services/Pictures.h"
 #include "ui/editors/CrossoverFilter.h"
 #include "ui/editors/LabelledKnob.h"
 #include "ui/editors/LimiterEditor.h"

@@ -5,7 +5,7 @@
 #include "tests/support/FakeSocket.h"
 #include "tests/support/WindowRig.h"
 #include "ui/app/FrmMain.h"
-#include "ui/app/Pictures.h"
+#include "ui/services/Pictures.h"
 #include "ui/panels/OverviewPanel.h"
 
 #include <QComboBox>

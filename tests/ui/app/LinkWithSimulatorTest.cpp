@@ -1,5 +1,5 @@
 #include "tests/support/SimulatorRig.h"
-#include "ui/app/Pictures.h"
+#include "ui/services/Pictures.h"
 #include "ui/panels/OverviewPanel.h"
 
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include "tests/support/RecordingNotifier.h"
 #include "tests/support/WindowRig.h"
 #include "ui/app/FrmMain.h"
-#include "ui/app/Pictures.h"
+#include "ui/services/Pictures.h"
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/panels/OverviewPanel.h"
 

@@ -2,7 +2,7 @@
 #include "tests/support/Bytes.h"
 #include "tests/support/WindowRig.h"
 #include "ui/app/FrmMain.h"
-#include "ui/app/RememberedPlaces.h"
+#include "ui/services/RememberedPlaces.h"
 #include "ui/editors/EqImport.h"
 
 #include <QAction>

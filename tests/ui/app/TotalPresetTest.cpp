@@ -5,7 +5,7 @@
 #include "tests/support/FakeFileChooser.h"
 #include "tests/support/WindowRig.h"
 #include "ui/app/FrmMain.h"
-#include "ui/app/Pictures.h"
+#include "ui/services/Pictures.h"
 #include "ui/app/TotalPresetActions.h"
 #include "ui/editors/InputStripPanel.h"
 #include "ui/editors/LabelledKnob.h"

@@ -1,6 +1,6 @@
 #include "tests/ui/editors/OutputPanelFixture.h"
 
-#include "ui/app/Pictures.h"
+#include "ui/services/Pictures.h"
 #include "ui/editors/CrossoverFilter.h"
 #include "ui/editors/LabelledKnob.h"
 #include "ui/widgets/PictureButton.h"

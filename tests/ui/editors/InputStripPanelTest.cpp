@@ -2,7 +2,7 @@
 
 #include "core/curves/ImageBands.h"
 #include "core/scales/Scales.h"
-#include "ui/app/Pictures.h"
+#include "ui/services/Pictures.h"
 #include "ui/editors/ChannelEqualiser.h"
 #include "ui/editors/CrossoverFilter.h"
 #include "ui/editors/DynamicsEditor.h"

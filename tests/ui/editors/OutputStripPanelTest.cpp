@@ -1,7 +1,7 @@
 #include "tests/ui/editors/OutputPanelFixture.h"
 
 #include "core/curves/ImageBands.h"
-#include "ui/app/Pictures.h"
+#include "ui/services/Pictures.h"
 #include "ui/editors/CrossoverFilter.h"
 #include "ui/editors/LabelledKnob.h"
 #include "ui/editors/LimiterEditor.h"

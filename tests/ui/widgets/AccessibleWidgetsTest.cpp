@@ -1,7 +1,7 @@
 #include "tests/ui/editors/InputPanelFixture.h"
 #include "tests/ui/editors/OutputPanelFixture.h"
 
-#include "ui/app/Pictures.h"
+#include "ui/services/Pictures.h"
 #include "ui/editors/CrossoverFilter.h"
 #include "ui/editors/DynamicsEditor.h"
 #include "ui/editors/EditorGroup.h"

@@ -1,4 +1,4 @@
-#include "ui/app/Notifier.h"
+#include "ui/services/Notifier.h"
 
 #include <QMessageBox>
 

@@ -1,4 +1,4 @@
-#include "ui/app/RememberedPlaces.h"
+#include "ui/services/RememberedPlaces.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

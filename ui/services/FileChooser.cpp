@@ -1,4 +1,4 @@
-#include "ui/app/FileChooser.h"
+#include "ui/services/FileChooser.h"
 
 #include <QFileDialog>
 
