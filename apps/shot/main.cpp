@@ -141,6 +141,8 @@ int main(int argc, char* argv[]) {
     options.exit = [] {};
     qr::FrmMain window(image, session, notifier, options);
     window.show();
+    // The offscreen screen is small; the pictures show the whole window.
+    window.resize(window.naturalSize(false));
     if (cli.isSet(overview)) {
         window.PicConfigure()->ToggleStore();
         window.PicConfigure()->ImgNumber_Click(2);

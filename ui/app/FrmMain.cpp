@@ -221,7 +221,7 @@ void FrmMain::buildUi() {
     resize(naturalSize());
 }
 
-QSize FrmMain::naturalSize() const {
+QSize FrmMain::naturalSize(bool boundedToScreen) const {
     // Every panel at its own natural size, the tab row and the status line
     // around them; no more than the screen holds.
     QSize panels;
@@ -232,7 +232,7 @@ QSize FrmMain::naturalSize() const {
     QSize size(std::max(panels.width(), tabRow_->sizeHint().width()) + m.left() + m.right(),
                panels.height() + tabRow_->sizeHint().height() + spacing + m.top() + m.bottom() +
                    statusBar()->sizeHint().height());
-    if (const QScreen* s = screen())
+    if (const QScreen* s = screen(); s && boundedToScreen)
         size = size.boundedTo(s->availableSize());
     return size;
 }

@@ -154,7 +154,7 @@ public:
     EqImport* eqImport() const { return eqImport_; }
 
     // The window's size with every panel at its natural size (the start).
-    QSize naturalSize() const;
+    QSize naturalSize(bool boundedToScreen = true) const;
     QScrollArea* contentScroll() const { return scroll_; }
 
     static QString demoCaption();
