@@ -96,7 +96,12 @@ ChannelCopyBar::ChannelCopyBar(ChannelCopy::Side side, int channels, ParamEdit& 
 
 ChannelCopyBar::~ChannelCopyBar() {
     qApp->removeEventFilter(this);
-    delete chooser_;
+    // The chooser may outlive this bar inside the window: it must not call
+    // back into a bar that is gone.
+    if (chooser_) {
+        chooser_->removeEventFilter(this);
+        delete chooser_;
+    }
 }
 
 QCheckBox* ChannelCopyBar::target(int c) const { return targets_.value(c); }
@@ -133,7 +138,7 @@ void ChannelCopyBar::closeChooser() {
 }
 
 bool ChannelCopyBar::eventFilter(QObject* watched, QEvent* event) {
-    if (!chooser_->isHidden()) {
+    if (chooser_ && !chooser_->isHidden()) {
         auto* widget = qobject_cast<QWidget*>(watched);
         const bool inside = widget && (widget == chooser_ || chooser_->isAncestorOf(widget));
         switch (event->type()) {
