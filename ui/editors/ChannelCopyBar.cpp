@@ -55,7 +55,6 @@ ChannelCopyBar::ChannelCopyBar(ChannelCopy::Side side, int channels, ParamEdit& 
     chooser_->setFrameShape(QFrame::StyledPanel);
     chooser_->setAutoFillBackground(true);
     chooser_->hide();
-    chooser_->installEventFilter(this);
     auto* column = new QVBoxLayout(chooser_);
     chooserTitle_ = new QLabel(chooser_);
     column->addWidget(chooserTitle_);
@@ -96,12 +95,7 @@ ChannelCopyBar::ChannelCopyBar(ChannelCopy::Side side, int channels, ParamEdit& 
 
 ChannelCopyBar::~ChannelCopyBar() {
     qApp->removeEventFilter(this);
-    // The chooser may outlive this bar inside the window: it must not call
-    // back into a bar that is gone.
-    if (chooser_) {
-        chooser_->removeEventFilter(this);
-        delete chooser_;
-    }
+    delete chooser_;
 }
 
 QCheckBox* ChannelCopyBar::target(int c) const { return targets_.value(c); }
