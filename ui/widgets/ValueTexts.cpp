@@ -8,7 +8,6 @@ namespace qr::valuetexts {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("ValueTexts", text); }
 
 QString number(double v) { return QString::number(v, 'g', 6); }
 
@@ -24,12 +23,12 @@ QString valueText(Scale s, int step) {
     const double v = scales::labelValue(s, step);
     switch (scales::quantityOf(s)) {
     case scales::Quantity::Frequency:
-        return v < 1000 ? tr("%1 Hz").arg(number(v)) : tr("%1 kHz").arg(number(v / 1000));
+        return v < 1000 ? QCoreApplication::translate("ValueTexts", "%1 Hz").arg(number(v)) : QCoreApplication::translate("ValueTexts", "%1 kHz").arg(number(v / 1000));
     case scales::Quantity::Decibels:
-        return tr("%1 dB").arg(v > 0 ? QLatin1Char('+') + number(v) : number(v));
+        return QCoreApplication::translate("ValueTexts", "%1 dB").arg(v > 0 ? QLatin1Char('+') + number(v) : number(v));
     case scales::Quantity::Time:
-        return v < 1000 ? tr("%1 ms").arg(number(v)) : tr("%1 s").arg(number(v / 1000));
-    case scales::Quantity::Input: return tr("input %1").arg(step);
+        return v < 1000 ? QCoreApplication::translate("ValueTexts", "%1 ms").arg(number(v)) : QCoreApplication::translate("ValueTexts", "%1 s").arg(number(v / 1000));
+    case scales::Quantity::Input: return QCoreApplication::translate("ValueTexts", "input %1").arg(step);
     case scales::Quantity::Ratio:
     case scales::Quantity::None: return number(v);
     }
@@ -46,27 +45,27 @@ QString rangeText(Scale s) {
         if (scales::labelValue(s, step) > scales::labelValue(s, high))
             high = step;
     }
-    return tr("%1 – %2").arg(valueText(s, low), valueText(s, high));
+    return QCoreApplication::translate("ValueTexts", "%1 – %2").arg(valueText(s, low), valueText(s, high));
 }
 
 QString expectedText(Scale s) {
     QString what;
     switch (scales::quantityOf(s)) {
-    case scales::Quantity::Frequency: what = tr("Type a frequency in Hz or kHz, such as 125, 125 Hz or 1.2k."); break;
+    case scales::Quantity::Frequency: what = QCoreApplication::translate("ValueTexts", "Type a frequency in Hz or kHz, such as 125, 125 Hz or 1.2k."); break;
     case scales::Quantity::Decibels:
         what = s == Scale::Level || s == Scale::Matrix || s == Scale::CrossoverGain
-                   ? tr("Type a level in dB, such as -6 or -6 dB, or %1.")
+                   ? QCoreApplication::translate("ValueTexts", "Type a level in dB, such as -6 or -6 dB, or %1.")
                          .arg(QString::fromStdString(scales::label(s, 0)))
-                   : tr("Type a value in dB, such as -3.5 or -3.5 dB.");
+                   : QCoreApplication::translate("ValueTexts", "Type a value in dB, such as -3.5 or -3.5 dB.");
         break;
-    case scales::Quantity::Time: what = tr("Type a time in ms or s, such as 20 ms or 1.5 s."); break;
-    case scales::Quantity::Ratio: what = tr("Type a number, such as 1.4."); break;
-    case scales::Quantity::Input: what = tr("Type an input number."); break;
-    case scales::Quantity::None: what = tr("This control takes no typed value."); break;
+    case scales::Quantity::Time: what = QCoreApplication::translate("ValueTexts", "Type a time in ms or s, such as 20 ms or 1.5 s."); break;
+    case scales::Quantity::Ratio: what = QCoreApplication::translate("ValueTexts", "Type a number, such as 1.4."); break;
+    case scales::Quantity::Input: what = QCoreApplication::translate("ValueTexts", "Type an input number."); break;
+    case scales::Quantity::None: what = QCoreApplication::translate("ValueTexts", "This control takes no typed value."); break;
     }
-    return tr("%1 Range: %2.").arg(what, rangeText(s));
+    return QCoreApplication::translate("ValueTexts", "%1 Range: %2.").arg(what, rangeText(s));
 }
 
-QString typingHint() { return tr("Double-click or press Enter to type a value."); }
+QString typingHint() { return QCoreApplication::translate("ValueTexts", "Double-click or press Enter to type a value."); }
 
 } // namespace qr::valuetexts
