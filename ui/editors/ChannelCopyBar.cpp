@@ -205,6 +205,9 @@ void ChannelCopyBar::onProgress(int done, int total) {
     progress_->setVisible(busy);
     // An undo of a copy is not stopped halfway: the history counts on it.
     cancel_->setVisible(busy && copy_->recording());
+    // An undo or redo of a copy makes the last report stale.
+    if (!copy_->recording())
+        result_->hide();
 }
 
 void ChannelCopyBar::onFinished(bool cancelled) {
@@ -221,7 +224,11 @@ void ChannelCopyBar::onFinished(bool cancelled) {
                              .arg(total_));
     else
         result_->setText(tr("Copied %1.").arg(copied_));
-    result_->setToolTip(result_->text());
+    // The whole report in the tooltip; the bar keeps its width.
+    const QString text = result_->text();
+    result_->setToolTip(text);
+    result_->setAccessibleName(text);
+    result_->setText(result_->fontMetrics().elidedText(text, Qt::ElideRight, 320));
     result_->show();
 }
 

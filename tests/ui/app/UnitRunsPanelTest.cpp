@@ -281,11 +281,15 @@ TEST_F(UnitRunsPanel, TheCopyBarSaysWhatItCopiesAndWhenItIsDone) {
     bar.copyTo({1});
     EXPECT_EQ(bar.resultLabel()->text(), QStringLiteral("Nothing to copy: OUT2 already equal OUT1."));
 
-    // The undo shows a channel the copy changed.
+    // The undo shows a channel the copy changed, and the report goes.
+    bar.copyTo({1, 7});
+    finishJobs();
+    ASSERT_TRUE(bar.resultLabel()->isVisibleTo(&bar));
     out().ImgPEQNum_Click(0);
     history().undo();
     finishJobs();
     EXPECT_EQ(out().CurOutput(), 1);
+    EXPECT_FALSE(bar.resultLabel()->isVisibleTo(&bar));
 }
 
 } // namespace
