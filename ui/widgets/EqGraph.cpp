@@ -202,8 +202,16 @@ QRect EqGraph::handleRect(QPointF twips) const {
     return QRectF(faceTopLeft(twips), QSizeF(faceSide(ratio), faceSide(ratio)) / ratio).toAlignedRect();
 }
 
+void EqGraph::repaintPart(const QRect& r) {
+    // One rectangle round everything that changed since the last paint: a
+    // copy of the grid into a rectangle is a plain blit, into a region of
+    // several it goes pixel run by run and costs more than the larger area.
+    pendingPart_ |= r;
+    update(pendingPart_);
+}
+
 void EqGraph::setHandles(std::span<const QPointF> twips, int selected) {
-    QRegion dirty;
+    QRect dirty;
     const std::size_t n = std::max(twips.size(), handles_.size());
     for (std::size_t b = 0; b < n; ++b) {
         const bool was = b < handles_.size();
@@ -213,16 +221,16 @@ void EqGraph::setHandles(std::span<const QPointF> twips, int selected) {
         if (was && is && handles_[b] == twips[b] && !look)
             continue;
         if (was)
-            dirty += handleRect(handles_[b]);
+            dirty |= handleRect(handles_[b]);
         if (is)
-            dirty += handleRect(twips[b]);
+            dirty |= handleRect(twips[b]);
     }
     handles_.assign(twips.begin(), twips.end());
     selected_ = selected;
     if (pressed_ >= handleCount())
         endHandleDrag();
     if (!dirty.isEmpty())
-        update(dirty);
+        repaintPart(dirty);
 }
 
 void EqGraph::setSelectedHandle(int band) {
@@ -444,7 +452,7 @@ void EqGraph::updateChange(const std::vector<curves::EqCurve::Segment>& before,
     constexpr int margin = 4;
     const QPointF a = twipsToWidget({left, top});
     const QPointF b = twipsToWidget({right, bottom});
-    update(QRectF(a, b).toAlignedRect().adjusted(-margin, -margin, margin, margin));
+    repaintPart(QRectF(a, b).toAlignedRect().adjusted(-margin, -margin, margin, margin));
 }
 
 void EqGraph::setReference(const curves::PointArray& sums) {
@@ -602,6 +610,7 @@ void EqGraph::paintEvent(QPaintEvent* event) {
         curvePathStale_ = false;
     }
 
+    pendingPart_ = QRect();
     QPainter p(this);
     if (grid_.isNull())
         p.fillRect(rect(), kBackground);

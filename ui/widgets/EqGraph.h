@@ -83,6 +83,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void repaintPart(const QRect& r);
     QPointF faceTopLeft(QPointF twips) const;
     QRect handleRect(QPointF twips) const;
     const QPixmap& handleFace(int band, bool selected);
@@ -111,6 +112,7 @@ private:
     // rendered discs by band, plain and highlighted, at cachedRatio_
     std::vector<QPixmap> faces_;
     std::vector<QPixmap> selectedFaces_;
+    QRect pendingPart_; // asked to be painted since the last paint
     int pressed_ = -1;
     bool dragging_ = false;
     QPointF pressPos_;
