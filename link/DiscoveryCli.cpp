@@ -3,6 +3,7 @@
 #include "core/netconfig/Ipv4.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 namespace qr {
 
@@ -34,22 +35,22 @@ std::optional<quint16> port(const QString& text, bool zeroOk) { return parseDisc
 
 DiscoveryCli::DiscoveryCli()
     : broadcast(QStringLiteral("broadcast"),
-                QStringLiteral("Where the discovery probe and settings go (default 255.255.255.255)."),
-                QStringLiteral("ADDRESS")),
-      udpPort(QStringLiteral("udp-port"), QStringLiteral("The units' UDP port (default %1).").arg(kDiscoveryPort),
-              QStringLiteral("PORT")),
+                QCoreApplication::translate("DiscoveryCli", "Where the discovery probe and settings go (default 255.255.255.255)."),
+                QCoreApplication::translate("DiscoveryCli", "ADDRESS")),
+      udpPort(QStringLiteral("udp-port"), QCoreApplication::translate("DiscoveryCli", "The units' UDP port (default %1).").arg(kDiscoveryPort),
+              QCoreApplication::translate("DiscoveryCli", "PORT")),
       udpLocalPort(QStringLiteral("udp-local-port"),
-                   QStringLiteral("This computer's UDP port for discovery (default %1; 0 for any).").arg(kDiscoveryPort),
-                   QStringLiteral("PORT")),
+                   QCoreApplication::translate("DiscoveryCli", "This computer's UDP port for discovery (default %1; 0 for any).").arg(kDiscoveryPort),
+                   QCoreApplication::translate("DiscoveryCli", "PORT")),
       computerAddress(QStringLiteral("computer-address"),
-                      QStringLiteral("This computer's address as the units see it (default: the address of the "
+                      QCoreApplication::translate("DiscoveryCli", "This computer's address as the units see it (default: the address of the "
                                      "interface that reaches the broadcast address)."),
-                      QStringLiteral("ADDRESS")),
+                      QCoreApplication::translate("DiscoveryCli", "ADDRESS")),
       settingsCode(QStringLiteral("settings-code"),
-                   QStringLiteral("The six-digit code the units expect with new settings (default: $%1, else "
+                   QCoreApplication::translate("DiscoveryCli", "The six-digit code the units expect with new settings (default: $%1, else "
                                   "the factory code).")
                        .arg(QLatin1String(kSettingsCodeVariable)),
-                   QStringLiteral("CODE")) {}
+                   QCoreApplication::translate("DiscoveryCli", "CODE")) {}
 
 void DiscoveryCli::addTo(QCommandLineParser& cli) const {
     cli.addOptions({broadcast, udpPort, udpLocalPort, computerAddress, settingsCode});
@@ -60,7 +61,7 @@ std::optional<Discovery::Options> DiscoveryCli::read(const QCommandLineParser& c
     if (cli.isSet(broadcast)) {
         const auto a = address(cli.value(broadcast));
         if (!a) {
-            *error = QStringLiteral("--broadcast needs a dotted address such as 255.255.255.255");
+            *error = QCoreApplication::translate("DiscoveryCli", "--broadcast needs a dotted address such as 255.255.255.255");
             return std::nullopt;
         }
         o.broadcast = *a;
@@ -68,7 +69,7 @@ std::optional<Discovery::Options> DiscoveryCli::read(const QCommandLineParser& c
     if (cli.isSet(computerAddress)) {
         const auto a = address(cli.value(computerAddress));
         if (!a) {
-            *error = QStringLiteral("--computer-address needs a dotted address such as 192.168.1.5");
+            *error = QCoreApplication::translate("DiscoveryCli", "--computer-address needs a dotted address such as 192.168.1.5");
             return std::nullopt;
         }
         o.computerAddress = *a;
@@ -76,7 +77,7 @@ std::optional<Discovery::Options> DiscoveryCli::read(const QCommandLineParser& c
     if (cli.isSet(udpPort)) {
         const auto p = port(cli.value(udpPort), false);
         if (!p) {
-            *error = QStringLiteral("--udp-port needs a number from 1 to 65535");
+            *error = QCoreApplication::translate("DiscoveryCli", "--udp-port needs a number from 1 to 65535");
             return std::nullopt;
         }
         o.remotePort = *p;
@@ -84,7 +85,7 @@ std::optional<Discovery::Options> DiscoveryCli::read(const QCommandLineParser& c
     if (cli.isSet(udpLocalPort)) {
         const auto p = port(cli.value(udpLocalPort), true);
         if (!p) {
-            *error = QStringLiteral("--udp-local-port needs a number from 0 to 65535");
+            *error = QCoreApplication::translate("DiscoveryCli", "--udp-local-port needs a number from 0 to 65535");
             return std::nullopt;
         }
         o.localPort = *p;
@@ -95,7 +96,7 @@ std::optional<Discovery::Options> DiscoveryCli::read(const QCommandLineParser& c
     if (!code.isEmpty()) {
         const auto c = SettingsCode::parse(code.toStdString());
         if (!c) {
-            *error = QStringLiteral("the settings code must be six digits");
+            *error = QCoreApplication::translate("DiscoveryCli", "the settings code must be six digits");
             return std::nullopt;
         }
         o.code = *c;

@@ -2,6 +2,8 @@
 
 #include "core/netconfig/Ipv4.h"
 
+#include <QCoreApplication>
+
 namespace qr {
 
 namespace {
@@ -51,14 +53,16 @@ LinkTarget LinkTarget::parse(const QString& text, quint16 defaultTcpPort) {
         t.host = trimmed;
         t.tcpPort = defaultTcpPort;
         t.named = true;
-        t.problem = QStringLiteral("'%1' is not a dotted address (four numbers 0..255, as 192.168.1.100)")
+        t.problem = QCoreApplication::translate("LinkTarget",
+                                                "'%1' is not a dotted address (four numbers 0..255, as 192.168.1.100)")
                         .arg(hostPart);
         return t;
     }
     const auto address = parseIpv4(hostPart.toStdString());
     if (!address) {
         t.kind = Kind::Invalid;
-        t.problem = QStringLiteral("'%1' is not a dotted address (four numbers 0..255, as 192.168.1.100)")
+        t.problem = QCoreApplication::translate("LinkTarget",
+                                                "'%1' is not a dotted address (four numbers 0..255, as 192.168.1.100)")
                         .arg(hostPart);
         return t;
     }
@@ -72,7 +76,7 @@ LinkTarget LinkTarget::parse(const QString& text, quint16 defaultTcpPort) {
             // finds nothing; a tool refuses it.
             t.host = trimmed;
             t.named = true;
-            t.problem = QStringLiteral("'%1' is not a port (1..65535)").arg(portText);
+            t.problem = QCoreApplication::translate("LinkTarget", "'%1' is not a port (1..65535)").arg(portText);
             return t;
         }
         t.tcpPort = *port;

@@ -1,5 +1,6 @@
 #include "link/SerialAccess.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -16,8 +17,8 @@ bool serialAccessDenied(const QString& device) {
 }
 
 QString serialPermissionHint(const QString& device) {
-    return QStringLiteral("No permission to open %1: join the dialout group "
-                          "(sudo adduser $USER dialout), then log in again.")
+    return QCoreApplication::translate("SerialAccess", "No permission to open %1: join the dialout group "
+                                                       "(sudo adduser $USER dialout), then log in again.")
         .arg(device);
 }
 

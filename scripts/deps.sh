@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
+  qt6-tools-dev qt6-l10n-tools   # lupdate and lrelease: the English translation
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev   # the preset reader's fuzz target (libFuzzer)
   fonts-wqy-microhei   # Chinese glyphs for the unit's own texts

@@ -7,6 +7,7 @@
 #include "link/SerialTransport.h"
 #include "link/TcpTransport.h"
 #include "ui/app/FrmMain.h"
+#include "ui/services/Language.h"
 #include "ui/services/Notifier.h"
 
 #include "ui/app/VectorState.h"
@@ -23,22 +24,51 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("qr5530-panel"));
     // No display name: the window system would append it to the captions.
 
+    // ~/.config/qr5530-panel/qr5530-panel.ini: the language, the last
+    // target, the window's place and the folders of the file dialogs.
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("qr5530-panel"),
+                       QStringLiteral("qr5530-panel"));
+    // The language first, so that --help and every text after it speak it:
+    // --language for this run, else the one chosen in the menu.
+    bool languageGiven = false;
+    QString language = qr::language::fromArguments(QCoreApplication::arguments(), &languageGiven);
+    if (languageGiven && !qr::language::isKnown(language)) {
+        std::fprintf(stderr, "qr5530-panel: %s\n",
+                     qPrintable(QCoreApplication::translate("main", "--language takes en (English) or zh "
+                                                                    "(the unit's own texts), not \"%1\"")
+                                    .arg(language)));
+        return 2;
+    }
+    if (!languageGiven)
+        language = qr::language::remembered(&settings);
+    if (!qr::language::install(language))
+        std::fprintf(stderr, "qr5530-panel: %s\n",
+                     qPrintable(QCoreApplication::translate("main", "The %1 translation could not be loaded.")
+                                    .arg(language)));
+
     QCommandLineParser cli;
-    cli.setApplicationDescription(QStringLiteral("Control panel for the QR5530 loudspeaker processor."));
+    cli.setApplicationDescription(
+        QCoreApplication::translate("main", "Control panel for the QR5530 loudspeaker processor."));
     cli.addHelpOption();
     const QCommandLineOption target(
         QStringLiteral("target"),
-        QStringLiteral("Select TARGET and link at start-up: HOST[:PORT] (a dotted address; port 8233 "
-                       "by default) or a serial DEVICE."),
-        QStringLiteral("TARGET"));
+        QCoreApplication::translate("main", "Select TARGET and link at start-up: HOST[:PORT] (a dotted address; "
+                                            "port 8233 by default) or a serial DEVICE."),
+        QCoreApplication::translate("main", "TARGET"));
     const QCommandLineOption serialDevice(
         QStringLiteral("serial-device"),
-        QStringLiteral("Add a serial device (for example a pseudo-terminal) to the target list; "
-                       "may be given more than once."),
-        QStringLiteral("PATH"));
-    const QCommandLineOption noPortScan(QStringLiteral("no-port-scan"),
-                                        QStringLiteral("Do not list this computer's serial ports."));
-    cli.addOptions({target, serialDevice, noPortScan});
+        QCoreApplication::translate("main", "Add a serial device (for example a pseudo-terminal) to the target "
+                                            "list; may be given more than once."),
+        QCoreApplication::translate("main", "PATH"));
+    const QCommandLineOption noPortScan(
+        QStringLiteral("no-port-scan"), QCoreApplication::translate("main", "Do not list this computer's serial ports."));
+    const QCommandLineOption languageOption(
+        QStringLiteral("language"),
+        QCoreApplication::translate("main", "Show the panel in LANGUAGE for this run: en (English) or zh (the "
+                                            "unit's own texts, the default). Without it the panel speaks the "
+                                            "language last chosen in its menu."),
+        QCoreApplication::translate("main", "LANGUAGE"));
+    cli.addOptions({target, serialDevice, noPortScan, languageOption});
     const qr::DiscoveryCli discoveryCli;
     discoveryCli.addTo(cli);
     cli.process(app);
@@ -74,10 +104,6 @@ int main(int argc, char* argv[]) {
     options.target = cli.value(target);
     options.bypass = &bypass;
     options.discovery = &discovery;
-    // ~/.config/qr5530-panel/qr5530-panel.ini: the last target, the window's
-    // place and the folders of the file dialogs.
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("qr5530-panel"),
-                       QStringLiteral("qr5530-panel"));
     options.settings = &settings;
     qr::FrmMain window(image, session, notifier, options);
     notifier.setParent(&window);

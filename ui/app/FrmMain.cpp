@@ -8,6 +8,7 @@
 #include "link/SerialAccess.h"
 #include "ui/services/FileChooser.h"
 #include "ui/app/LinkIndicator.h"
+#include "ui/services/Language.h"
 #include "ui/services/Notifier.h"
 #include "ui/services/Pictures.h"
 #include "ui/app/StatusTexts.h"
@@ -32,6 +33,7 @@
 #include "ui/widgets/PictureButton.h"
 #include "ui/widgets/TabRow.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -51,13 +53,9 @@ namespace qr {
 
 using namespace pictures;
 
-QString FrmMain::demoCaption() {
-    return QStringLiteral("QR5530管理软件 V2.1") + QStringLiteral("--演示模式");
-}
+QString FrmMain::demoCaption() { return tr("QR5530管理软件 V2.1--演示模式"); }
 
-QString FrmMain::linkedCaption() {
-    return QStringLiteral("QR5530管理软件 V1.0") + QStringLiteral("--联机调试");
-}
+QString FrmMain::linkedCaption() { return tr("QR5530管理软件 V1.0--联机调试"); }
 
 FrmMain::FrmMain(ParameterImage& image, LinkSession& session, Notifier& notifier, Options options,
                  QWidget* parent)
@@ -190,14 +188,14 @@ void FrmMain::buildUi() {
     wireSession();
     connectDiagram();
 
-    frmmenu_ = new QMenu(QStringLiteral("Menu"), this);
+    frmmenu_ = new QMenu(tr("Menu"), this);
     frmmenu_->setObjectName(QStringLiteral("frmmenu"));
     imgExit_->setPopup(frmmenu_);
     // An item pressed by an assistive tool closes the menu as a click does.
     connect(frmmenu_, &QMenu::triggered, frmmenu_, &QMenu::hide);
-    menuSaveTotal_ = frmmenu_->addAction(QStringLiteral("Save Total"), this, &FrmMain::menuSaveTotal_Click);
+    menuSaveTotal_ = frmmenu_->addAction(tr("Save Total"), this, &FrmMain::menuSaveTotal_Click);
     menuSaveTotal_->setObjectName(QStringLiteral("menuSaveTotal"));
-    menuLoadTotal_ = frmmenu_->addAction(QStringLiteral("Load Total"), this, &FrmMain::menuLoadTotal_Click);
+    menuLoadTotal_ = frmmenu_->addAction(tr("Load Total"), this, &FrmMain::menuLoadTotal_Click);
     menuLoadTotal_->setObjectName(QStringLiteral("menuLoadTotal"));
     if (!options_.fileChooser)
         ownChooser_ = std::make_unique<DialogFileChooser>(this);
@@ -207,7 +205,8 @@ void FrmMain::buildUi() {
     eqImport_ = new EqImport(*picPEQ_, image_, notifier_,
                              options_.fileChooser ? *options_.fileChooser : *ownChooser_, this, &places_);
     connect(picPEQ_->importButton(), &QToolButton::clicked, eqImport_, &EqImport::ImportEq_Click);
-    menuExit_ = frmmenu_->addAction(QStringLiteral("Exit"), this, &FrmMain::MenuExit_Click);
+    buildLanguageMenu();
+    menuExit_ = frmmenu_->addAction(tr("Exit"), this, &FrmMain::MenuExit_Click);
     menuExit_->setObjectName(QStringLiteral("MenuExit"));
     history_ = new EditHistory(this);
     new UndoActions(*history_, *this, frmmenu_);
@@ -388,27 +387,34 @@ void FrmMain::wireSession() {
     connect(&session_, &LinkSession::linkStateChanged, this, &FrmMain::showLinkState);
     connect(&session_, &LinkSession::linkAnswered, this, [this](bool first) {
         if (first)
-            notifier_.message(QStringLiteral("success!"), Notifier::Icon::Information, kTitle);
+            notifier_.message(tr("success!"), Notifier::Icon::Information, kTitle);
     });
     connect(&session_, &LinkSession::probeTimedOut, this, [this] {
-        notifier_.message(QStringLiteral("未能联机!进入演示模式"), Notifier::Icon::Information, kTitle);
+        notifier_.message(tr("未能联机!进入演示模式"), Notifier::Icon::Information, kTitle);
     });
     connect(&session_, &LinkSession::linkLost, this,
             [this](const QString& detail, bool deviceGone) {
-                lblStatus_->setText(status::linkLost(detail, deviceGone));
+                showAttention(status::linkLost(detail, deviceGone));
             });
     connect(&session_, &LinkSession::storeUnconfirmed, this,
-            [this](int m) { lblStatus_->setText(status::storeUnconfirmed(m)); });
+            [this](int m) { showAttention(status::storeUnconfirmed(m)); });
     connect(&session_, &LinkSession::checksumError, this, [this](int received, int computed) {
-        notifier_.message(QStringLiteral("Error：接收校验和为- ") +
-                              QString::number(received, 16).toUpper() +
-                              QStringLiteral(" ,计算校验和- ") + QString::number(computed),
+        notifier_.message(tr("Error：接收校验和为- %1 ,计算校验和- %2")
+                              .arg(QString::number(received, 16).toUpper(), QString::number(computed)),
                           Notifier::Icon::Information, kTitle);
     });
     connect(&session_, &LinkSession::imageApplied, this, &FrmMain::applyReceivedImage);
     connect(&session_, &LinkSession::imageReceived, this, [this] {
-        notifier_.message(QStringLiteral("接收正确数据!"), Notifier::Icon::Information, kTitle);
+        notifier_.message(tr("接收正确数据!"), Notifier::Icon::Information, kTitle);
     });
+}
+
+void FrmMain::showAttention(const QString& text) {
+    // One message at a time on the status line: while something needs the
+    // user's attention, the connection's own message (Label6) steps aside;
+    // it keeps following the socket and comes back when the line is clear.
+    lblStatus_->setText(text);
+    label6_->setVisible(text.isEmpty());
 }
 
 void FrmMain::refreshLinkIndicator() {
@@ -426,7 +432,7 @@ void FrmMain::showLinkState(LinkState state) {
         imgLink_->setPictureOf(ImgLinkS);
         setWindowTitle(linkedCaption());
         CloseModeFrame();
-        lblStatus_->clear();
+        showAttention({});
         break;
     case LinkState::Demo: setWindowTitle(demoCaption()); break;
     case LinkState::Lost:
@@ -453,14 +459,14 @@ void FrmMain::Combo1_Click() {
     if (selection == LinkSession::Selection::Refused) {
         // Digits and full stops that are no address: nothing goes to a
         // name resolver.
-        lblStatus_->setText(status::targetRefused(text));
+        showAttention(status::targetRefused(text));
         return;
     }
     if (selection == LinkSession::Selection::SerialFailed) {
         // The box keeps its text; the status line says what the user can do.
         if (serialAccessDenied(text))
-            lblStatus_->setText(serialPermissionHint(text));
-        notifier_.message(QStringLiteral("Error Selection Comport"));
+            showAttention(serialPermissionHint(text));
+        notifier_.message(tr("Error Selection Comport"));
         combo1_->setEditText(QStringLiteral("NONE"));
     }
     refreshLinkIndicator();
@@ -668,6 +674,36 @@ void FrmMain::ImgExit_Click() {
 void FrmMain::menuSaveTotal_Click() { totalPresets_->menuSaveTotal_Click(); }
 
 void FrmMain::menuLoadTotal_Click() { totalPresets_->menuLoadTotal_Click(); }
+
+void FrmMain::buildLanguageMenu() {
+    // Each language named in its own words, so whoever cannot read the one
+    // shown still finds theirs.
+    menuLanguage_ = frmmenu_->addMenu(tr("Language"));
+    menuLanguage_->setObjectName(QStringLiteral("menuLanguage"));
+    auto* group = new QActionGroup(menuLanguage_);
+    const QString running = language::installed();
+    const auto add = [&](const QString& code, const QString& name) {
+        QAction* a = menuLanguage_->addAction(name, this, [this, code] { menuLanguage_Click(code); });
+        a->setObjectName(QStringLiteral("menuLanguage_") + code);
+        a->setCheckable(true);
+        a->setChecked(code == running);
+        group->addAction(a);
+    };
+    add(language::kChinese, tr("中文"));
+    add(language::kEnglish, QStringLiteral("English"));
+}
+
+void FrmMain::menuLanguage_Click(const QString& code) {
+    places_.setLanguage(code);
+    // The window builds its texts once: the language changes at the next
+    // start, which the box says in the language shown now.
+    if (code == language::installed())
+        return;
+    notifier_.message(code == language::kEnglish
+                          ? tr("The panel will show English texts from its next start.")
+                          : tr("The panel will show the unit's own texts (Chinese) from its next start."),
+                      Notifier::Icon::Information, kTitle);
+}
 
 void FrmMain::MenuExit_Click() {
     // Ends at once: no question, nothing saved.

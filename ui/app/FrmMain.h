@@ -90,6 +90,8 @@ public:
     void MenuExit_Click();
     void menuSaveTotal_Click();
     void menuLoadTotal_Click();
+    // The Language menu: remembers code ("en" or "zh") for the next start.
+    void menuLanguage_Click(const QString& code);
     void ImgOver_Click();
     void ImgPEQ_Click();
     void ImgMasterI_Click();
@@ -124,6 +126,7 @@ public:
     QMenu* frmmenu() const { return frmmenu_; }
     QAction* menuSaveTotal() const { return menuSaveTotal_; }
     QAction* menuLoadTotal() const { return menuLoadTotal_; }
+    QMenu* menuLanguage() const { return menuLanguage_; }
     QWidget* PicNote() const { return picNote_; }
     PictureButton* ImgOver() const { return imgOver_; }
     PictureButton* ImgExit() const { return imgExit_; }
@@ -163,6 +166,8 @@ public:
 private:
     void FrmMain_Load();
     void buildUi();
+    void buildLanguageMenu();
+    void showAttention(const QString& text);
     void wireSession();
     void applyReceivedImage();
     void showLinkState(LinkState state);
@@ -223,6 +228,7 @@ private:
     EditHistory* history_ = nullptr;
     QAction* menuSaveTotal_ = nullptr;
     QAction* menuLoadTotal_ = nullptr;
+    QMenu* menuLanguage_ = nullptr;
     std::unique_ptr<FileChooser> ownChooser_;
     std::unique_ptr<TotalPresetActions> totalPresets_;
     EqImport* eqImport_ = nullptr;

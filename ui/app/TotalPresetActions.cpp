@@ -48,12 +48,12 @@ QString TotalPresetActions::dialogFolder(const Folders& folders) {
 }
 
 FileDialogSpec TotalPresetActions::saveSpec(const QString& directory) {
-    return {QStringLiteral("Save Total Preset As"), QStringLiteral("Total Preset files (*.toa)"),
+    return {tr("Save Total Preset As"), tr("Total Preset files (*.toa)"),
             QStringLiteral("Toa"), directory};
 }
 
 FileDialogSpec TotalPresetActions::loadSpec(const QString& directory) {
-    return {QStringLiteral("Load Total Preset From"), QStringLiteral("Total Preset files (*.toa)"),
+    return {tr("Load Total Preset From"), tr("Total Preset files (*.toa)"),
             QStringLiteral("Toa"), directory};
 }
 
@@ -75,7 +75,7 @@ QString TotalPresetActions::saveTo(const QString& path, const ParameterImage& im
         return file.errorString();
     if (file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
         const QString why = file.error() == QFileDevice::NoError
-                                ? QStringLiteral("the file could not be written in full")
+                                ? tr("the file could not be written in full")
                                 : file.errorString();
         file.cancelWriting();
         return why;
@@ -93,15 +93,15 @@ void TotalPresetActions::menuSaveTotal_Click() {
         return;
     const QString failure = saveTo(path, image_);
     if (!failure.isEmpty()) {
-        notifier_.message(QStringLiteral("The preset was not saved to %1: %2.\n"
-                                         "A file already there is unchanged.")
+        notifier_.message(tr("The preset was not saved to %1: %2.\n"
+                             "A file already there is unchanged.")
                               .arg(shown(path), failure),
                           Notifier::Icon::Information, kTitle);
         return;
     }
     if (places_)
         places_->rememberFileOf(RememberedPlaces::Folder::SaveTotal, path);
-    notifier_.message(QStringLiteral("数据保存成功"));
+    notifier_.message(tr("数据保存成功"));
 }
 
 void TotalPresetActions::menuLoadTotal_Click() {
@@ -124,7 +124,7 @@ void TotalPresetActions::menuLoadTotal_Click() {
     // The whole file is read and checked before anything changes.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        notifier_.message(QStringLiteral("%1 could not be read: %2.\nNothing was loaded.")
+        notifier_.message(tr("%1 could not be read: %2.\nNothing was loaded.")
                               .arg(shown(path), file.errorString()),
                           Notifier::Icon::Information, kTitle);
         return;
@@ -142,8 +142,8 @@ void TotalPresetActions::menuLoadTotal_Click() {
     const PresetLoad load =
         loadTotalPreset(std::string_view(bytes.constData(), std::size_t(bytes.size())), image_);
     if (!load.recognised) {
-        notifier_.message(QStringLiteral("%1 is not a total preset file: it holds none of the "
-                                         "preset's sections.\nNothing was loaded.")
+        notifier_.message(tr("%1 is not a total preset file: it holds none of the "
+                             "preset's sections.\nNothing was loaded.")
                               .arg(shown(path)),
                           Notifier::Icon::Information, kTitle);
         return;

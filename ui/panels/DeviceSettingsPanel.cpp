@@ -48,9 +48,8 @@ DeviceSettingsPanel::DeviceSettingsPanel(Discovery& discovery, Notifier& notifie
         return l;
     };
     // Captions "Server ip" .. "Serial Para" are Label4(4..9).
-    const QString captions[6] = {QStringLiteral("Server ip"), QStringLiteral("gateway"),
-                                 QStringLiteral("Server port"), QStringLiteral("mode"),
-                                 QStringLiteral("ID"), QStringLiteral("Serial Para")};
+    const QString captions[6] = {tr("Server ip"), tr("gateway"), tr("Server port"),
+                                 tr("mode"),      tr("ID"),      tr("Serial Para")};
     for (int i = 0; i < 6; ++i) {
         auto* l = new ClickLabel(captions[i], this);
         l->setObjectName(QStringLiteral("Label4_%1").arg(i + 4));
@@ -60,11 +59,11 @@ DeviceSettingsPanel::DeviceSettingsPanel(Discovery& discovery, Notifier& notifie
     }
 
     int row = 0;
-    grid->addWidget(caption(QStringLiteral("MAC")), row, 0);
+    grid->addWidget(caption(tr("MAC")), row, 0);
     grid->addWidget(txtEdit_[0], row++, 1);
-    grid->addWidget(caption(QStringLiteral("DeviceIP")), row, 0);
+    grid->addWidget(caption(tr("DeviceIP")), row, 0);
     grid->addWidget(txtEdit_[1], row++, 1);
-    grid->addWidget(caption(QStringLiteral("DevicePort")), row, 0);
+    grid->addWidget(caption(tr("DevicePort")), row, 0);
     grid->addWidget(txtEdit_[2], row++, 1);
     grid->addWidget(Label4(4), row, 0);
     grid->addWidget(txtEdit_[3], row++, 1);
@@ -80,7 +79,7 @@ DeviceSettingsPanel::DeviceSettingsPanel(Discovery& discovery, Notifier& notifie
     grid->addWidget(txtEdit_[8], row++, 1);
 
     auto* buttons = new QHBoxLayout;
-    const QString names[4] = {QString(), QStringLiteral("SET"), QString(), QStringLiteral("CLOSE")};
+    const QString names[4] = {QString(), tr("SET"), QString(), tr("CLOSE")};
     for (int i = 0; i < 4; ++i) {
         auto* b = new ClickLabel(names[i], this);
         b->setObjectName(QStringLiteral("LblEdit%1").arg(i));
@@ -91,15 +90,15 @@ DeviceSettingsPanel::DeviceSettingsPanel(Discovery& discovery, Notifier& notifie
     // The Modify tick box: "√" or empty, with its word beside it.
     lblEdit_[0]->setFixedSize(22, 22);
     lblEdit_[0]->setStyleSheet(QStringLiteral("border:1px solid #9fb3c0;background:#0f1a22;"));
-    lblEdit_[0]->setAccessibleName(QStringLiteral("Modify"));
+    lblEdit_[0]->setAccessibleName(tr("Modify"));
     lblEdit_[2]->hide(); // no effect
     lblEdit_[1]->setStyleSheet(QStringLiteral("padding:4px 14px;border:1px solid #6b7d88;color:#8a9aa4;"));
     lblEdit_[3]->setStyleSheet(QStringLiteral("padding:4px 14px;border:1px solid #9fb3c0;"));
     buttons->addWidget(lblEdit_[0]);
-    buttons->addWidget(caption(QStringLiteral("Modify")));
+    buttons->addWidget(caption(tr("Modify")));
     buttons->addStretch();
     // ImgSetIP: the lit SET, drawn over the dark one while SET acts.
-    imgSetIP_ = new QLabel(QStringLiteral("SET"), this);
+    imgSetIP_ = new QLabel(tr("SET"), this);
     imgSetIP_->setObjectName(QStringLiteral("ImgSetIP"));
     imgSetIP_->setAlignment(Qt::AlignCenter);
     imgSetIP_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -173,7 +172,7 @@ void DeviceSettingsPanel::Set_Click() {
     const QString typed = txtEdit_[1]->text();
     // The very text of the stored address: "192.168.1.07" is sent.
     if (typed == text(discovery_.NetDevices(discovery_.EditedDevice()).unitAddress())) {
-        notifier_.message(QStringLiteral("same setting"));
+        notifier_.message(tr("same setting"));
         return;
     }
     const auto address = parseIpv4(typed.toStdString());
@@ -197,9 +196,9 @@ void DeviceSettingsPanel::settingsAccepted() {
     txtEdit_[1]->setEnabled(false);
     lblEdit_[0]->setText(QString());
     imgSetIP_->hide();
-    notifier_.message(QStringLiteral("setting ok"));
+    notifier_.message(tr("setting ok"));
 }
 
-void DeviceSettingsPanel::settingsReplyWrong() { notifier_.message(QStringLiteral("error")); }
+void DeviceSettingsPanel::settingsReplyWrong() { notifier_.message(tr("error")); }
 
 } // namespace qr

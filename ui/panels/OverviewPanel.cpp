@@ -74,7 +74,7 @@ OverviewPanel::OverviewPanel(LinkSession& session, Notifier& notifier, Host host
     framePolicy.setRetainSizeWhenHidden(true);
     frmMode_->setSizePolicy(framePolicy);
 
-    label1_ = new QLabel(QStringLiteral("MODE:  "), this);
+    label1_ = new QLabel(tr("MODE:  "), this);
     label1_->setObjectName(QStringLiteral("Label1"));
     label1_->setEnabled(false);
     QFont f = label1_->font();
@@ -223,15 +223,13 @@ void OverviewPanel::ImgNumber_Click(int k) {
         host_.hideNote();
     const QString number = QString::number(k + 1);
     if (storeMode_) {
-        if (notifier_.question(QStringLiteral("你确定下载模式 ") + number + QStringLiteral("吗？"),
-                               kTitle)) {
+        if (notifier_.question(tr("你确定下载模式 %1吗？").arg(number), kTitle)) {
             storeSlot_ = k;
             StoreMemory();
             return;
         }
     } else if (recallMode_) {
-        if (notifier_.question(QStringLiteral("你确定上传模式 ") + number + QStringLiteral("吗？"),
-                               kTitle)) {
+        if (notifier_.question(tr("你确定上传模式 %1吗？").arg(number), kTitle)) {
             showWait(imgUpload_, k);
             session_.startWait(LinkSession::WaitAction::Recall, 10);
             disableWindowForWait();
@@ -288,7 +286,7 @@ void OverviewPanel::ImgGetData_MouseUp() {
 }
 
 void OverviewPanel::showMode(int k) {
-    label1_->setText(QStringLiteral("MODE:  ") + QString::number(k + 1));
+    label1_->setText(tr("MODE:  ") + QString::number(k + 1));
     label1_->setEnabled(true);
 }
 
@@ -300,7 +298,7 @@ void OverviewPanel::onStoreAcknowledged() {
         if (host_.setWindowEnabled)
             host_.setWindowEnabled(true);
     }
-    notifier_.message(QStringLiteral("下载完毕"));
+    notifier_.message(tr("下载完毕"));
 }
 
 void OverviewPanel::onWaitEnded() {
@@ -317,12 +315,12 @@ void OverviewPanel::onWaitTimedOut(LinkSession::WaitAction action) {
     case LinkSession::WaitAction::Recall:
         imgUpload_->setPictureOf(imgRecallOff);
         if (!cancelling_)
-            notifier_.message(QStringLiteral("上传数据错误"));
+            notifier_.message(tr("上传数据错误"));
         break;
     case LinkSession::WaitAction::Update:
         imgGetData_->setPictureOf(ImgUpdateOff);
         if (!cancelling_)
-            notifier_.message(QStringLiteral("无法更新数据"));
+            notifier_.message(tr("无法更新数据"));
         break;
     default: break;
     }

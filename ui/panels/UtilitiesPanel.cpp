@@ -61,7 +61,7 @@ UtilitiesPanel::UtilitiesPanel(Discovery& discovery, Notifier& notifier, QWidget
     };
 
     adapterColumn_ = new QVBoxLayout;
-    adapterColumn_->addWidget(heading(QStringLiteral("Network Card List")));
+    adapterColumn_->addWidget(heading(tr("Network Card List")));
     auto* first = new QLabel(this);
     first->setObjectName(QStringLiteral("LblMac0"));
     first->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -73,7 +73,7 @@ UtilitiesPanel::UtilitiesPanel(Discovery& discovery, Notifier& notifier, QWidget
 
     auto* devices = new QVBoxLayout;
     auto* head = new QHBoxLayout;
-    head->addWidget(heading(QStringLiteral("NET Device List")));
+    head->addWidget(heading(tr("NET Device List")));
     head->addStretch();
     imgScan_ = new QPushButton(tr("Scan"), this);
     imgScan_->setObjectName(QStringLiteral("ImgScan"));
@@ -196,7 +196,7 @@ void UtilitiesPanel::Label41_Click(int k) {
 
 void UtilitiesPanel::Label5_Click(int k) {
     if (Label5(k)->text() == QStringLiteral("!")) {
-        notifier_.message(QStringLiteral("no same ip band!pls change ip first!"));
+        notifier_.message(tr("no same ip band!pls change ip first!"));
         // The box keeps the unit's words; what they mean stays readable here.
         status_->setText(subnetAdvice(k));
     } else

@@ -1,5 +1,7 @@
 #include "ui/services/RememberedPlaces.h"
 
+#include "ui/services/Language.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
@@ -33,6 +35,10 @@ void RememberedPlaces::setLastTarget(const QString& target) {
     if (settings_ && !target.trimmed().isEmpty() && target != QLatin1String("NONE"))
         settings_->setValue(kTarget, target.trimmed());
 }
+
+QString RememberedPlaces::language() const { return language::remembered(settings_); }
+
+void RememberedPlaces::setLanguage(const QString& code) { language::remember(settings_, code); }
 
 QByteArray RememberedPlaces::windowGeometry() const {
     return settings_ ? settings_->value(kGeometry).toByteArray() : QByteArray();

@@ -7,9 +7,10 @@ class QSettings;
 
 namespace qr {
 
-// Where the user was last time: the link target, the window's place and
-// size, and the folders of the file dialogs. Kept in the settings given;
-// without settings nothing is remembered (tests, and whoever passes none).
+// Where the user was last time: the link target, the language, the
+// window's place and size, and the folders of the file dialogs. Kept in
+// the settings given; without settings nothing is remembered (tests, and
+// whoever passes none).
 class RememberedPlaces {
 public:
     enum class Folder { SaveTotal, LoadTotal, ImportEq };
@@ -18,6 +19,10 @@ public:
 
     QString lastTarget() const;
     void setLastTarget(const QString& target);
+
+    // The language chosen in the menu ("en" or "zh"), empty when none.
+    QString language() const;
+    void setLanguage(const QString& code);
 
     QByteArray windowGeometry() const;
     void setWindowGeometry(const QByteArray& geometry);

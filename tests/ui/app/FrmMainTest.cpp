@@ -125,7 +125,7 @@ TEST_F(MainWindow, MenuHoldsExitWhichEndsAtOnce) {
         items << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(items, (QStringList{QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("-"),
                                   QStringLiteral("Save Total"), QStringLiteral("Load Total"),
-                                  QStringLiteral("Exit")}));
+                                  QStringLiteral("Language"), QStringLiteral("Exit")}));
     w->frmmenu()->hide();
     w->frmmenu()->actions().last()->trigger();
     EXPECT_EQ(exits, 1);

@@ -1,0 +1,870 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>Discovery</name>
+    <message>
+        <source>Cannot use UDP port %1: %2</source>
+        <translation>Cannot use UDP port %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot send the discovery probe to %1:%2: %3</source>
+        <translation>Cannot send the discovery probe to %1:%2: %3</translation>
+    </message>
+    <message>
+        <source>Cannot send the settings to %1:%2: %3</source>
+        <translation>Cannot send the settings to %1:%2: %3</translation>
+    </message>
+</context>
+<context>
+    <name>DiscoveryCli</name>
+    <message>
+        <source>Where the discovery probe and settings go (default 255.255.255.255).</source>
+        <translation>Where the discovery probe and settings go (default 255.255.255.255).</translation>
+    </message>
+    <message>
+        <source>ADDRESS</source>
+        <translation>ADDRESS</translation>
+    </message>
+    <message>
+        <source>The units&apos; UDP port (default %1).</source>
+        <translation>The units&apos; UDP port (default %1).</translation>
+    </message>
+    <message>
+        <source>PORT</source>
+        <translation>PORT</translation>
+    </message>
+    <message>
+        <source>This computer&apos;s UDP port for discovery (default %1; 0 for any).</source>
+        <translation>This computer&apos;s UDP port for discovery (default %1; 0 for any).</translation>
+    </message>
+    <message>
+        <source>This computer&apos;s address as the units see it (default: the address of the interface that reaches the broadcast address).</source>
+        <translation>This computer&apos;s address as the units see it (default: the address of the interface that reaches the broadcast address).</translation>
+    </message>
+    <message>
+        <source>The six-digit code the units expect with new settings (default: $%1, else the factory code).</source>
+        <translation>The six-digit code the units expect with new settings (default: $%1, else the factory code).</translation>
+    </message>
+    <message>
+        <source>CODE</source>
+        <translation>CODE</translation>
+    </message>
+    <message>
+        <source>--broadcast needs a dotted address such as 255.255.255.255</source>
+        <translation>--broadcast needs a dotted address such as 255.255.255.255</translation>
+    </message>
+    <message>
+        <source>--computer-address needs a dotted address such as 192.168.1.5</source>
+        <translation>--computer-address needs a dotted address such as 192.168.1.5</translation>
+    </message>
+    <message>
+        <source>--udp-port needs a number from 1 to 65535</source>
+        <translation>--udp-port needs a number from 1 to 65535</translation>
+    </message>
+    <message>
+        <source>--udp-local-port needs a number from 0 to 65535</source>
+        <translation>--udp-local-port needs a number from 0 to 65535</translation>
+    </message>
+    <message>
+        <source>the settings code must be six digits</source>
+        <translation>the settings code must be six digits</translation>
+    </message>
+</context>
+<context>
+    <name>LinkIndicator</name>
+    <message>
+        <source>no target</source>
+        <translation>no target</translation>
+    </message>
+    <message>
+        <source>linked</source>
+        <translation>linked</translation>
+    </message>
+    <message>
+        <source>link lost</source>
+        <translation>link lost</translation>
+    </message>
+    <message>
+        <source>linking...</source>
+        <translation>linking...</translation>
+    </message>
+    <message>
+        <source>demonstration</source>
+        <translation>demonstration</translation>
+    </message>
+    <message>
+        <source>MAC %1</source>
+        <translation>MAC %1</translation>
+    </message>
+    <message>
+        <source>The link: its target (a unit&apos;s network address and port, or a serial device), its state (linked, demonstration without a unit, link lost) and, when a scan found the unit, its hardware (MAC) address</source>
+        <translation>The link: its target (a unit&apos;s network address and port, or a serial device), its state (linked, demonstration without a unit, link lost) and, when a scan found the unit, its hardware (MAC) address</translation>
+    </message>
+</context>
+<context>
+    <name>LinkTarget</name>
+    <message>
+        <source>&apos;%1&apos; is not a dotted address (four numbers 0..255, as 192.168.1.100)</source>
+        <translation>&apos;%1&apos; is not a dotted address (four numbers 0..255, as 192.168.1.100)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a port (1..65535)</source>
+        <translation>&apos;%1&apos; is not a port (1..65535)</translation>
+    </message>
+</context>
+<context>
+    <name>SerialAccess</name>
+    <message>
+        <source>No permission to open %1: join the dialout group (sudo adduser $USER dialout), then log in again.</source>
+        <translation>No permission to open %1: join the dialout group (sudo adduser $USER dialout), then log in again.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusTexts</name>
+    <message>
+        <source>Link to the unit lost (the serial device hung up or went away): demonstration mode. Press Link to link again.</source>
+        <translation>Link to the unit lost (the serial device hung up or went away): demonstration mode. Press Link to link again.</translation>
+    </message>
+    <message>
+        <source>Link to the unit lost (%1): demonstration mode. Press Link to link again.</source>
+        <translation>Link to the unit lost (%1): demonstration mode. Press Link to link again.</translation>
+    </message>
+    <message>
+        <source>Link to the unit lost: demonstration mode. Press Link to link again.</source>
+        <translation>Link to the unit lost: demonstration mode. Press Link to link again.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a network address: type four numbers from 0 to 255 separated by dots, for example 192.168.1.70.</source>
+        <translation>&quot;%1&quot; is not a network address: type four numbers from 0 to 255 separated by dots, for example 192.168.1.70.</translation>
+    </message>
+    <message>
+        <source>The unit did not confirm the store of mode %1.</source>
+        <translation>The unit did not confirm the store of mode %1.</translation>
+    </message>
+    <message>
+        <source>网络关闭，未连接到设备！</source>
+        <translation>Network connection closed: not connected to the unit.</translation>
+    </message>
+    <message>
+        <source>网络开启成功，已连接控制板！  </source>
+        <translation>Network connection open: connected to the unit.</translation>
+    </message>
+    <message>
+        <source>sckError  9 错误 </source>
+        <translation>Socket error 9</translation>
+    </message>
+    <message>
+        <source>网络关闭，未连接到设备</source>
+        <translation>Network connection closed: the unit could not be reached.</translation>
+    </message>
+</context>
+<context>
+    <name>TotalPresetActions</name>
+    <message>
+        <source>Save Total Preset As</source>
+        <translation>Save Total Preset As</translation>
+    </message>
+    <message>
+        <source>Total Preset files (*.toa)</source>
+        <translation>Total Preset files (*.toa)</translation>
+    </message>
+    <message>
+        <source>Load Total Preset From</source>
+        <translation>Load Total Preset From</translation>
+    </message>
+    <message>
+        <source>the file could not be written in full</source>
+        <translation>the file could not be written in full</translation>
+    </message>
+    <message>
+        <source>The preset was not saved to %1: %2.
+A file already there is unchanged.</source>
+        <translation>The preset was not saved to %1: %2.
+A file already there is unchanged.</translation>
+    </message>
+    <message>
+        <source>数据保存成功</source>
+        <translation>The settings were saved.</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file.
+Nothing was loaded.</source>
+        <translation>%1 is not a regular file.
+Nothing was loaded.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: %2.
+Nothing was loaded.</source>
+        <translation>%1 could not be read: %2.
+Nothing was loaded.</translation>
+    </message>
+    <message>
+        <source>%1 is too large for a total preset file (%2 bytes; a preset holds at most %3).
+Nothing was loaded.</source>
+        <translation>%1 is too large for a total preset file (%2 bytes; a preset holds at most %3).
+Nothing was loaded.</translation>
+    </message>
+    <message>
+        <source>%1 is not a total preset file: it holds none of the preset&apos;s sections.
+Nothing was loaded.</source>
+        <translation>%1 is not a total preset file: it holds none of the preset&apos;s sections.
+Nothing was loaded.</translation>
+    </message>
+    <message>
+        <source>... and %1 more.</source>
+        <translation>... and %1 more.</translation>
+    </message>
+    <message>
+        <source>%1 is loaded, but not all of its values were taken.</source>
+        <translation>%1 is loaded, but not all of its values were taken.</translation>
+    </message>
+    <message>
+        <source>%1 of its values were missing or not valid and kept their old setting:</source>
+        <translation>%1 of its values were missing or not valid and kept their old setting:</translation>
+    </message>
+    <message>
+        <source>%1 of its gate values were missing or held no number and were set to 0:</source>
+        <translation>%1 of its gate values were missing or held no number and were set to 0:</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>--language takes en (English) or zh (the unit&apos;s own texts), not &quot;%1&quot;</source>
+        <translation>--language takes en (English) or zh (the unit&apos;s own texts), not &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>The %1 translation could not be loaded.</source>
+        <translation>The %1 translation could not be loaded.</translation>
+    </message>
+    <message>
+        <source>Control panel for the QR5530 loudspeaker processor.</source>
+        <translation>Control panel for the QR5530 loudspeaker processor.</translation>
+    </message>
+    <message>
+        <source>Select TARGET and link at start-up: HOST[:PORT] (a dotted address; port 8233 by default) or a serial DEVICE.</source>
+        <translation>Select TARGET and link at start-up: HOST[:PORT] (a dotted address; port 8233 by default) or a serial DEVICE.</translation>
+    </message>
+    <message>
+        <source>TARGET</source>
+        <translation>TARGET</translation>
+    </message>
+    <message>
+        <source>Add a serial device (for example a pseudo-terminal) to the target list; may be given more than once.</source>
+        <translation>Add a serial device (for example a pseudo-terminal) to the target list; may be given more than once.</translation>
+    </message>
+    <message>
+        <source>PATH</source>
+        <translation>PATH</translation>
+    </message>
+    <message>
+        <source>Do not list this computer&apos;s serial ports.</source>
+        <translation>Do not list this computer&apos;s serial ports.</translation>
+    </message>
+    <message>
+        <source>Show the panel in LANGUAGE for this run: en (English) or zh (the unit&apos;s own texts, the default). Without it the panel speaks the language last chosen in its menu.</source>
+        <translation>Show the panel in LANGUAGE for this run: en (English) or zh (the unit&apos;s own texts, the default). Without it the panel speaks the language last chosen in its menu.</translation>
+    </message>
+    <message>
+        <source>LANGUAGE</source>
+        <translation>LANGUAGE</translation>
+    </message>
+</context>
+<context>
+    <name>qr::ChannelCopy</name>
+    <message>
+        <source>Copy channel</source>
+        <translation>Copy channel</translation>
+    </message>
+</context>
+<context>
+    <name>qr::ChannelCopyBar</name>
+    <message>
+        <source>IN %1</source>
+        <translation>IN %1</translation>
+    </message>
+    <message>
+        <source>OUT%1</source>
+        <translation>OUT%1</translation>
+    </message>
+    <message>
+        <source>Copy to…</source>
+        <translation>Copy to…</translation>
+    </message>
+    <message>
+        <source>Copy this channel&apos;s equaliser, filters and dynamics to other channels</source>
+        <translation>Copy this channel&apos;s equaliser, filters and dynamics to other channels</translation>
+    </message>
+    <message>
+        <source>Settings sent to the channels being copied to</source>
+        <translation>Settings sent to the channels being copied to</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Stop copying; what was copied stays and can be undone</source>
+        <translation>Stop copying; what was copied stays and can be undone</translation>
+    </message>
+    <message>
+        <source>Copy to</source>
+        <translation>Copy to</translation>
+    </message>
+    <message>
+        <source>Copy to %1</source>
+        <translation>Copy to %1</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Tick every other channel</source>
+        <translation>Tick every other channel</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Copy to the ticked channels</source>
+        <translation>Copy to the ticked channels</translation>
+    </message>
+    <message>
+        <source>Copy %1 to:</source>
+        <translation>Copy %1 to:</translation>
+    </message>
+</context>
+<context>
+    <name>qr::ChannelEqualiser</name>
+    <message>
+        <source>Equaliser of this channel in (lit) or bypassed (dark)</source>
+        <translation>Equaliser of this channel in (lit) or bypassed (dark)</translation>
+    </message>
+    <message>
+        <source>Edit band %1</source>
+        <translation>Edit band %1</translation>
+    </message>
+    <message>
+        <source>EQ BAND</source>
+        <translation>EQ BAND</translation>
+    </message>
+</context>
+<context>
+    <name>qr::ChannelStripPanel</name>
+    <message>
+        <source>BAND</source>
+        <translation>BAND</translation>
+    </message>
+</context>
+<context>
+    <name>qr::CrossoverFilter</name>
+    <message>
+        <source>Bypass the %1 filter</source>
+        <translation>Bypass the %1 filter</translation>
+    </message>
+</context>
+<context>
+    <name>qr::DeviceSettingsPanel</name>
+    <message>
+        <source>Server ip</source>
+        <translation>Server ip</translation>
+    </message>
+    <message>
+        <source>gateway</source>
+        <translation>gateway</translation>
+    </message>
+    <message>
+        <source>Server port</source>
+        <translation>Server port</translation>
+    </message>
+    <message>
+        <source>mode</source>
+        <translation>mode</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Serial Para</source>
+        <translation>Serial Para</translation>
+    </message>
+    <message>
+        <source>MAC</source>
+        <translation>MAC</translation>
+    </message>
+    <message>
+        <source>DeviceIP</source>
+        <translation>DeviceIP</translation>
+    </message>
+    <message>
+        <source>DevicePort</source>
+        <translation>DevicePort</translation>
+    </message>
+    <message>
+        <source>SET</source>
+        <translation>SET</translation>
+    </message>
+    <message>
+        <source>CLOSE</source>
+        <translation>CLOSE</translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation>Modify</translation>
+    </message>
+    <message>
+        <source>same setting</source>
+        <translation>same setting</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a network address. Type four numbers from 0 to 255 separated by dots, for example 192.168.1.70. Nothing was sent.</source>
+        <translation>&quot;%1&quot; is not a network address. Type four numbers from 0 to 255 separated by dots, for example 192.168.1.70. Nothing was sent.</translation>
+    </message>
+    <message>
+        <source>Change the unit&apos;s address from %1 to %2?
+The unit answers from its new address; only a computer in the same network can link to it.</source>
+        <translation>Change the unit&apos;s address from %1 to %2?
+The unit answers from its new address; only a computer in the same network can link to it.</translation>
+    </message>
+    <message>
+        <source>The settings were not sent: %1</source>
+        <translation>The settings were not sent: %1</translation>
+    </message>
+    <message>
+        <source>setting ok</source>
+        <translation>setting ok</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>error</translation>
+    </message>
+</context>
+<context>
+    <name>qr::DynamicsEditor</name>
+    <message>
+        <source>Bypass the %1</source>
+        <translation>Bypass the %1</translation>
+    </message>
+</context>
+<context>
+    <name>qr::EqImport</name>
+    <message>
+        <source>Import EQ</source>
+        <translation>Import EQ</translation>
+    </message>
+    <message>
+        <source>Parametric EQ files (*.txt);;All files (*)</source>
+        <translation>Parametric EQ files (*.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is larger than 1 MiB; it is not a file of filters. Nothing was imported.</source>
+        <translation>%1 is larger than 1 MiB; it is not a file of filters. Nothing was imported.</translation>
+    </message>
+    <message>
+        <source>%1 %2.</source>
+        <translation>%1 %2.</translation>
+    </message>
+    <message>
+        <source>… and %1 more</source>
+        <translation>… and %1 more</translation>
+    </message>
+</context>
+<context>
+    <name>qr::EqImportPreview</name>
+    <message>
+        <source>Import EQ to OUT%1</source>
+        <translation>Import EQ to OUT%1</translation>
+    </message>
+    <message>
+        <source>File: %1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>Response of the file and of the fitted bands</source>
+        <translation>Response of the file and of the fitted bands</translation>
+    </message>
+    <message>
+        <source>Dashed blue: the filters of the file. Yellow: the bands the unit will run.</source>
+        <translation>Dashed blue: the filters of the file. Yellow: the bands the unit will run.</translation>
+    </message>
+    <message>
+        <source>Make the largest difference small rather than the rms</source>
+        <translation>Make the largest difference small rather than the rms</translation>
+    </message>
+    <message>
+        <source>Fit again so that no frequency is far off, at the cost of a larger rms difference</source>
+        <translation>Fit again so that no frequency is far off, at the cost of a larger rms difference</translation>
+    </message>
+    <message>
+        <source>Fitted bands and skipped lines</source>
+        <translation>Fitted bands and skipped lines</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Set the bands of OUT%1 as shown; one step to undo</source>
+        <translation>Set the bands of OUT%1 as shown; one step to undo</translation>
+    </message>
+    <message>
+        <source>Largest difference: %1 dB, rms %2 dB (20 Hz to 20 kHz)</source>
+        <translation>Largest difference: %1 dB, rms %2 dB (20 Hz to 20 kHz)</translation>
+    </message>
+    <message>
+        <source>Band %1: %2   (added)</source>
+        <translation>Band %1: %2   (added)</translation>
+    </message>
+    <message>
+        <source>Band %1: %2   (line %3: Fc %4 Hz Gain %5 dB Q %6)</source>
+        <translation>Band %1: %2   (line %3: Fc %4 Hz Gain %5 dB Q %6)</translation>
+    </message>
+    <message>
+        <source>Bands %1-%2: flat</source>
+        <translation>Bands %1-%2: flat</translation>
+    </message>
+    <message>
+        <source>Skipped %1</source>
+        <translation>Skipped %1</translation>
+    </message>
+    <message>
+        <source>The equaliser of OUT%1 is bypassed: the bands are stored now and reach the unit when it is switched in.</source>
+        <translation>The equaliser of OUT%1 is bypassed: the bands are stored now and reach the unit when it is switched in.</translation>
+    </message>
+</context>
+<context>
+    <name>qr::FaderPanel</name>
+    <message>
+        <source>%1 level: press or drag on the fader, or turn the wheel</source>
+        <translation>%1 level: press or drag on the fader, or turn the wheel</translation>
+    </message>
+    <message>
+        <source>%1 mute</source>
+        <translation>%1 mute</translation>
+    </message>
+    <message>
+        <source>Mute %1 (lit: muted)</source>
+        <translation>Mute %1 (lit: muted)</translation>
+    </message>
+</context>
+<context>
+    <name>qr::FrmMain</name>
+    <message>
+        <source>QR5530管理软件 V2.1--演示模式</source>
+        <translation>QR5530 control panel V2.1 -- demonstration mode</translation>
+    </message>
+    <message>
+        <source>QR5530管理软件 V1.0--联机调试</source>
+        <translation>QR5530 control panel V1.0 -- linked to the unit</translation>
+    </message>
+    <message>
+        <source>Link target: a serial port, or a unit&apos;s network address (optionally address:port)</source>
+        <translation>Link target: a serial port, or a unit&apos;s network address (optionally address:port)</translation>
+    </message>
+    <message>
+        <source>Link to the unit selected in the list</source>
+        <translation>Link to the unit selected in the list</translation>
+    </message>
+    <message>
+        <source>Click a mode number to store the loaded settings in the unit.</source>
+        <translation>Click a mode number to store the loaded settings in the unit.</translation>
+    </message>
+    <message>
+        <source>Last command packet sent to the unit, in hex: command, channel, index, value</source>
+        <translation>Last command packet sent to the unit, in hex: command, channel, index, value</translation>
+    </message>
+    <message>
+        <source>What happened to the link that needs your attention</source>
+        <translation>What happened to the link that needs your attention</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>The network connection: its socket state number or its last message</source>
+        <translation>The network connection: its socket state number or its last message</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Save Total</source>
+        <translation>Save Total</translation>
+    </message>
+    <message>
+        <source>Load Total</source>
+        <translation>Load Total</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Panels</source>
+        <translation>Panels</translation>
+    </message>
+    <message>
+        <source>success!</source>
+        <translation>success!</translation>
+    </message>
+    <message>
+        <source>未能联机!进入演示模式</source>
+        <translation>The unit did not answer: the panel works in demonstration mode.</translation>
+    </message>
+    <message>
+        <source>Error：接收校验和为- %1 ,计算校验和- %2</source>
+        <translation>Error: the data received carries checksum %1 (hex), but its bytes add up to %2.</translation>
+    </message>
+    <message>
+        <source>接收正确数据!</source>
+        <translation>The unit&apos;s settings were received correctly.</translation>
+    </message>
+    <message>
+        <source>Error Selection Comport</source>
+        <translation>Error Selection Comport</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>中文</source>
+        <translation>Chinese</translation>
+    </message>
+    <message>
+        <source>The panel will show English texts from its next start.</source>
+        <translation>The panel will show English texts from its next start.</translation>
+    </message>
+    <message>
+        <source>The panel will show the unit&apos;s own texts (Chinese) from its next start.</source>
+        <translation>The panel will show the unit&apos;s own texts (Chinese) from its next start.</translation>
+    </message>
+</context>
+<context>
+    <name>qr::InputStripPanel</name>
+    <message>
+        <source>INPUT</source>
+        <translation>INPUT</translation>
+    </message>
+    <message>
+        <source>Edit input %1</source>
+        <translation>Edit input %1</translation>
+    </message>
+    <message>
+        <source>Equaliser of this input in (lit) or bypassed (dark)</source>
+        <translation>Equaliser of this input in (lit) or bypassed (dark)</translation>
+    </message>
+</context>
+<context>
+    <name>qr::OutputStripPanel</name>
+    <message>
+        <source>OUTPUT</source>
+        <translation>OUTPUT</translation>
+    </message>
+    <message>
+        <source>Edit output %1</source>
+        <translation>Edit output %1</translation>
+    </message>
+    <message>
+        <source>Equaliser of this output in (lit) or bypassed (dark)</source>
+        <translation>Equaliser of this output in (lit) or bypassed (dark)</translation>
+    </message>
+    <message>
+        <source>Import EQ…</source>
+        <translation>Import EQ…</translation>
+    </message>
+    <message>
+        <source>Fit the peaking filters of a measurement program&apos;s filter file onto this output&apos;s bands</source>
+        <translation>Fit the peaking filters of a measurement program&apos;s filter file onto this output&apos;s bands</translation>
+    </message>
+</context>
+<context>
+    <name>qr::OverviewPanel</name>
+    <message>
+        <source>Store the settings in one of the unit&apos;s ten memory modes</source>
+        <translation>Store the settings in one of the unit&apos;s ten memory modes</translation>
+    </message>
+    <message>
+        <source>Recall one of the unit&apos;s memory modes</source>
+        <translation>Recall one of the unit&apos;s memory modes</translation>
+    </message>
+    <message>
+        <source>Read the unit&apos;s current settings</source>
+        <translation>Read the unit&apos;s current settings</translation>
+    </message>
+    <message>
+        <source>MODE:  </source>
+        <translation>MODE:  </translation>
+    </message>
+    <message>
+        <source>Waiting for the unit. Steps of 1.2 s left:</source>
+        <translation>Waiting for the unit. Steps of 1.2 s left:</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Stop waiting for the unit; the window can be used again at once</source>
+        <translation>Stop waiting for the unit; the window can be used again at once</translation>
+    </message>
+    <message>
+        <source>你确定下载模式 %1吗？</source>
+        <translation>Store the panel&apos;s settings into memory %1 of the unit?</translation>
+    </message>
+    <message>
+        <source>你确定上传模式 %1吗？</source>
+        <translation>Recall memory %1? Its settings replace the panel&apos;s.</translation>
+    </message>
+    <message>
+        <source>下载完毕</source>
+        <translation>Store finished: the unit&apos;s memory holds the panel&apos;s settings.</translation>
+    </message>
+    <message>
+        <source>上传数据错误</source>
+        <translation>The recall failed: the unit sent no settings. The panel&apos;s settings are unchanged.</translation>
+    </message>
+    <message>
+        <source>无法更新数据</source>
+        <translation>The unit&apos;s current settings could not be read. The panel&apos;s settings are unchanged.</translation>
+    </message>
+</context>
+<context>
+    <name>qr::SignalFlowDiagram</name>
+    <message>
+        <source>Input levels</source>
+        <translation>Input levels</translation>
+    </message>
+    <message>
+        <source>Inputs: levels and mutes</source>
+        <translation>Inputs: levels and mutes</translation>
+    </message>
+    <message>
+        <source>Input filters, inputs %1-%2</source>
+        <translation>Input filters, inputs %1-%2</translation>
+    </message>
+    <message>
+        <source>IN %1 PEQ</source>
+        <translation>IN %1 PEQ</translation>
+    </message>
+    <message>
+        <source>IN %1 Comp</source>
+        <translation>IN %1 Comp</translation>
+    </message>
+    <message>
+        <source>IN %1 Gate</source>
+        <translation>IN %1 Gate</translation>
+    </message>
+    <message>
+        <source>Matrix</source>
+        <translation>Matrix</translation>
+    </message>
+    <message>
+        <source>OUT%1 hpf/lpf</source>
+        <translation>OUT%1 hpf/lpf</translation>
+    </message>
+    <message>
+        <source>OUT%1 PEQ</source>
+        <translation>OUT%1 PEQ</translation>
+    </message>
+    <message>
+        <source>Limiters, outputs %1-%2</source>
+        <translation>Limiters, outputs %1-%2</translation>
+    </message>
+    <message>
+        <source>OUT%1 Gate</source>
+        <translation>OUT%1 Gate</translation>
+    </message>
+    <message>
+        <source>Master</source>
+        <translation>Master</translation>
+    </message>
+    <message>
+        <source>Output levels</source>
+        <translation>Output levels</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <translation>Levels</translation>
+    </message>
+</context>
+<context>
+    <name>qr::UndoActions</name>
+    <message>
+        <source>Undo</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Undo the last edit: the unit gets the value back (Ctrl+Z)</source>
+        <translation>Undo the last edit: the unit gets the value back (Ctrl+Z)</translation>
+    </message>
+    <message>
+        <source>Redo the edit last undone (Ctrl+Shift+Z or Ctrl+Y)</source>
+        <translation>Redo the edit last undone (Ctrl+Shift+Z or Ctrl+Y)</translation>
+    </message>
+</context>
+<context>
+    <name>qr::UtilitiesPanel</name>
+    <message>
+        <source>Network Card List</source>
+        <translation>Network Card List</translation>
+    </message>
+    <message>
+        <source>NET Device List</source>
+        <translation>NET Device List</translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <translation>Scan</translation>
+    </message>
+    <message>
+        <source>Find units on the local network (2 s)</source>
+        <translation>Find units on the local network (2 s)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n unit(s) answered.</source>
+        <translation>
+            <numerusform>%n unit answered.</numerusform>
+            <numerusform>%n units answered.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Open this unit&apos;s network settings</source>
+        <translation>Open this unit&apos;s network settings</translation>
+    </message>
+    <message>
+        <source>The unit&apos;s hardware (MAC) address</source>
+        <translation>The unit&apos;s hardware (MAC) address</translation>
+    </message>
+    <message>
+        <source>MAC %1</source>
+        <translation>MAC %1</translation>
+    </message>
+    <message>
+        <source>This computer is %1 and the unit %2: they are in different networks, so the unit cannot be linked. Click the unit&apos;s entry, tick Modify, type a free address that starts with %3 and press SET; or give this computer an address in the unit&apos;s network.</source>
+        <translation>This computer is %1 and the unit %2: they are in different networks, so the unit cannot be linked. Click the unit&apos;s entry, tick Modify, type a free address that starts with %3 and press SET; or give this computer an address in the unit&apos;s network.</translation>
+    </message>
+    <message>
+        <source>Scanning...</source>
+        <translation>Scanning...</translation>
+    </message>
+    <message>
+        <source>no same ip band!pls change ip first!</source>
+        <translation>no same ip band!pls change ip first!</translation>
+    </message>
+</context>
+</TS>
