@@ -114,6 +114,61 @@
     </message>
 </context>
 <context>
+    <name>MemoryNames</name>
+    <message>
+        <source>&quot;memories&quot; is not a list</source>
+        <translation>&quot;memories&quot; is not a list</translation>
+    </message>
+    <message>
+        <source>a memory has no mode number from 1 to 10</source>
+        <translation>a memory has no mode number from 1 to 10</translation>
+    </message>
+    <message>
+        <source>the name or note of mode %1 is not text</source>
+        <translation>the name or note of mode %1 is not text</translation>
+    </message>
+    <message>
+        <source>not readable at character %1: %2</source>
+        <translation>not readable at character %1: %2</translation>
+    </message>
+    <message>
+        <source>not a file of memory names</source>
+        <translation>not a file of memory names</translation>
+    </message>
+    <message>
+        <source>a version this program does not know</source>
+        <translation>a version this program does not know</translation>
+    </message>
+    <message>
+        <source>The memory names in %1 are ignored: %2. The file is kept as %1.broken when a name is next saved.</source>
+        <translation>The memory names in %1 are ignored: %2. The file is kept as %1.broken when a name is next saved.</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 bytes</source>
+        <translation>it is larger than %1 bytes</translation>
+    </message>
+    <message>
+        <source>&quot;units&quot; is not a list</source>
+        <translation>&quot;units&quot; is not a list</translation>
+    </message>
+    <message>
+        <source>a unit has neither a MAC nor a target</source>
+        <translation>a unit has neither a MAC nor a target</translation>
+    </message>
+    <message>
+        <source>cannot create the folder of %1</source>
+        <translation>cannot create the folder of %1</translation>
+    </message>
+    <message>
+        <source>cannot keep the unreadable %1 as %2</source>
+        <translation>cannot keep the unreadable %1 as %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>cannot write %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>SerialAccess</name>
     <message>
         <source>No permission to open %1: join the dialout group (sudo adduser $USER dialout), then log in again.</source>
@@ -293,10 +348,6 @@ Nothing was loaded.</translation>
         <translation>Copy to…</translation>
     </message>
     <message>
-        <source>Copy this channel&apos;s equaliser, filters and dynamics to other channels</source>
-        <translation>Copy this channel&apos;s equaliser, filters and dynamics to other channels</translation>
-    </message>
-    <message>
         <source>Settings sent to the channels being copied to</source>
         <translation>Settings sent to the channels being copied to</translation>
     </message>
@@ -335,6 +386,38 @@ Nothing was loaded.</translation>
     <message>
         <source>Copy %1 to:</source>
         <translation>Copy %1 to:</translation>
+    </message>
+    <message>
+        <source>the equaliser (with its bypass), the crossovers (HPF and LPF), the gate and the compressor</source>
+        <translation>the equaliser (with its bypass), the crossovers (HPF and LPF), the gate and the compressor</translation>
+    </message>
+    <message>
+        <source>the equaliser (with its bypass), the crossovers (HPF and LPF) and the limiter</source>
+        <translation>the equaliser (with its bypass), the crossovers (HPF and LPF) and the limiter</translation>
+    </message>
+    <message>
+        <source>Copy %1 of this channel to other channels</source>
+        <translation>Copy %1 of this channel to other channels</translation>
+    </message>
+    <message>
+        <source>Copies %1.</source>
+        <translation>Copies %1.</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 to %2</translation>
+    </message>
+    <message>
+        <source>Nothing to copy: %1 already equal %2.</source>
+        <translation>Nothing to copy: %1 already equal %2.</translation>
+    </message>
+    <message>
+        <source>Copy of %1 stopped after %2 of %3 settings; Undo takes them back.</source>
+        <translation>Copy of %1 stopped after %2 of %3 settings; Undo takes them back.</translation>
+    </message>
+    <message>
+        <source>Copied %1.</source>
+        <translation>Copied %1.</translation>
     </message>
 </context>
 <context>
@@ -741,6 +824,30 @@ The unit answers from its new address; only a computer in the same network can l
     <message>
         <source>无法更新数据</source>
         <translation>The unit&apos;s current settings could not be read. The panel&apos;s settings are unchanged.</translation>
+    </message>
+    <message>
+        <source>The memory mode last stored or recalled; greyed once the settings have changed</source>
+        <translation>The memory mode last stored or recalled; greyed once the settings have changed</translation>
+    </message>
+    <message>
+        <source>Memory mode %1</source>
+        <translation>Memory mode %1</translation>
+    </message>
+    <message>
+        <source>Memory mode %1: %2</source>
+        <translation>Memory mode %1: %2</translation>
+    </message>
+    <message>
+        <source>Name of memory mode %1 (kept on this computer for this unit):</source>
+        <translation>Name of memory mode %1 (kept on this computer for this unit):</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Note</translation>
     </message>
 </context>
 <context>

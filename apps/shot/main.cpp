@@ -31,6 +31,7 @@ class SilentNotifier : public qr::Notifier {
 public:
     void message(const QString&, Icon, const QString&) override {}
     bool question(const QString&, const QString&) override { return true; }
+    bool askTexts(const QString&, const QStringList&, QStringList*, const QString&) override { return true; }
 };
 
 struct BandSetting {
