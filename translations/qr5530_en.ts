@@ -351,6 +351,10 @@ Nothing was loaded.</translation>
         <source>EQ BAND</source>
         <translation>EQ BAND</translation>
     </message>
+    <message>
+        <source>Band %1 on the graph</source>
+        <translation>Band %1 on the graph</translation>
+    </message>
 </context>
 <context>
     <name>qr::ChannelStripPanel</name>

@@ -12,6 +12,7 @@
 #include "ui/editors/LabelledKnob.h"
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/panels/OverviewPanel.h"
+#include "ui/widgets/EqGraph.h"
 #include "ui/widgets/msDial.h"
 
 #include <QApplication>
@@ -117,6 +118,10 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Show the preview of importing this filter file onto output 1 instead."),
         QStringLiteral("filters"));
     cli.addOption(importEq);
+    const QCommandLineOption graphOnly(
+        QStringLiteral("graph"),
+        QStringLiteral("Save only the panel's equaliser graph with its band handles."));
+    cli.addOption(graphOnly);
     cli.process(app);
     const QString which = cli.value(panelOption);
     if (which != QStringLiteral("output") && which != QStringLiteral("input")) {
@@ -164,11 +169,15 @@ int main(int argc, char* argv[]) {
         qr::InputStripPanel& panel = *window.PicPEQIn();
         panel.ImgBandI_Click(4);
         emit panel.compressor()->knob(0)->dial()->GotFocus();
+        if (cli.isSet(graphOnly))
+            return save(*panel.Picture11(), file);
     } else {
         window.ImgPEQ_Click();
         qr::OutputStripPanel& panel = *window.PicPEQ();
         panel.ImgBandO_Click(8);
         emit panel.gainKnob()->dial()->GotFocus();
+        if (cli.isSet(graphOnly))
+            return save(*panel.Picture10(), file);
     }
     return save(window, file);
 }
