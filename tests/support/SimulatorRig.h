@@ -60,8 +60,9 @@ protected:
     // the unit has taken it when it answers.
     ParameterImage fetchUnitAside() {
         ParameterImage unit;
-        if (auto* socket = tcp.findChild<QTcpSocket*>())
+        if (auto* socket = tcp.findChild<QTcpSocket*>()) {
             EXPECT_TRUE(waitFor([&] { return socket->bytesToWrite() == 0; }));
+        }
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("unit.bin"));
         QString err;
