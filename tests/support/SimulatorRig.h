@@ -10,6 +10,9 @@
 #include "tests/support/SimProcess.h"
 #include "ui/app/FrmMain.h"
 
+#include <QFile>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -49,6 +52,34 @@ protected:
         session.RequestImage(kCurrentSettings);
         EXPECT_TRUE(waitFor([&] { return receivedImages() > before; }));
         return image;
+    }
+
+    // The unit's image read over a connection of its own by qr5530ctl,
+    // leaving the panel, its bypass flags and its history alone. Whatever
+    // the panel wrote is in the unit's socket before qr5530ctl connects, so
+    // the unit has taken it when it answers.
+    ParameterImage fetchUnitAside() {
+        ParameterImage unit;
+        if (auto* socket = tcp.findChild<QTcpSocket*>())
+            EXPECT_TRUE(waitFor([&] { return socket->bytesToWrite() == 0; }));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("unit.bin"));
+        QString err;
+        EXPECT_EQ(runCtl({QStringLiteral("--target"), sim->tcpTarget(), QStringLiteral("fetch"),
+                          QStringLiteral("--out"), file},
+                         &err),
+                  0)
+            << err.toStdString();
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = f.readAll();
+            if (bytes.size() == static_cast<qsizetype>(kDeviceImageSize))
+                unit.setDeviceImage(std::span<const std::uint8_t, kDeviceImageSize>(
+                    reinterpret_cast<const std::uint8_t*>(bytes.constData()), kDeviceImageSize));
+            else
+                ADD_FAILURE() << "qr5530ctl wrote " << bytes.size() << " bytes";
+        }
+        return unit;
     }
 
     std::unique_ptr<SimProcess> sim;

@@ -103,11 +103,15 @@ std::optional<ParamEdit::Change> ParamEdit::edit(Cmd cmd, int channel, int index
     if (!valid(cmd, channel, index))
         return std::nullopt;
     const Field target = element(cmd, channel, index);
+    if (step == image_.get(target))
+        return std::nullopt;
+    // A running copy ends (or settles this element) first, which may
+    // change the stored step.
+    if (origin == Origin::Control)
+        emit aboutToEdit(cmd, channel, index);
     const int before = image_.get(target);
     if (step == before)
         return std::nullopt;
-    if (origin == Origin::Control)
-        emit aboutToEdit(cmd, channel, index);
     const bool held = heldBack(cmd, channel);
     if (!held)
         session_.SendOut(makePayload(cmd, channel, index, step));

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace qr {
 
@@ -20,11 +21,17 @@ ChannelCopyBar::ChannelCopyBar(ChannelCopy::Side side, int channels, ParamEdit& 
                                std::function<int()> channel, std::function<void(int)> shown,
                                QWidget* parent)
     : QWidget(parent), channel_(std::move(channel)) {
-    const QString prefix = side == ChannelCopy::Side::Input ? tr("IN %1") : tr("OUT%1");
+    prefix_ = side == ChannelCopy::Side::Input ? tr("IN %1") : tr("OUT%1");
+    const QString prefix = prefix_;
+    const QString what = side == ChannelCopy::Side::Input
+                             ? tr("the equaliser (with its bypass), the crossovers (HPF and LPF), the gate "
+                                  "and the compressor")
+                             : tr("the equaliser (with its bypass), the crossovers (HPF and LPF) and the "
+                                  "limiter");
     button_ = new QToolButton(this);
     button_->setObjectName(QStringLiteral("CopyTo"));
     button_->setText(tr("Copy to…"));
-    button_->setToolTip(tr("Copy this channel's equaliser, filters and dynamics to other channels"));
+    button_->setToolTip(tr("Copy %1 of this channel to other channels").arg(what));
     button_->setFocusPolicy(Qt::TabFocus);
     copy_ = new ChannelCopy(side, edit, button_);
     copy_->setShown(std::move(shown));
@@ -44,6 +51,10 @@ ChannelCopyBar::ChannelCopyBar(ChannelCopy::Side side, int channels, ParamEdit& 
     row->addWidget(button_);
     row->addWidget(progress_);
     row->addWidget(cancel_);
+    result_ = new QLabel(this);
+    result_->setObjectName(QStringLiteral("CopyResult"));
+    result_->hide();
+    row->addWidget(result_);
 
     // A frame laid over the window rather than a pop-up window: it is part
     // of the window's accessibility tree, takes an assistive tool's Press
@@ -58,6 +69,10 @@ ChannelCopyBar::ChannelCopyBar(ChannelCopy::Side side, int channels, ParamEdit& 
     auto* column = new QVBoxLayout(chooser_);
     chooserTitle_ = new QLabel(chooser_);
     column->addWidget(chooserTitle_);
+    auto* copies = new QLabel(tr("Copies %1.").arg(what), chooser_);
+    copies->setObjectName(QStringLiteral("CopyWhat"));
+    copies->setWordWrap(true);
+    column->addWidget(copies);
     auto* grid = new QGridLayout;
     for (int c = 0; c < channels; ++c) {
         auto* box = new QCheckBox(prefix.arg(c + 1), chooser_);
@@ -87,10 +102,7 @@ ChannelCopyBar::ChannelCopyBar(ChannelCopy::Side side, int channels, ParamEdit& 
     connect(go, &QPushButton::clicked, this, &ChannelCopyBar::copyTicked);
     connect(cancel_, &QPushButton::clicked, copy_, &ChannelCopy::cancel);
     connect(copy_, &ChannelCopy::progress, this, &ChannelCopyBar::onProgress);
-    connect(copy_, &ChannelCopy::finished, this, [this] {
-        progress_->hide();
-        cancel_->hide();
-    });
+    connect(copy_, &ChannelCopy::finished, this, &ChannelCopyBar::onFinished);
 }
 
 ChannelCopyBar::~ChannelCopyBar() {
@@ -100,7 +112,10 @@ ChannelCopyBar::~ChannelCopyBar() {
 
 QCheckBox* ChannelCopyBar::target(int c) const { return targets_.value(c); }
 
+QString ChannelCopyBar::channelName(int c) const { return prefix_.arg(c + 1); }
+
 void ChannelCopyBar::openChooser() {
+    result_->hide();
     const int shown = channel_();
     chooserTitle_->setText(tr("Copy %1 to:").arg(target(shown) ? target(shown)->text() : QString()));
     for (int c = 0; c < targets_.size(); ++c) {
@@ -165,14 +180,56 @@ void ChannelCopyBar::copyTicked() {
     copyTo(ticked);
 }
 
-void ChannelCopyBar::copyTo(const QList<int>& targets) { copy_->start(channel_(), targets); }
+void ChannelCopyBar::copyTo(const QList<int>& targets) {
+    const int source = channel_();
+    QStringList names;
+    for (int t : targets)
+        if (t != source)
+            names.append(channelName(t));
+    if (names.isEmpty())
+        return;
+    copied_ = tr("%1 to %2").arg(channelName(source), names.join(QStringLiteral(", ")));
+    same_ = tr("Nothing to copy: %1 already equal %2.")
+                .arg(names.join(QStringLiteral(", ")), channelName(source));
+    reporting_ = true;
+    result_->hide();
+    copy_->start(source, targets);
+}
 
 void ChannelCopyBar::onProgress(int done, int total) {
+    done_ = done;
+    total_ = total;
     progress_->setRange(0, std::max(total, 1));
     progress_->setValue(done);
     const bool busy = done < total;
     progress_->setVisible(busy);
-    cancel_->setVisible(busy);
+    // An undo of a copy is not stopped halfway: the history counts on it.
+    cancel_->setVisible(busy && copy_->recording());
+    // An undo or redo of a copy makes the last report stale.
+    if (!copy_->recording())
+        result_->hide();
+}
+
+void ChannelCopyBar::onFinished(bool cancelled) {
+    progress_->hide();
+    cancel_->hide();
+    if (!std::exchange(reporting_, false))
+        return;
+    if (total_ == 0)
+        result_->setText(same_);
+    else if (cancelled)
+        result_->setText(tr("Copy of %1 stopped after %2 of %3 settings; Undo takes them back.")
+                             .arg(copied_)
+                             .arg(done_)
+                             .arg(total_));
+    else
+        result_->setText(tr("Copied %1.").arg(copied_));
+    // The whole report in the tooltip; the bar keeps its width.
+    const QString text = result_->text();
+    result_->setToolTip(text);
+    result_->setAccessibleName(text);
+    result_->setText(result_->fontMetrics().elidedText(text, Qt::ElideRight, 320));
+    result_->show();
 }
 
 } // namespace qr

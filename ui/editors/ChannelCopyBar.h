@@ -33,6 +33,8 @@ public:
     QPushButton* cancelButton() const { return cancel_; }
     QProgressBar* progressBar() const { return progress_; }
     QFrame* chooser() const { return chooser_; }
+    // What the last copy started here came to ("Copied OUT1 to OUT2.").
+    QLabel* resultLabel() const { return result_; }
     QCheckBox* target(int c) const;
 
     // Opens the list with every other channel unticked, over the window.
@@ -48,6 +50,8 @@ protected:
 
 private:
     void onProgress(int done, int total);
+    void onFinished(bool cancelled);
+    QString channelName(int c) const;
 
     ChannelCopy* copy_;
     std::function<int()> channel_;
@@ -57,7 +61,15 @@ private:
     // Lives over the window while open; the bar deletes it.
     QPointer<QFrame> chooser_;
     QLabel* chooserTitle_;
+    QLabel* result_;
     QList<QCheckBox*> targets_;
+    QString prefix_;
+    // The copy this bar started, until it finishes: its report.
+    bool reporting_ = false;
+    QString copied_;
+    QString same_;
+    int done_ = 0;
+    int total_ = 0;
 };
 
 } // namespace qr

@@ -113,14 +113,42 @@ void EditHistory::recordGroup(const QWidget* control, int channel, const QString
     stack_->push(new GroupStep(*this, control, channel, text, std::move(undo), std::move(redo)));
 }
 
-void EditHistory::undo() {
+void EditHistory::undo() { step(false); }
+void EditHistory::redo() { step(true); }
+
+void EditHistory::step(bool redo) {
+    emit aboutToStep();
+    if (held()) {
+        waiting_.append(redo);
+        return;
+    }
     ++generation_;
-    stack_->undo();
+    if (redo)
+        stack_->redo();
+    else
+        stack_->undo();
 }
 
-void EditHistory::redo() {
-    ++generation_;
-    stack_->redo();
+void EditHistory::hold(const QObject* holder) {
+    if (!holders_.contains(holder))
+        holders_.append(holder);
+}
+
+void EditHistory::release(const QObject* holder, bool run) {
+    holders_.removeAll(holder);
+    if (!run) {
+        waiting_.clear();
+        return;
+    }
+    // Each waiting step may hold the history again; the rest wait on.
+    while (!held() && !waiting_.isEmpty()) {
+        const bool redo = waiting_.takeFirst();
+        ++generation_;
+        if (redo)
+            stack_->redo();
+        else
+            stack_->undo();
+    }
 }
 
 bool EditHistory::canUndo() const { return stack_->canUndo(); }
@@ -129,6 +157,7 @@ int EditHistory::count() const { return stack_->count(); }
 
 void EditHistory::clear() {
     ++generation_;
+    waiting_.clear();
     stack_->clear();
 }
 

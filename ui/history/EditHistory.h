@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -53,8 +54,17 @@ public:
     void recordGroup(const QWidget* control, int channel, const QString& text,
                      std::function<void()> undo, std::function<void()> redo);
 
+    // Both first tell whoever is sending an edit of many elements to end
+    // it (aboutToStep), so the step taken back holds all that was sent.
     void undo();
     void redo();
+    // An undo or redo of many elements that is still being sent holds the
+    // history: further undos and redos wait, in order, until every holder
+    // released it, so none lands under one that has not finished. run false:
+    // the waiting ones are dropped (the holder is going away).
+    void hold(const QObject* holder);
+    void release(const QObject* holder, bool run = true);
+    bool held() const { return !holders_.isEmpty(); }
     bool canUndo() const;
     bool canRedo() const;
     int count() const;
@@ -71,6 +81,8 @@ signals:
     // Before a step is put back: the panel that owns control is to be shown
     // with channel selected.
     void aboutToReplay(QWidget* control, int channel);
+    // An undo or redo was asked for.
+    void aboutToStep();
 
 private:
     class Step;
@@ -78,11 +90,15 @@ private:
     friend class Step;
     friend class GroupStep;
     void replay(const QPointer<QWidget>& control, int channel, const std::function<void()>& apply);
+    void step(bool redo);
 
     QUndoStack* stack_;
     QElapsedTimer clock_;
     int replaying_ = 0;
     int generation_ = 0;
+    QList<const QObject*> holders_;
+    // Undos (false) and redos (true) asked for while held.
+    QList<bool> waiting_;
 };
 
 // Implemented by a panel that shows one channel at a time, so that a step

@@ -62,16 +62,14 @@ protected:
     EditHistory& history() { return *w->history(); }
 };
 
-TEST_F(CopyChannel, SendsOnlyWhatDiffersAndStoresBypassedGainsWithoutSending) {
+// A bypassed target of an active source is released after its bands are
+// stored: each of its gains goes out once, with the release.
+TEST_F(CopyChannel, SendsOnlyWhatDiffersAndReleasesABypassedTargetAfterItsBands) {
     bypass.OutEqBypass[6] = true; // OUT7
     const QList<int> targets{1, 2, 3, 4, 5, 6, 7};
     const std::vector<Item> items = ChannelCopy::differences(image, Side::Output, 0, targets);
-    int expected = 0;
-    for (const Item& item : items) {
+    for (const Item& item : items)
         EXPECT_NE(item.channel, 4) << "output 5 already equals output 1";
-        if (!(item.cmd == Cmd::OutEqGain && item.channel == 6))
-            ++expected;
-    }
     EXPECT_EQ(items.size(), 6u * 4u);
 
     w->ImgPEQ_Click();
@@ -81,7 +79,8 @@ TEST_F(CopyChannel, SendsOnlyWhatDiffersAndStoresBypassedGainsWithoutSending) {
     EXPECT_EQ(copy().timer()->interval(), 50);
     EXPECT_EQ(packets(), 1); // the first at once, the rest paced
     runCopy(copy());
-    EXPECT_EQ(packets() + 1, expected);
+    EXPECT_EQ(packets() + 1, static_cast<int>(items.size()));
+    EXPECT_FALSE(bypass.OutEqBypass[6]);
     for (int o = 1; o < 8; ++o)
         EXPECT_TRUE(outputsEqual(0, o)) << o;
     EXPECT_EQ(history().count(), 1);
@@ -133,8 +132,8 @@ TEST_F(CopyChannel, WholeCopyUndoesAsOneStepAndTheShownChannelFollows) {
     history().undo();
     runCopy(copy());
     EXPECT_EQ(image, start);
-    // the undo showed the source channel; the shown output follows the image
-    EXPECT_EQ(out().CurOutput(), 0);
+    // the undo shows a channel the copy changed
+    EXPECT_EQ(out().CurOutput(), 1);
 }
 
 TEST_F(CopyChannel, InputsLeaveTheSideChainAlone) {
