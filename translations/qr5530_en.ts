@@ -356,10 +356,6 @@ Nothing was loaded.</translation>
         <translation>Copy to…</translation>
     </message>
     <message>
-        <source>Copy this channel&apos;s equaliser, filters and dynamics to other channels</source>
-        <translation>Copy this channel&apos;s equaliser, filters and dynamics to other channels</translation>
-    </message>
-    <message>
         <source>Settings sent to the channels being copied to</source>
         <translation>Settings sent to the channels being copied to</translation>
     </message>
@@ -398,6 +394,38 @@ Nothing was loaded.</translation>
     <message>
         <source>Copy %1 to:</source>
         <translation>Copy %1 to:</translation>
+    </message>
+    <message>
+        <source>the equaliser (with its bypass), the crossovers (HPF and LPF), the gate and the compressor</source>
+        <translation>the equaliser (with its bypass), the crossovers (HPF and LPF), the gate and the compressor</translation>
+    </message>
+    <message>
+        <source>the equaliser (with its bypass), the crossovers (HPF and LPF) and the limiter</source>
+        <translation>the equaliser (with its bypass), the crossovers (HPF and LPF) and the limiter</translation>
+    </message>
+    <message>
+        <source>Copy %1 of this channel to other channels</source>
+        <translation>Copy %1 of this channel to other channels</translation>
+    </message>
+    <message>
+        <source>Copies %1.</source>
+        <translation>Copies %1.</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 to %2</translation>
+    </message>
+    <message>
+        <source>Nothing to copy: %1 already equal %2.</source>
+        <translation>Nothing to copy: %1 already equal %2.</translation>
+    </message>
+    <message>
+        <source>Copy of %1 stopped after %2 of %3 settings; Undo takes them back.</source>
+        <translation>Copy of %1 stopped after %2 of %3 settings; Undo takes them back.</translation>
+    </message>
+    <message>
+        <source>Copied %1.</source>
+        <translation>Copied %1.</translation>
     </message>
 </context>
 <context>
