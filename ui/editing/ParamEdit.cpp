@@ -4,7 +4,10 @@
 #include "core/scales/Scales.h"
 #include "link/LinkSession.h"
 #include "link/PacedJob.h"
+#include "ui/editing/ControlTexts.h"
 #include "ui/history/EditHistory.h"
+#include "ui/widgets/Fader.h"
+#include "ui/widgets/msDial.h"
 
 #include <QWidget>
 
@@ -145,7 +148,24 @@ const ParamEdit::Binding& ParamEdit::bind(Binding binding) {
     bindings_.push_back(std::move(binding));
     const Binding& b = bindings_.back();
     byCommand_[at(b.cmd)].push_back(&b);
+    describe(b);
     return b;
+}
+
+void ParamEdit::describe(const Binding& b) {
+    if (!b.control)
+        return;
+    // Read when shown: a knob's element follows the channel and band.
+    const auto text = [&b] {
+        return controltexts::toolTip(b.cmd, b.channel ? b.channel() : 0, b.index ? b.index() : 0);
+    };
+    auto* dial = qobject_cast<msDial*>(b.control);
+    if (!dial)
+        dial = b.control->findChild<msDial*>(QString(), Qt::FindDirectChildrenOnly);
+    if (dial)
+        dial->setDescription(text);
+    else if (qobject_cast<Fader*>(b.control) || b.control->toolTip().isEmpty())
+        b.control->setToolTip(text());
 }
 
 void ParamEdit::show(const Change& change) {

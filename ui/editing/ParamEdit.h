@@ -77,6 +77,7 @@ public:
     std::optional<Change> turn(const Binding& binding, int position);
 
     // Registers a binding; the reference stays valid while this object lives.
+    // The control gets a tooltip of what it sets, its unit and range.
     const Binding& bind(Binding binding);
     const std::list<Binding>& bindings() const { return bindings_; }
 
@@ -106,6 +107,7 @@ signals:
 
 private:
     void show(const Change& change);
+    void describe(const Binding& binding);
     void record(const Change& change, const QWidget* control);
 
     ParameterImage& image_;

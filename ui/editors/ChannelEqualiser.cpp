@@ -94,6 +94,9 @@ ChannelEqualiser::ChannelEqualiser(Definition definition, ParamEdit& edit,
     connect(freq_->dial(), &msDial::DialChange, this, &ChannelEqualiser::Freq_DialChange);
     connect(gain_->dial(), &msDial::DialChange, this, &ChannelEqualiser::Gain_DialChange);
     connect(q_->dial(), &msDial::DialChange, this, &ChannelEqualiser::Q_DialChange);
+    connect(freq_->dial(), &msDial::StepChange, this, [this](int step) { edit_.edit(*freqBinding_, step); });
+    connect(gain_->dial(), &msDial::StepChange, this, [this](int step) { edit_.edit(*gainBinding_, step); });
+    connect(q_->dial(), &msDial::StepChange, this, [this](int step) { edit_.edit(*qBinding_, step); });
     freqBinding_ = bindKnob(def_.freq, freq_);
     gainBinding_ = bindKnob(def_.gain, gain_);
     qBinding_ = bindKnob(def_.q, q_);

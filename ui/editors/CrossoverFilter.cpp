@@ -93,6 +93,8 @@ CrossoverFilter::CrossoverFilter(Definition definition, ParamEdit& edit,
     connect(switch_, &PictureButton::clicked, this, &CrossoverFilter::Switch_Click);
     connect(freq_->dial(), &msDial::DialChange, this, &CrossoverFilter::Freq_DialChange);
     connect(gain_->dial(), &msDial::DialChange, this, &CrossoverFilter::Gain_DialChange);
+    connect(freq_->dial(), &msDial::StepChange, this, [this](int step) { edit_.edit(*freqBinding_, step); });
+    connect(gain_->dial(), &msDial::StepChange, this, [this](int step) { edit_.edit(*gainBinding_, step); });
 }
 
 const ParamEdit::Binding* CrossoverFilter::bindKnob(const ParamCommand& param, LabelledKnob* knob) {

@@ -68,6 +68,10 @@ DynamicsEditor::DynamicsEditor(Definition definition, ParamEdit& edit,
         const int index = static_cast<int>(n);
         connect(knob->dial(), &msDial::DialChange, this,
                 [this, index](int value) { Knob_DialChange(index, value); });
+        connect(knob->dial(), &msDial::StepChange, this, [this, index](int step) {
+            if (def_.bypass.hasChannel(channel_()))
+                edit_.edit(*bindings_[at(index)], step);
+        });
         knobs_.push_back(knob);
         bindings_.push_back(&edit_.bind({knob, k.param.cmd, channel_, {},
                                          [param = k.param, knob](const ParamEdit::Change& change) {

@@ -6,7 +6,9 @@
 #include "ui/widgets/PictureButton.h"
 
 #include <QLabel>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QPainter>
 
 #include <algorithm>
@@ -204,6 +206,30 @@ void FaderPanel::mouseMoveEvent(QMouseEvent* event) {
 void FaderPanel::mouseReleaseEvent(QMouseEvent* event) {
     mouseUpAt();
     event->accept();
+}
+
+void FaderPanel::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The press before it took the fader; the second click types its level.
+    const QPointF t = toTwips(event->position());
+    const std::optional<int> hit = geometry_.inGrabArea(t.y()) ? geometry_.columnAt(t.x()) : std::nullopt;
+    if (hit)
+        faders_[static_cast<std::size_t>(*hit)]->openEntry();
+    event->accept();
+}
+
+bool FaderPanel::event(QEvent* event) {
+    // The faders let the pointer through, so their tooltips are shown here.
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QPointF t = toTwips(help->pos());
+        for (Fader* f : faders_) {
+            if (f->areaTwips().contains(t) && !f->toolTip().isEmpty()) {
+                QToolTip::showText(help->globalPos(), f->toolTip(), this, f->geometry());
+                return true;
+            }
+        }
+    }
+    return QWidget::event(event);
 }
 
 // ---- levels -----------------------------------------------------------------------

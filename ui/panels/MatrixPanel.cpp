@@ -105,6 +105,11 @@ MatrixPanel::MatrixPanel(ParameterImage& image, LinkSession& session, QWidget* p
                                           setValueText(k, QString::fromStdString(kMix.label(change.after)));
                                       }});
             connect(c.dial, &msDial::DialChange, this, [this, k](int v) { msDial_Mix_DialChange(k, v); });
+            connect(c.dial, &msDial::StepChange, this, [this, k](int step) {
+                colourCell(k, true);
+                curMatrixKnob_ = k;
+                edit_->edit(*cells_[static_cast<std::size_t>(k)].binding, step);
+            });
             connect(c.dial, &msDial::GotFocus, this, [this, k] { msDial_Mix_GotFocus(k); });
         }
     }

@@ -2,6 +2,7 @@
 
 #include "core/scales/Scales.h"
 #include "ui/widgets/AccessibleFader.h"
+#include "ui/widgets/ValueEntry.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -139,12 +140,25 @@ void Fader::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_PageDown: to(level_ - kPageLevels); break;
         case Qt::Key_Home: to(0); break;
         case Qt::Key_End: to(FaderGeometry::kMaxLevel); break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: openEntry(); break;
         default: QWidget::keyPressEvent(event); return;
         }
         event->accept();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool Fader::openEntry() {
+    if (!isEnabled())
+        return false;
+    const QPointer<Fader> self(this);
+    return ValueEntry::open(this, {Scale::Level, [self] { return self ? self->level() : 0; },
+                                   [self](int k) {
+                                       if (self)
+                                           self->requestLevel(k);
+                                   }}) != nullptr;
 }
 
 void Fader::focusInEvent(QFocusEvent* event) {

@@ -25,7 +25,7 @@ struct FaderKnobPicture {
 // press area spans the columns and the selected fader follows the pointer
 // over any of them), so the fader lets mouse events through. With the
 // keyboard focus, the arrows ask for one level step, Page Up/Down for ten,
-// Home for OFF and End for the top.
+// Home for OFF and End for the top, and Enter opens an entry for a typed level.
 class Fader : public QWidget {
     Q_OBJECT
 public:
@@ -69,6 +69,9 @@ public:
     // What the keys and assistive tools ask of the panel.
     void requestStep(int delta) { emit stepRequested(delta); }
     void requestLevel(int level) { emit levelRequested(level); }
+    // Opens the window's value entry for the level (Enter, a double-click
+    // on the panel).
+    bool openEntry();
 
 signals:
     // A level step asked for by the keyboard (+1 up, -1 down).

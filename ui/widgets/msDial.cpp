@@ -1,10 +1,13 @@
 #include "ui/widgets/msDial.h"
 
+#include "core/scales/TypedValue.h"
 #include "ui/widgets/DialFocusGuard.h"
 #include "ui/widgets/DialPainter.h"
+#include "ui/widgets/ValueEntry.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -92,6 +95,37 @@ void msDial::setLabelProvider(LabelProvider provider) { labels_ = std::move(prov
 
 QString msDial::toolTipText() const { return labels_ ? labels_(value_.position()) : toolTip(); }
 
+QString msDial::hoverText() const {
+    const QString label = toolTipText();
+    const QString about = description();
+    if (label.isEmpty() || about.isEmpty())
+        return label.isEmpty() ? about : label;
+    return label + QLatin1Char('\n') + about;
+}
+
+bool msDial::chooseStep(int step) {
+    if (!isEnabled() || !scale_)
+        return false;
+    value_.write(scales::knobFromStep(*scale_, step));
+    update();
+    if (isSignalConnected(QMetaMethod::fromSignal(&msDial::StepChange)))
+        emit StepChange(step);
+    else
+        emit DialChange(value_.position());
+    return true;
+}
+
+bool msDial::openEntry() {
+    if (!isEnabled() || !scale_)
+        return false;
+    const QPointer<msDial> self(this);
+    return ValueEntry::open(this, {*scale_, [self] { return self ? self->step().value_or(0) : 0; },
+                                   [self](int s) {
+                                       if (self)
+                                           self->chooseStep(s);
+                                   }}) != nullptr;
+}
+
 std::optional<int> msDial::step() const {
     if (!scale_)
         return std::nullopt;
@@ -103,9 +137,9 @@ QSize msDial::sizeHint() const { return {kControlWidth, kControlHeight}; }
 QSize msDial::minimumSizeHint() const { return sizeHint(); }
 
 bool msDial::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip && labels_) {
+    if (event->type() == QEvent::ToolTip && (labels_ || description_)) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        const QString text = toolTipText();
+        const QString text = hoverText();
         if (text.isEmpty())
             QToolTip::hideText();
         else
@@ -127,6 +161,26 @@ void msDial::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void msDial::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        openEntry();
+        event->accept();
+        return;
+    }
+    // With a parameter the arrows go to the next value the label shows:
+    // one press, one visible change, one packet.
+    const int arrow = !plain ? 0
+                    : event->key() == Qt::Key_Up || event->key() == Qt::Key_Right  ? 1
+                    : event->key() == Qt::Key_Down || event->key() == Qt::Key_Left ? -1
+                                                                                   : 0;
+    if (arrow != 0 && scale_) {
+        const int from = *step();
+        const int to = scales::nextDistinctStep(*scale_, from, arrow);
+        if (to != from)
+            chooseStep(to);
+        event->accept();
+        return;
+    }
     const int delta = keyStep(*event);
     if (delta == 0) {
         QWidget::keyPressEvent(event);
@@ -135,6 +189,14 @@ void msDial::keyPressEvent(QKeyEvent* event) {
     // One user step per press, however far it goes: one change, one packet.
     turn(delta);
     event->accept();
+}
+
+void msDial::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && openEntry()) {
+        event->accept();
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(event);
 }
 
 void msDial::focusInEvent(QFocusEvent* event) {

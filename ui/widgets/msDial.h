@@ -14,8 +14,9 @@
 namespace qr {
 
 // Rotary knob with a position 0..100, turned by dragging the left mouse
-// button round its centre, by the keys while it has the focus (arrows one
-// position, Page Up/Down a tenth of the range, Home/End to the ends), or
+// button round its centre, by the keys while it has the focus (arrows to the
+// next value whose label differs, or one position on a knob without a
+// parameter; Page Up/Down a tenth of the range, Home/End to the ends), or
 // stepped by its owner. Arrow keys never bring the focus to a knob. It knows nothing of the parameter behind
 // it: the owner converts positions in its DialChange handler, which is
 // raised for every user step (also when the position stays, at a limit)
@@ -59,6 +60,12 @@ public:
     // plain tooltip when no provider is set.
     void setLabelProvider(LabelProvider provider);
     QString toolTipText() const;
+    // What the knob sets, its unit and range, read when the tooltip shows
+    // (the element may change with the band); below the label's line.
+    void setDescription(std::function<QString()> description) { description_ = std::move(description); }
+    QString description() const { return description_ ? description_() : QString(); }
+    // The whole tooltip: the label's line and the description.
+    QString hoverText() const;
 
     // The parameter behind the knob, for assistive tools: they read and set
     // its step rather than the knob's position. The stored step is read
@@ -72,11 +79,22 @@ public:
     // The stored step, or the step of the position when no reader was given.
     std::optional<int> step() const;
 
+    // A user's choice of a step of the parameter (an arrow key, a typed
+    // value): the knob shows the step's position and raises StepChange, or
+    // DialChange with that position when the owner takes no steps. False
+    // for a disabled knob or one without a parameter.
+    bool chooseStep(int step);
+    // Opens the window's value entry for the knob (Enter, a double-click);
+    // false for a disabled knob or one without a parameter.
+    bool openEntry();
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 signals:
     void DialChange(int position);
+    // A step chosen by the user, already shown on the knob.
+    void StepChange(int step);
     void GotFocus();
 
 protected:
@@ -84,6 +102,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -94,6 +113,7 @@ private:
     DialValue value_;
     DialDrag drag_;
     LabelProvider labels_;
+    std::function<QString()> description_;
     std::optional<Scale> scale_;
     std::function<int()> storedStep_;
 };

@@ -88,7 +88,7 @@ TEST_F(Crossover, FrequencyWithinTheSameStepSendsNothing) {
 TEST_F(Crossover, LowPassUsesItsOwnCommandAndStorage) {
     panel->ImgPEQNum_Click(5);
     sent();
-    pressKey(panel->lpf()->freqKnob()->dial(), Qt::Key_Up, 2); // 17 -> 19: step 13
+    pressKey(panel->lpf()->freqKnob()->dial(), Qt::Key_Up); // the next label: step 12 -> 13
     EXPECT_EQ(sent(), (std::vector<Payload>{{9, 2, 5, 13, 0}}));
     EXPECT_EQ(image.get(field::outLpfFreq(5)), 13);
     EXPECT_EQ(image.get(field::outHpfFreq(5)), 12);

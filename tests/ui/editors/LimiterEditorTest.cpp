@@ -63,11 +63,11 @@ TEST_F(Limiter, FactoryThresholdKeepsItsLabelWhileTheKnobStandsAtTheTop) {
     EXPECT_EQ(knob(0)->valueText(), QStringLiteral("20db"));
     EXPECT_EQ(knob(0)->dial()->Value(), 100);
     EXPECT_EQ(image.get(field::limThreshold(0)), 120);
-    // one position down by keyboard from the top
+    // one press down from a stored step above the range: the range's top
     pressKey(knob(0)->dial(), Qt::Key_Down);
-    EXPECT_EQ(sent(), (std::vector<Payload>{{12, 2, 0, 104, 0}}));
-    EXPECT_EQ(knob(0)->valueText(), QStringLiteral("4db"));
-    EXPECT_EQ(image.get(field::limThreshold(0)), 104);
+    EXPECT_EQ(sent(), (std::vector<Payload>{{12, 2, 0, 106, 0}}));
+    EXPECT_EQ(knob(0)->valueText(), QStringLiteral("6db"));
+    EXPECT_EQ(image.get(field::limThreshold(0)), 106);
 }
 
 TEST_F(Limiter, FactoryDefaultsShowEveryStoredLabel) {

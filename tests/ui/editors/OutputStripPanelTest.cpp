@@ -73,11 +73,15 @@ TEST_F(OutputStrip, KeyboardStepsReachTheGainHandler) {
     setGain(0, 0, 0);
     refreshAll();
     panel->ImgPEQNum_Click(0);
-    pressKey(panel->msDialPEQGain(), Qt::Key_Up, 3);
-    EXPECT_TRUE(sent().empty());
+    // Every press is the next dB: one packet, a new label.
     pressKey(panel->msDialPEQGain(), Qt::Key_Up);
     EXPECT_EQ(sent(), std::vector<Payload>{eqGain(0, 0, 1)});
     EXPECT_EQ(gainLabel(), "-17db");
+    pressKey(panel->msDialPEQGain(), Qt::Key_Up, 2);
+    EXPECT_EQ(sent(), (std::vector<Payload>{eqGain(0, 0, 2), eqGain(0, 0, 3)}));
+    EXPECT_EQ(gainLabel(), "-15db");
+    pressKey(panel->msDialPEQGain(), Qt::Key_Down);
+    EXPECT_EQ(sent(), std::vector<Payload>{eqGain(0, 0, 2)});
 }
 
 TEST_F(OutputStrip, PageHomeAndEndSendOnePacketAPress) {

@@ -124,8 +124,9 @@ TEST_F(MatrixPanelTest, KeyboardFocusAndArrowKeysEditAKnob) {
     EXPECT_EQ(panel->CurMatrixKnob(), 10);
     for (int n = 0; n < 2; ++n)
         QTest::keyClick(panel->msDial_Mix(10), Qt::Key_Up);
-    EXPECT_EQ(image.get(panel->element(10)), 1);
-    EXPECT_EQ(sent(), (std::vector<Payload>{{8, 1, 1, 2, 1}}));
+    // each press the next level: OFF, -79, -78
+    EXPECT_EQ(image.get(panel->element(10)), 2);
+    EXPECT_EQ(sent(), (std::vector<Payload>{{8, 1, 1, 2, 1}, {8, 1, 1, 2, 2}}));
 }
 
 } // namespace
