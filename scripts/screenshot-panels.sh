@@ -4,7 +4,8 @@
 # and the preview of importing the example filter file, and saves them as
 # PNG files:
 #   screenshot-panels.sh [DIR]   (default docs: output-panel.png,
-#                                 input-panel.png, import-eq-preview.png)
+#                                 input-panel.png, output-graph.png,
+#                                 import-eq-preview.png)
 # QR_BUILD_DIR names the build directory to use (default build).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -18,6 +19,8 @@ for panel in output input; do
     QT_QPA_PLATFORM=offscreen "$dir/apps/qr5530-shot" --panel "$panel" "$out/$panel-panel.png"
     echo "wrote $out/$panel-panel.png"
 done
+QT_QPA_PLATFORM=offscreen "$dir/apps/qr5530-shot" --panel output --graph "$out/output-graph.png"
+echo "wrote $out/output-graph.png"
 QT_QPA_PLATFORM=offscreen "$dir/apps/qr5530-shot" --import-eq "$root/docs/examples/room-correction.txt" \
     "$out/import-eq-preview.png"
 echo "wrote $out/import-eq-preview.png"

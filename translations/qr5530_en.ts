@@ -249,6 +249,61 @@
     </message>
 </context>
 <context>
+    <name>MemoryNames</name>
+    <message>
+        <source>&quot;memories&quot; is not a list</source>
+        <translation>&quot;memories&quot; is not a list</translation>
+    </message>
+    <message>
+        <source>a memory has no mode number from 1 to 10</source>
+        <translation>a memory has no mode number from 1 to 10</translation>
+    </message>
+    <message>
+        <source>the name or note of mode %1 is not text</source>
+        <translation>the name or note of mode %1 is not text</translation>
+    </message>
+    <message>
+        <source>not readable at character %1: %2</source>
+        <translation>not readable at character %1: %2</translation>
+    </message>
+    <message>
+        <source>not a file of memory names</source>
+        <translation>not a file of memory names</translation>
+    </message>
+    <message>
+        <source>a version this program does not know</source>
+        <translation>a version this program does not know</translation>
+    </message>
+    <message>
+        <source>The memory names in %1 are ignored: %2. The file is kept as %1.broken when a name is next saved.</source>
+        <translation>The memory names in %1 are ignored: %2. The file is kept as %1.broken when a name is next saved.</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 bytes</source>
+        <translation>it is larger than %1 bytes</translation>
+    </message>
+    <message>
+        <source>&quot;units&quot; is not a list</source>
+        <translation>&quot;units&quot; is not a list</translation>
+    </message>
+    <message>
+        <source>a unit has neither a MAC nor a target</source>
+        <translation>a unit has neither a MAC nor a target</translation>
+    </message>
+    <message>
+        <source>cannot create the folder of %1</source>
+        <translation>cannot create the folder of %1</translation>
+    </message>
+    <message>
+        <source>cannot keep the unreadable %1 as %2</source>
+        <translation>cannot keep the unreadable %1 as %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>cannot write %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>Pictures</name>
     <message>
         <source>Master In</source>
@@ -643,6 +698,10 @@ Nothing was loaded.</translation>
     <message>
         <source>EQ BAND</source>
         <translation>EQ BAND</translation>
+    </message>
+    <message>
+        <source>Band %1 on the graph</source>
+        <translation>Band %1 on the graph</translation>
     </message>
     <message>
         <source>FREQ</source>
@@ -1163,6 +1222,30 @@ The unit answers from its new address; only a computer in the same network can l
     <message>
         <source>无法更新数据</source>
         <translation>The unit&apos;s current settings could not be read. The panel&apos;s settings are unchanged.</translation>
+    </message>
+    <message>
+        <source>The memory mode last stored or recalled; greyed once the settings have changed</source>
+        <translation>The memory mode last stored or recalled; greyed once the settings have changed</translation>
+    </message>
+    <message>
+        <source>Memory mode %1</source>
+        <translation>Memory mode %1</translation>
+    </message>
+    <message>
+        <source>Memory mode %1: %2</source>
+        <translation>Memory mode %1: %2</translation>
+    </message>
+    <message>
+        <source>Name of memory mode %1 (kept on this computer for this unit):</source>
+        <translation>Name of memory mode %1 (kept on this computer for this unit):</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Note</translation>
     </message>
 </context>
 <context>

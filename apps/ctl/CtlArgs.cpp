@@ -180,8 +180,13 @@ std::optional<Invocation> ArgParser::parse(const QStringList& args, QString* err
             return std::nullopt;
         }
     }
-    if (plain.size() != spec->arguments) {
-        *error = spec->arguments == 0
+    if (plain.size() < spec->arguments || plain.size() > spec->mostArguments) {
+        *error = spec->mostArguments > spec->arguments
+                     ? QStringLiteral("%1 takes at most %2 arguments, got %3")
+                           .arg(spec->name)
+                           .arg(spec->mostArguments)
+                           .arg(plain.size())
+                 : spec->arguments == 0
                      ? QStringLiteral("%1 takes no arguments, got '%2'").arg(spec->name, plain.join(QLatin1Char(' ')))
                      : QStringLiteral("%1 needs exactly %2 arguments, got %3")
                            .arg(spec->name)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -30,9 +31,10 @@ std::optional<int> parsePositive(const QString& text, int maximum);
 struct CommandSpec {
     // Rows of a command table name only what they need; the rest stays empty.
     CommandSpec(QString name, QStringList options = {}, QStringList required = {}, int arguments = 0,
-                QStringList flags = {}, bool offline = false)
+                QStringList flags = {}, bool offline = false, int mostArguments = -1)
         : name(std::move(name)), options(std::move(options)), required(std::move(required)),
-          arguments(arguments), flags(std::move(flags)), offline(offline) {}
+          arguments(arguments), flags(std::move(flags)), offline(offline),
+          mostArguments(std::max(mostArguments, arguments)) {}
 
     QString name;
     QStringList options;
@@ -40,6 +42,7 @@ struct CommandSpec {
     int arguments = 0;
     QStringList flags = {}; // options that take no value
     bool offline = false; // works on files alone: the required globals are not asked for
+    int mostArguments = 0; // more than arguments: that many plain arguments at most
 };
 
 // What the command line asked for, checked against the command's spec.

@@ -9,6 +9,7 @@
 #include "core/presets/TotalPreset.h"
 #include "core/protocol/Catalogue.h"
 #include "core/protocol/PutBack.h"
+#include "link/MemoryNames.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -35,8 +36,9 @@ Installer commands:
                                 save the current settings and all ten
                                 memories as DIR/current.toa, DIR/mode01.toa
                                 .. DIR/mode10.toa, each with a raw .bin beside
-                                it, and DIR/SHA256SUMS (sha256sum -c reads
-                                it); nothing is written unless all were read,
+                                it, the memories' names kept on this computer
+                                (DIR/memory-names.json) and DIR/SHA256SUMS
+                                (sha256sum -c reads it); nothing is written unless all were read,
                                 and nothing is read unless DIR can be written.
                                 Reading a memory is a recall: the unit runs
                                 each memory in turn (audible on a live
@@ -66,7 +68,8 @@ Installer commands:
                                 before the unit is touched; a damaged or
                                 missing file is refused (exit 2, naming it).
                                 A line on stderr names each memory as it is
-                                written
+                                written. The restored memories get their
+                                names back from DIR/memory-names.json
   curve (--image FILE | --target T) (--input N | --output N) [--points N] [--csv]
                                 print the equaliser response of input or
                                 output N (1..8) as the panel draws it, from a
@@ -276,6 +279,8 @@ QString fileErrorText(const QFileDevice& file, qint64 bytesWanted) {
 namespace {
 
 constexpr const char* kSums = "SHA256SUMS";
+// The names the user gave the memories, kept on the computer.
+constexpr const char* kNamesFile = "memory-names.json";
 
 QByteArray sha256(const QByteArray& data) { return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex(); }
 
@@ -323,6 +328,9 @@ int runBackup(const Invocation& inv, const Target& target, int timeoutMs) {
             return usage(error);
     }
 
+    const MemoryNames names;
+    if (!names.loadProblem().isEmpty())
+        complain(names.loadProblem());
     InstallerClient client(target, timeoutMs);
     QByteArray current;
     std::array<QByteArray, kMemories> memories;
@@ -336,6 +344,10 @@ int runBackup(const Invocation& inv, const Target& target, int timeoutMs) {
             for (int m = 0; m < kMemories; ++m)
                 files << std::pair{dir.filePath(modeBase(m) + QStringLiteral(".bin")), memories[std::size_t(m)]}
                       << std::pair{dir.filePath(modeBase(m) + QStringLiteral(".toa")), presetText(memories[std::size_t(m)])};
+        // The memories' names from this computer go with them.
+        if (!currentOnly)
+            files << std::pair{dir.filePath(QLatin1String(kNamesFile)),
+                               MemoryNames::toBackupText(names.names({QString(), target.text}))};
         files << std::pair{dir.filePath(QLatin1String(kSums)), sumsOf(files)};
         QString error;
         writeAll(files, &error);
@@ -397,10 +409,8 @@ int runBackup(const Invocation& inv, const Target& target, int timeoutMs) {
 
 namespace {
 
-// The backup's files as SHA256SUMS lists them; nothing, with *error naming
-// the file, when a file is missing, unreadable, of the wrong size or not
-// what was saved.
-std::optional<QMap<QString, QByteArray>> checkedFiles(const QDir& dir, const QStringList& names, QString* error) {
+// The sums SHA256SUMS lists, by file name.
+std::optional<QMap<QString, QByteArray>> sumsOf(const QDir& dir, QString* error) {
     const QString sumsPath = dir.filePath(QLatin1String(kSums));
     QFile sumsFile(sumsPath);
     if (!sumsFile.open(QIODevice::ReadOnly)) {
@@ -414,6 +424,53 @@ std::optional<QMap<QString, QByteArray>> checkedFiles(const QDir& dir, const QSt
         if (gap == 64)
             sums.insert(QString::fromUtf8(line.mid(66)), line.left(64).toLower());
     }
+    return sums;
+}
+
+// The memory names a backup keeps, when it keeps them (older backups do
+// not): checked against SHA256SUMS as the images are.
+std::optional<std::optional<MemoryNames::Set>> checkedNames(const QDir& dir, QString* error) {
+    const auto sums = sumsOf(dir, error);
+    if (!sums)
+        return std::nullopt;
+    const QString name = QLatin1String(kNamesFile);
+    const QString path = dir.filePath(name);
+    if (!sums->contains(name)) {
+        if (QFile::exists(path)) {
+            *error = QStringLiteral("%1 is not listed in %2").arg(path, dir.filePath(QLatin1String(kSums)));
+            return std::nullopt;
+        }
+        return std::optional<MemoryNames::Set>{};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    const QByteArray data = file.read(1024 * 1024);
+    if (sha256(data) != sums->value(name)) {
+        *error = QStringLiteral("%1 is damaged: its SHA-256 sum differs from the one in %2")
+                     .arg(path, dir.filePath(QLatin1String(kSums)));
+        return std::nullopt;
+    }
+    MemoryNames::Set names{};
+    QString why;
+    if (!MemoryNames::fromBackupText(data, &names, &why)) {
+        *error = QStringLiteral("%1 cannot be read: %2").arg(path, why);
+        return std::nullopt;
+    }
+    return std::optional<MemoryNames::Set>(names);
+}
+
+// The backup's files as SHA256SUMS lists them; nothing, with *error naming
+// the file, when a file is missing, unreadable, of the wrong size or not
+// what was saved.
+std::optional<QMap<QString, QByteArray>> checkedFiles(const QDir& dir, const QStringList& names, QString* error) {
+    const QString sumsPath = dir.filePath(QLatin1String(kSums));
+    const auto listed = sumsOf(dir, error);
+    if (!listed)
+        return std::nullopt;
+    const QMap<QString, QByteArray>& sums = *listed;
     QMap<QString, QByteArray> out;
     for (const QString& name : names) {
         const QString path = dir.filePath(name);
@@ -470,6 +527,9 @@ int runRestore(const Invocation& inv, const Target& target, int timeoutMs) {
     std::array<QByteArray, kMemories> images;
     for (int m : modes)
         images[std::size_t(m)] = files->value(modeBase(m) + QStringLiteral(".bin"));
+    const auto savedNames = checkedNames(dir, &error);
+    if (!savedNames)
+        return usage(error);
 
     InstallerClient client(target, timeoutMs);
     QByteArray before;
@@ -478,7 +538,21 @@ int runRestore(const Invocation& inv, const Target& target, int timeoutMs) {
         if (i == modes.size()) {
             const QByteArray wanted = toCurrent ? files->value(QStringLiteral("current.bin")) : before;
             putBack(client, last, wanted, [&] {
-                client.succeed(QStringLiteral("restored and verified %1 memories").arg(modes.size()));
+                // The restored memories get their names back on this computer.
+                QString named;
+                if (*savedNames) {
+                    MemoryNames store;
+                    const MemoryNames::Unit unit{QString(), target.text};
+                    MemoryNames::Set set = store.names(unit);
+                    for (int m : modes)
+                        set[std::size_t(m)] = (**savedNames)[std::size_t(m)];
+                    if (!store.setNames(unit, set)) {
+                        client.finish(kUsage, store.saveProblem() + QStringLiteral(" (the memories were restored)"));
+                        return;
+                    }
+                    named = QStringLiteral(" and their names");
+                }
+                client.succeed(QStringLiteral("restored and verified %1 memories%2").arg(modes.size()).arg(named));
             });
             return;
         }
@@ -508,6 +582,39 @@ int runRestore(const Invocation& inv, const Target& target, int timeoutMs) {
             });
         });
     });
+}
+
+int runMemories(const Invocation& inv, const std::optional<Target>& target) {
+    const QString mac = inv.value(QStringLiteral("--mac")).trimmed();
+    if (!target && mac.isEmpty())
+        return usage(QStringLiteral("memories needs --target or --mac to know the unit"));
+    if (inv.has(QStringLiteral("--name")) != !inv.arguments.isEmpty())
+        return usage(QStringLiteral("memories takes --name N with the name as TEXT, or neither"));
+    if (inv.has(QStringLiteral("--note")) && !inv.has(QStringLiteral("--name")))
+        return usage(QStringLiteral("--note goes with --name N TEXT"));
+    const MemoryNames::Unit unit{mac, target ? target->text : QString()};
+    MemoryNames names;
+    if (!names.loadProblem().isEmpty())
+        complain(names.loadProblem());
+    if (inv.has(QStringLiteral("--name"))) {
+        const auto m = parseMode(inv.value(QStringLiteral("--name")));
+        if (!m)
+            return usage(QStringLiteral("--name needs a memory number from 1 to 10"));
+        MemoryNames::Memory memory = names.memory(unit, *m);
+        memory.name = inv.arguments.front();
+        if (inv.has(QStringLiteral("--note")))
+            memory.note = inv.value(QStringLiteral("--note"));
+        if (!names.setMemory(unit, *m, memory)) {
+            complain(names.saveProblem());
+            return kUsage;
+        }
+    }
+    const MemoryNames::Set set = names.names(unit);
+    for (int m = 0; m < MemoryNames::kMemories; ++m) {
+        const MemoryNames::Memory& memory = set[std::size_t(m)];
+        say(QStringLiteral("%1\t%2\t%3").arg(m + 1).arg(memory.name, memory.note));
+    }
+    return 0;
 }
 
 int runCurve(const Invocation& inv, const std::optional<Target>& target, int timeoutMs) {

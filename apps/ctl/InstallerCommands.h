@@ -23,6 +23,8 @@ int runBackup(const Invocation& inv, const Target& target, int timeoutMs);
 int runRestore(const Invocation& inv, const Target& target, int timeoutMs);
 int runCurve(const Invocation& inv, const std::optional<Target>& target, int timeoutMs);
 int runImportEq(const Invocation& inv);
+// Lists or sets the names of the unit's memories kept on this computer.
+int runMemories(const Invocation& inv, const std::optional<Target>& target);
 
 // The help text of these commands.
 extern const char* const kInstallerHelp;

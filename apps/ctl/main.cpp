@@ -49,6 +49,15 @@ Commands:
   recall --mode N               make the unit load memory mode N (1..10)
   send B1 B2 B3 B4 B5           send one command packet (bytes 0..255,
                                 decimal or 0x hex); the checksum is added
+  memories [--mac MAC] [--name N TEXT [--note NOTE]]
+                                list the names and notes this computer keeps
+                                for the unit's ten memories (mode, name and
+                                note separated by tabs), or name memory N
+                                (1..10; an empty TEXT removes the name). The
+                                unit is not asked: it is the unit at --target,
+                                or the one with that MAC (as a scan shows it).
+                                The panel shows the same names; they are kept
+                                in ~/.config/qr5530-panel/memory-names.json
 
 Options:
   --target T     the unit: ADDRESS[:PORT] (a dotted address such as
@@ -91,6 +100,9 @@ ctl::ArgParser makeParser() {
                               {QStringLiteral("curve"),
                                {image, QStringLiteral("--input"), QStringLiteral("--output"), QStringLiteral("--points")},
                                {}, 0, {QStringLiteral("--csv")}, true},
+                              {QStringLiteral("memories"),
+                               {QStringLiteral("--name"), QStringLiteral("--note"), QStringLiteral("--mac")},
+                               {}, 0, {}, true, 1},
                               {QStringLiteral("import-eq"), {QStringLiteral("--output"), image, out},
                                {QStringLiteral("--output")}, 1, {QStringLiteral("--largest")}, true},
                           });
@@ -136,6 +148,8 @@ int main(int argc, char* argv[]) {
             return usage(QStringLiteral("--timeout needs a number of milliseconds from 1 to 3600000"));
         timeoutMs = *t;
     }
+    if (inv->command == QLatin1String("memories"))
+        return ctl::runMemories(*inv, target);
     if (inv->command == QLatin1String("curve"))
         return ctl::runCurve(*inv, target, timeoutMs);
     if (inv->command == QLatin1String("backup"))

@@ -3,6 +3,7 @@
 #include "link/Discovery.h"
 #include "link/DiscoveryCli.h"
 #include "link/LinkSession.h"
+#include "link/MemoryNames.h"
 #include "link/PortEnumeration.h"
 #include "link/SerialTransport.h"
 #include "link/TcpTransport.h"
@@ -105,6 +106,9 @@ int main(int argc, char* argv[]) {
     options.bypass = &bypass;
     options.discovery = &discovery;
     options.settings = &settings;
+    // ~/.config/qr5530-panel/memory-names.json, shared with qr5530ctl.
+    qr::MemoryNames memoryNames;
+    options.memoryNames = &memoryNames;
     qr::FrmMain window(image, session, notifier, options);
     notifier.setParent(&window);
     window.show();

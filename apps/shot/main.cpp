@@ -13,6 +13,7 @@
 #include "ui/editors/LabelledKnob.h"
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/panels/OverviewPanel.h"
+#include "ui/widgets/EqGraph.h"
 #include "ui/widgets/msDial.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ class SilentNotifier : public qr::Notifier {
 public:
     void message(const QString&, Icon, const QString&) override {}
     bool question(const QString&, const QString&) override { return true; }
+    bool askTexts(const QString&, const QStringList&, QStringList*, const QString&) override { return true; }
 };
 
 struct BandSetting {
@@ -122,6 +124,10 @@ int main(int argc, char* argv[]) {
                                             QStringLiteral("Texts in LANGUAGE: en or zh (default)."),
                                             QStringLiteral("LANGUAGE"), qr::language::kChinese);
     cli.addOption(languageOption);
+    const QCommandLineOption graphOnly(
+        QStringLiteral("graph"),
+        QStringLiteral("Save only the panel's equaliser graph with its band handles."));
+    cli.addOption(graphOnly);
     cli.process(app);
     if (!qr::language::isKnown(cli.value(languageOption)) || !qr::language::install(cli.value(languageOption))) {
         QTextStream(stderr) << "qr5530-shot: --language takes en or zh, not " << cli.value(languageOption) << '\n';
@@ -173,11 +179,15 @@ int main(int argc, char* argv[]) {
         qr::InputStripPanel& panel = *window.PicPEQIn();
         panel.ImgBandI_Click(4);
         emit panel.compressor()->knob(0)->dial()->GotFocus();
+        if (cli.isSet(graphOnly))
+            return save(*panel.Picture11(), file);
     } else {
         window.ImgPEQ_Click();
         qr::OutputStripPanel& panel = *window.PicPEQ();
         panel.ImgBandO_Click(8);
         emit panel.gainKnob()->dial()->GotFocus();
+        if (cli.isSet(graphOnly))
+            return save(*panel.Picture10(), file);
     }
     return save(window, file);
 }

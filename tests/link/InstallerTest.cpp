@@ -3,6 +3,7 @@
 #include "core/protocol/Catalogue.h"
 #include "core/protocol/Packet.h"
 #include "core/protocol/PutBack.h"
+#include "link/MemoryNames.h"
 #include "tests/support/Files.h"
 #include "tests/support/SimProcess.h"
 #include "tests/ui/editors/OutputPanelFixture.h"
@@ -187,8 +188,9 @@ TEST_F(Installer, AUnitThatStopsAnsweringMidBackupLeavesNoPartialFiles) {
         const QStringList files = QDir(backup).entryList(QDir::Files | QDir::Hidden);
         if (c.saved) {
             // a put-back that fails leaves the complete backup
-            // with SHA256SUMS
-            EXPECT_EQ(files.size(), 3 + 2 * kMemories) << files.join(QLatin1Char(' ')).toStdString();
+            // with SHA256SUMS and the memories' names
+            EXPECT_TRUE(files.contains(QStringLiteral("memory-names.json")));
+            EXPECT_EQ(files.size(), 4 + 2 * kMemories) << files.join(QLatin1Char(' ')).toStdString();
             ParameterImage factory;
             factory.loadFactoryDefaults();
             EXPECT_EQ(readAll(backup + QLatin1Char('/') + mode(9)), deviceBytes(factory));
@@ -509,6 +511,64 @@ TEST(ImportEq, RefusesMalformedLinesAndMoreThanFifteenFilters) {
     EXPECT_EQ(runCtl({QStringLiteral("import-eq"), QStringLiteral("--output"), QStringLiteral("1"), eq}, &err, &text), 2);
     EXPECT_TRUE(err.contains(QStringLiteral("holds 16 peaking filters"))) << err.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("band 1:")));
+}
+
+} // namespace
+} // namespace qr
+
+namespace qr {
+namespace {
+
+// The names this computer keeps for the unit's memories, as qr5530ctl lists them.
+QStringList listedNames(const QString& out) {
+    QStringList names;
+    for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        names << line.section(QLatin1Char('\t'), 1, 1);
+    return names;
+}
+
+TEST_F(Installer, MemoryNamesGoIntoTheBackupAndComeBackWithTheRestore) {
+    // a configuration folder of this test's own
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(file(QStringLiteral("config"))));
+    struct Restore {
+        QByteArray value;
+        ~Restore() { qputenv("XDG_CONFIG_HOME", value); }
+    } const restoreConfig{oldConfig};
+
+    QString err, out;
+    storeAll(memoryImage, {1, 4});
+    ASSERT_EQ(ctl({QStringLiteral("memories"), QStringLiteral("--name"), QStringLiteral("2"), QStringLiteral("Main show"),
+                   QStringLiteral("--note"), QStringLiteral("FOH")}, &err), 0) << err.toStdString();
+    ASSERT_EQ(ctl({QStringLiteral("memories"), QStringLiteral("--name"), QStringLiteral("5"), QStringLiteral("Rehearsal")},
+                  &err), 0);
+    const QString backup = file(QStringLiteral("named"));
+    ASSERT_EQ(ctl({QStringLiteral("backup"), QStringLiteral("--dir"), backup}, &err, &out), 0) << err.toStdString();
+    EXPECT_TRUE(readAll(backup + QStringLiteral("/SHA256SUMS")).contains("  memory-names.json\n"));
+
+    // renamed and cleared since; the restore of mode 2 puts its name back
+    ASSERT_EQ(ctl({QStringLiteral("memories"), QStringLiteral("--name"), QStringLiteral("2"), QStringLiteral("Other")}, &err),
+              0);
+    ASSERT_EQ(ctl({QStringLiteral("memories"), QStringLiteral("--name"), QStringLiteral("5"), QString()}, &err), 0);
+    ASSERT_EQ(ctl({QStringLiteral("restore"), QStringLiteral("--dir"), backup, QStringLiteral("--modes"), QStringLiteral("2")},
+                  &err, &out), 0) << err.toStdString();
+    ASSERT_EQ(ctl({QStringLiteral("memories")}, &err, &out), 0);
+    QStringList expected(kMemories);
+    expected[1] = QStringLiteral("Main show");
+    EXPECT_EQ(listedNames(out), expected);
+    EXPECT_TRUE(out.contains(QStringLiteral("2\tMain show\tFOH\n"))) << out.toStdString();
+
+    // all ten: mode 5's name as well
+    ASSERT_EQ(ctl({QStringLiteral("restore"), QStringLiteral("--dir"), backup}, &err, &out), 0) << err.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("and their names"))) << out.toStdString();
+    ASSERT_EQ(ctl({QStringLiteral("memories")}, &err, &out), 0);
+    expected[4] = QStringLiteral("Rehearsal");
+    EXPECT_EQ(listedNames(out), expected);
+
+    // a names file that is not what was saved is refused before the unit is touched
+    ASSERT_TRUE(writeFile(backup + QStringLiteral("/memory-names.json"), MemoryNames::toBackupText({})));
+    EXPECT_EQ(ctl({QStringLiteral("restore"), QStringLiteral("--dir"), backup}, &err), 2);
+    EXPECT_TRUE(err.contains(QStringLiteral("memory-names.json is damaged"))) << err.toStdString();
 }
 
 } // namespace

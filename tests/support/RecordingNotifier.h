@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace qr::test {
 
@@ -29,6 +30,20 @@ public:
         return answers.isEmpty() ? true : answers.takeFirst();
     }
 
+    // A question for texts is recorded apart, so that the list of boxes
+    // stays as it was for the code that asks none.
+    bool askTexts(const QString& text, const QStringList& labels, QStringList* values,
+                  const QString&) override {
+        asked.append({text, labels, *values});
+        if (textAnswers.isEmpty())
+            return true; // OK with what was offered
+        const std::optional<QStringList> answer = textAnswers.takeFirst();
+        if (!answer)
+            return false;
+        *values = *answer;
+        return true;
+    }
+
     QStringList texts() const {
         QStringList out;
         for (const auto& s : shown)
@@ -38,6 +53,15 @@ public:
 
     QList<Shown> shown;
     QList<bool> answers; // answers to the next questions; OK when empty
+    struct Asked {
+        QString text;
+        QStringList labels;
+        QStringList offered;
+    };
+    QList<Asked> asked;
+    // What the user types into the next questions for texts (nothing:
+    // Cancel); OK with what was offered when empty.
+    QList<std::optional<QStringList>> textAnswers;
     // Runs while a message box is open, as the user would leave it open:
     // what happens in its nested event loop.
     std::function<void(const QString& text)> whileShown;

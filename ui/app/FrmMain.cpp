@@ -5,6 +5,7 @@
 #include "link/Discovery.h"
 #include "link/LinkSession.h"
 #include "link/LinkTarget.h"
+#include "link/MemoryNames.h"
 #include "link/SerialAccess.h"
 #include "ui/services/FileChooser.h"
 #include "ui/app/LinkIndicator.h"
@@ -73,6 +74,9 @@ FrmMain::FrmMain(ParameterImage& image, LinkSession& session, Notifier& notifier
         restoreGeometry(geometry);
     FrmMain_Load();
     refreshLinkIndicator();
+    // A names file that could not be read is said once, without a box.
+    if (options_.memoryNames && !options_.memoryNames->loadProblem().isEmpty())
+        showAttention(options_.memoryNames->loadProblem());
 }
 
 FrmMain::~FrmMain() { places_.setWindowGeometry(saveGeometry()); }
@@ -125,6 +129,9 @@ void FrmMain::buildUi() {
         picNote_->hide();
         timer5_->stop();
     };
+    host.memoryNames = options_.memoryNames;
+    host.unit = [this] { return MemoryNames::Unit{unitMac(), session_.target()}; };
+    host.report = [this](const QString& text) { showAttention(text); };
     picConfigure_ = new OverviewPanel(session_, notifier_, std::move(host), content);
     grid->addWidget(picConfigure_, 0, 0);
     picPEQ_ = new OutputStripPanel(image_, bypass_, session_, content);
@@ -409,6 +416,10 @@ void FrmMain::wireSession() {
     });
 }
 
+QString FrmMain::unitMac() const {
+    return options_.discovery ? LinkIndicator::unitMac(*options_.discovery, session_.target()) : QString();
+}
+
 void FrmMain::showAttention(const QString& text) {
     // One message at a time on the status line: while something needs the
     // user's attention, the connection's own message (Label6) steps aside;
@@ -418,9 +429,9 @@ void FrmMain::showAttention(const QString& text) {
 }
 
 void FrmMain::refreshLinkIndicator() {
-    const QString mac =
-        options_.discovery ? LinkIndicator::unitMac(*options_.discovery, session_.target()) : QString();
-    lblLink_->setText(LinkIndicator::text(session_.target(), linkState_, mac));
+    lblLink_->setText(LinkIndicator::text(session_.target(), linkState_, unitMac()));
+    // Another unit, or the same one now known by its MAC: its own names.
+    picConfigure_->refreshMemoryNames();
 }
 
 void FrmMain::showLinkState(LinkState state) {
@@ -432,7 +443,8 @@ void FrmMain::showLinkState(LinkState state) {
         imgLink_->setPictureOf(ImgLinkS);
         setWindowTitle(linkedCaption());
         CloseModeFrame();
-        showAttention({});
+        // An unreadable names file is still worth saying.
+        showAttention(options_.memoryNames ? options_.memoryNames->loadProblem() : QString());
         break;
     case LinkState::Demo: setWindowTitle(demoCaption()); break;
     case LinkState::Lost:

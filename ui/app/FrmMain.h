@@ -29,6 +29,7 @@ class InputFaderPanel;
 class FileChooser;
 class Discovery;
 class LinkSession;
+class MemoryNames;
 class UtilitiesPanel;
 class InputStripPanel;
 class MatrixPanel;
@@ -70,6 +71,9 @@ public:
         // Where the last target, the window's place and the dialogs'
         // folders are remembered; nothing is remembered without it.
         QSettings* settings = nullptr;
+        // The names the user gives the unit's memories; without it the
+        // memories have none.
+        MemoryNames* memoryNames = nullptr;
     };
 
     FrmMain(ParameterImage& image, LinkSession& session, Notifier& notifier, Options options,
@@ -172,6 +176,9 @@ private:
     void applyReceivedImage();
     void showLinkState(LinkState state);
     void refreshLinkIndicator();
+    // The unit the memory names belong to: its MAC when a scan found it,
+    // and the target.
+    QString unitMac() const;
 
     // A tab, the panel it shows and what it does once the panel is shown.
     struct Tab {

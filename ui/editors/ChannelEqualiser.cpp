@@ -1,11 +1,13 @@
 #include "ui/editors/ChannelEqualiser.h"
 
+#include "core/curves/BandHandle.h"
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
 #include "link/PacedJob.h"
 #include "ui/services/Pictures.h"
 #include "ui/editors/EditorGroup.h"
 #include "ui/editors/SelectButtonRow.h"
+#include "ui/history/EditHistory.h"
 #include "ui/widgets/EqGraph.h"
 #include "ui/widgets/PictureButton.h"
 #include "ui/widgets/msDial.h"
@@ -71,6 +73,9 @@ ChannelEqualiser::ChannelEqualiser(Definition definition, ParamEdit& edit,
     graph_->setObjectName(QString::fromLatin1(def_.graphName));
     graph_->setMinimumSize(462, 265);
     graph_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    connect(graph_, &EqGraph::handlePressed, this, &ChannelEqualiser::Handle_Press);
+    connect(graph_, &EqGraph::handleDragged, this, &ChannelEqualiser::Handle_Drag);
+    connect(graph_, &EqGraph::handleReleased, this, &ChannelEqualiser::Handle_Release);
 
     const auto n = static_cast<std::size_t>(def_.bands);
     bandRow_ = new SelectButtonRow(std::span(ImgBon).first(n), std::span(ImgBoff).first(n),
@@ -119,6 +124,7 @@ ChannelEqualiser::~ChannelEqualiser() {
 void ChannelEqualiser::showBandZero() {
     bandRow_->select(0);
     curBand_ = 0;
+    graph_->setSelectedHandle(0);
     showBand(0);
 }
 
@@ -127,6 +133,7 @@ void ChannelEqualiser::Band_Click(int b) {
         return;
     bandRow_->select(b);
     curBand_ = b;
+    graph_->setSelectedHandle(b);
     showBand(b);
 }
 
@@ -143,6 +150,55 @@ void ChannelEqualiser::showBand(int b) {
     gain_->dial()->setValue(def_.gain.knobFromStep(g));
     freq_->dial()->setValue(def_.freq.knobFromStep(f));
     q_->dial()->setValue(def_.q.knobFromStep(q));
+}
+
+// ---- band handles ----------------------------------------------------------------
+
+void ChannelEqualiser::Handle_Press(int b) {
+    const int c = channel_();
+    if (b < 0 || b >= def_.bands || !validChannel(c))
+        return;
+    Band_Click(b);
+    drag_ = {c, b, image_.get(def_.freq.field(c, b)), image_.get(def_.gain.field(c, b))};
+}
+
+void ChannelEqualiser::Handle_Drag(int b, QPointF twips) {
+    const int c = drag_.channel;
+    // a drag ends with its channel: another channel shown meanwhile is not moved
+    if (b != drag_.band || c != channel_() || !validChannel(c))
+        return;
+    const std::pair<const ParamCommand*, LabelledKnob*> moves[] = {
+        {&def_.freq, freq_}, {&def_.gain, gain_}};
+    const int steps[] = {curves::freqStepNearX(twips.x()), curves::gainStepNearY(twips.y())};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto [param, knob] = moves[i];
+        // no control: the drag is recorded once, when it ends
+        const auto change = edit_.edit(param->cmd, c, b, steps[i]);
+        if (change && b == curBand_)
+            knob->dial()->setValue(param->knobFromStep(change->after));
+    }
+}
+
+void ChannelEqualiser::Handle_Release(int b) {
+    const HandleDrag d = std::exchange(drag_, HandleDrag{});
+    if (b != d.band || !validChannel(d.channel))
+        return;
+    const int freq = image_.get(def_.freq.field(d.channel, b));
+    const int gain = image_.get(def_.gain.field(d.channel, b));
+    if (freq == d.freq && gain == d.gain)
+        return;
+    EditHistory* history = EditHistory::of(graph_);
+    if (!history)
+        return;
+    const auto put = [self = QPointer<ChannelEqualiser>(this), c = d.channel, b](int f, int g) {
+        if (!self)
+            return;
+        self->edit_.edit(self->def_.freq.cmd, c, b, f, self->freq_, ParamEdit::Origin::Replay);
+        self->edit_.edit(self->def_.gain.cmd, c, b, g, self->gain_, ParamEdit::Origin::Replay);
+    };
+    history->recordGroup(
+        graph_, d.channel, tr("Band %1 on the graph").arg(b + 1),
+        [put, d] { put(d.freq, d.gain); }, [put, freq, gain] { put(freq, gain); });
 }
 
 // ---- band knobs ------------------------------------------------------------------
@@ -248,6 +304,21 @@ void ChannelEqualiser::StoreSection(int band) {
     draw();
 }
 
-void ChannelEqualiser::draw() { graph_->setCurve(curve_); }
+void ChannelEqualiser::draw() {
+    graph_->setCurve(curve_);
+    showHandles(channel_());
+}
+
+void ChannelEqualiser::showHandles(int c) {
+    if (!validChannel(c)) {
+        graph_->clearHandles();
+        return;
+    }
+    std::array<QPointF, curves::EqCurve::kMaxBands> at{};
+    for (int b = 0; b < def_.bands; ++b)
+        at[static_cast<std::size_t>(b)] = {curves::handleXForFreqStep(image_.get(def_.freq.field(c, b))),
+                                           curves::handleYForGainStep(image_.get(def_.gain.field(c, b)))};
+    graph_->setHandles(std::span(at).first(static_cast<std::size_t>(def_.bands)), curBand_);
+}
 
 } // namespace qr

@@ -7,6 +7,7 @@
 #include "ui/editing/ParamEdit.h"
 
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 
@@ -67,6 +68,14 @@ public:
     // Labels and knobs show band b of the current channel ("dB" spelling).
     void showBand(int b);
 
+    // The graph's band handles. A press selects the band as its button
+    // does; a drag moves its frequency and gain to the steps nearest the
+    // point, each change sent and shown as a knob's; the whole drag is one
+    // undo step.
+    void Handle_Press(int b);
+    void Handle_Drag(int b, QPointF twips);
+    void Handle_Release(int b);
+
     // Band knob handlers.
     void Freq_DialChange(int nValue);
     void Gain_DialChange(int nValue);
@@ -114,6 +123,7 @@ private:
     curves::EqCurve::Band storedBand(int c, int band) const;
     std::span<const curves::EqCurve::Band> storedBands(int c);
     void draw();
+    void showHandles(int c);
 
     Definition def_;
     ParamEdit& edit_;
@@ -123,6 +133,14 @@ private:
     int curBand_ = 0;
     curves::EqCurve curve_;
     std::array<curves::EqCurve::Band, curves::EqCurve::kMaxBands> bandBuffer_{};
+    // The handle being dragged: its channel, band and the steps it started from.
+    struct HandleDrag {
+        int channel = -1;
+        int band = -1;
+        int freq = 0;
+        int gain = 0;
+    };
+    HandleDrag drag_;
 
     SelectButtonRow* bandRow_ = nullptr;
     PictureButton* bypassButton_ = nullptr;

@@ -61,8 +61,22 @@ OverviewPanel::OverviewPanel(LinkSession& session, Notifier& notifier, Host host
         b->setPictureOf(ImgNumberPictures[static_cast<std::size_t>(k)]);
         b->setMinimumSize(40, 36);
         connect(b, &PictureButton::clicked, this, [this, k] { ImgNumber_Click(k); });
-        if (k < 10)
-            modeRow->addWidget(b);
+        if (k < 10) {
+            // The number with the name the user gave that memory below it.
+            auto* column = new QVBoxLayout;
+            column->setSpacing(2);
+            column->addWidget(b, 0, Qt::AlignHCenter);
+            auto* name = new QLabel(frmMode_);
+            name->setObjectName(QStringLiteral("LblMemoryName%1").arg(k));
+            name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            name->setFixedWidth(64);
+            QPalette namePalette = name->palette();
+            namePalette.setColor(QPalette::WindowText, QColor(0xe0, 0xe6, 0xf4));
+            name->setPalette(namePalette);
+            column->addWidget(name);
+            modeRow->addLayout(column);
+            memoryName_[static_cast<std::size_t>(k)] = name;
+        }
         b->setVisible(k < 10);
         imgNumber_[static_cast<std::size_t>(k)] = b;
     }
@@ -88,6 +102,7 @@ OverviewPanel::OverviewPanel(LinkSession& session, Notifier& notifier, Host host
         modePalette.setColor(group, QPalette::WindowText, QColor(0xf0, 0xc0, 0x40));
     modePalette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x8a, 0x9a, 0xc0));
     label1_->setPalette(modePalette);
+    label1_->setToolTip(tr("The memory mode last stored or recalled; greyed once the settings have changed"));
 
     // Wait panel: the action running, the mode number and the count-down.
     // A small window of its own over the overview: the main window is
@@ -171,6 +186,7 @@ void OverviewPanel::ToggleStore() {
         storeMode_ = false;
         return;
     }
+    refreshMemoryNames();
     frmMode_->show();
     imgDnload_->setPictureOf(ImgStoreOn);
     imgUpload_->setPictureOf(imgRecallOff);
@@ -185,6 +201,7 @@ void OverviewPanel::ToggleRecall() {
         recallMode_ = false;
         return;
     }
+    refreshMemoryNames();
     frmMode_->show();
     imgDnload_->setPictureOf(ImgStoreOff);
     imgUpload_->setPictureOf(imgRecallOn);
@@ -223,7 +240,7 @@ void OverviewPanel::ImgNumber_Click(int k) {
         host_.hideNote();
     const QString number = QString::number(k + 1);
     if (storeMode_) {
-        if (notifier_.question(tr("你确定下载模式 %1吗？").arg(number), kTitle)) {
+        if (notifier_.question(tr("你确定下载模式 %1吗？").arg(number), kTitle) && askMemoryName(k)) {
             storeSlot_ = k;
             StoreMemory();
             return;
@@ -288,9 +305,61 @@ void OverviewPanel::ImgGetData_MouseUp() {
 void OverviewPanel::showMode(int k) {
     label1_->setText(tr("MODE:  ") + QString::number(k + 1));
     label1_->setEnabled(true);
+    shownMode_ = k;
+    refreshMemoryNames();
+}
+
+bool OverviewPanel::namesKnown() const {
+    if (!host_.memoryNames || !host_.unit)
+        return false;
+    return MemoryNames::known(host_.unit());
+}
+
+void OverviewPanel::refreshMemoryNames() {
+    const bool known = namesKnown();
+    const MemoryNames::Set names = known ? host_.memoryNames->names(host_.unit()) : MemoryNames::Set{};
+    for (int k = 0; k < MemoryNames::kMemories; ++k) {
+        const MemoryNames::Memory& m = names[static_cast<std::size_t>(k)];
+        QLabel* label = memoryName_[static_cast<std::size_t>(k)];
+        label->setText(label->fontMetrics().elidedText(m.name, Qt::ElideRight, label->width()));
+        QString tip = tr("Memory mode %1").arg(k + 1);
+        if (!m.name.isEmpty())
+            tip += QStringLiteral(": ") + m.name;
+        if (!m.note.isEmpty())
+            tip += QLatin1Char('\n') + m.note;
+        label->setToolTip(tip);
+        imgNumber_[static_cast<std::size_t>(k)]->setToolTip(tip);
+    }
+    QString tip = tr("The memory mode last stored or recalled; greyed once the settings have changed");
+    if (shownMode_ >= 0) {
+        const MemoryNames::Memory& m = names[static_cast<std::size_t>(shownMode_)];
+        if (!m.name.isEmpty())
+            tip = tr("Memory mode %1: %2").arg(shownMode_ + 1).arg(m.name) +
+                  (m.note.isEmpty() ? QString() : QLatin1Char('\n') + m.note);
+    }
+    label1_->setToolTip(tip);
+}
+
+bool OverviewPanel::askMemoryName(int k) {
+    pendingName_.reset();
+    if (!namesKnown())
+        return true; // no unit to keep names for: the store goes on unnamed
+    const MemoryNames::Memory old = host_.memoryNames->memory(host_.unit(), k);
+    QStringList values{old.name, old.note};
+    if (!notifier_.askTexts(tr("Name of memory mode %1 (kept on this computer for this unit):").arg(k + 1),
+                            {tr("Name"), tr("Note")}, &values, kTitle))
+        return false;
+    pendingName_ = MemoryNames::Memory{values.value(0), values.value(1)};
+    return true;
 }
 
 void OverviewPanel::onStoreAcknowledged() {
+    // The name goes with the store the unit took.
+    if (storing_ >= 0 && pendingName_ && namesKnown()) {
+        if (!host_.memoryNames->setMemory(host_.unit(), storing_, *pendingName_) && host_.report)
+            host_.report(host_.memoryNames->saveProblem());
+    }
+    pendingName_.reset();
     if (storing_ >= 0)
         showMode(std::exchange(storing_, -1));
     if (!picDialog_->isHidden()) {

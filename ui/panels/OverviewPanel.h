@@ -1,11 +1,13 @@
 #pragma once
 
 #include "link/LinkSession.h"
+#include "link/MemoryNames.h"
 
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QFrame;
@@ -26,6 +28,12 @@ public:
     struct Host {
         std::function<void(bool)> setWindowEnabled;
         std::function<void()> hideNote; // PicNote hidden, Timer5 stopped
+        // The names the user gives the memories, and the unit they belong
+        // to; without them the memories have no names.
+        MemoryNames* memoryNames = nullptr;
+        std::function<MemoryNames::Unit()> unit;
+        // Tells the user what went wrong outside a box (the status line).
+        std::function<void(const QString&)> report;
     };
 
     OverviewPanel(LinkSession& session, Notifier& notifier, Host host, QWidget* parent = nullptr);
@@ -44,6 +52,10 @@ public:
 
     bool RecallMode() const { return recallMode_; }
 
+    // Shows the names of the linked unit's memories in the frame and in
+    // Label1's tip; called when the unit may have changed.
+    void refreshMemoryNames();
+
     // Controls.
     QLabel* Label1() const { return label1_; }
     PictureButton* ImgDnload() const { return imgDnload_; }
@@ -55,6 +67,8 @@ public:
     PictureButton* ImgAction() const { return imgAction_; }
     PictureButton* ImgNum() const { return imgNum_; }
     QLabel* LblTimer() const { return lblTimer_; }
+    // The name under a number button of the frame.
+    QLabel* LblMemoryName(int k) const { return memoryName_[static_cast<std::size_t>(k)]; }
     // Says what LblTimer's numbers are.
     QLabel* LblTimerCaption() const { return lblTimerCaption_; }
     QPushButton* CancelWait() const { return cancelWait_; }
@@ -78,6 +92,10 @@ private:
     void onStoreAcknowledged();
     void onWaitEnded();
     void onWaitTimedOut(LinkSession::WaitAction action);
+    // Asks for the name of memory k before a store, offering the old one;
+    // false when the user cancels.
+    bool askMemoryName(int k);
+    bool namesKnown() const;
 
     LinkSession& session_;
     Notifier& notifier_;
@@ -89,6 +107,10 @@ private:
     int storeSlot_ = 0;
     int storing_ = -1;   // memory of a store waiting for its acknowledgement
     int recalling_ = -1; // memory of a recall waiting for its image
+    int shownMode_ = -1; // the memory Label1 names
+    // The name given for the store under way, saved when the unit takes it.
+    std::optional<MemoryNames::Memory> pendingName_;
+    std::array<QLabel*, 10> memoryName_{};
 
     QLabel* label1_;
     PictureButton* imgDnload_;

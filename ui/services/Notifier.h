@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -20,6 +21,10 @@ public:
     virtual void message(const QString& text, Icon icon = Icon::None, const QString& title = {}) = 0;
     // A question with OK and Cancel; true for OK.
     virtual bool question(const QString& text, const QString& title = kTitle) = 0;
+    // Asks for a line of text per label, each field offering what values
+    // holds; true for OK, with values holding what the user typed.
+    virtual bool askTexts(const QString& text, const QStringList& labels, QStringList* values,
+                          const QString& title = kTitle) = 0;
 };
 
 // The real message boxes, modal to the main window.
@@ -30,6 +35,8 @@ public:
 
     void message(const QString& text, Icon icon, const QString& title) override;
     bool question(const QString& text, const QString& title) override;
+    bool askTexts(const QString& text, const QStringList& labels, QStringList* values,
+                  const QString& title) override;
 
 private:
     QWidget* parent_;

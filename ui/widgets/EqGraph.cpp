@@ -2,9 +2,11 @@
 
 #include "core/curves/PlotTables.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFont>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
@@ -31,6 +33,11 @@ constexpr QColor kBrightestLine(120, 168, 255);
 constexpr QColor kLabel(190, 200, 240);
 constexpr QColor kCurve(255, 255, 0);
 constexpr QColor kReference(0, 220, 255);
+constexpr QColor kHandleFill(0, 0, 64);
+constexpr QColor kHandleRim(210, 220, 255);
+constexpr QColor kHandleText(255, 255, 255);
+constexpr QColor kSelectedFill(255, 150, 40);
+constexpr QColor kSelectedText(0, 0, 64);
 
 // the picture at the standard 96 dpi, 15 twips per pixel
 constexpr int kTwipsPerPixel = 15;
@@ -151,6 +158,8 @@ std::optional<std::pair<QPointF, QPointF>> clipToBand(QPointF a, QPointF b, doub
 EqGraph::EqGraph(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // the pointer shows where a handle can be taken
+    setMouseTracking(true);
 }
 
 QSize EqGraph::sizeHint() const {
@@ -160,6 +169,196 @@ QSize EqGraph::sizeHint() const {
 QPointF EqGraph::twipsToWidget(QPointF twips) const {
     return {twips.x() * width() / kGraphWidthTwips, twips.y() * height() / kGraphHeightTwips};
 }
+
+QPointF EqGraph::widgetToTwips(QPointF pos) const {
+    if (width() <= 0 || height() <= 0)
+        return {};
+    return {pos.x() * kGraphWidthTwips / width(), pos.y() * kGraphHeightTwips / height()};
+}
+
+// ---- handles ---------------------------------------------------------------------
+
+namespace {
+// The disc's side in device pixels at a pixel ratio.
+int faceSide(qreal ratio) { return static_cast<int>(std::ceil(EqGraph::kHandleSize * ratio)); }
+} // namespace
+
+QPointF EqGraph::handleCentre(int band) const {
+    if (band < 0 || band >= handleCount())
+        return {};
+    return twipsToWidget(handles_[static_cast<std::size_t>(band)]);
+}
+
+QPointF EqGraph::faceTopLeft(QPointF twips) const {
+    const qreal ratio = cachedRatio_ > 0.0 ? cachedRatio_ : devicePixelRatioF();
+    const int side = faceSide(ratio);
+    // the disc starts on a whole device pixel, so it is copied unscaled
+    const QPointF c = twipsToWidget(twips) * ratio;
+    return QPointF(std::round(c.x() - side / 2.0), std::round(c.y() - side / 2.0)) / ratio;
+}
+
+QRect EqGraph::handleRect(QPointF twips) const {
+    const qreal ratio = cachedRatio_ > 0.0 ? cachedRatio_ : devicePixelRatioF();
+    return QRectF(faceTopLeft(twips), QSizeF(faceSide(ratio), faceSide(ratio)) / ratio).toAlignedRect();
+}
+
+void EqGraph::repaintPart(const QRect& r) {
+    // One rectangle round everything that changed since the last paint: a
+    // copy of the grid into a rectangle is a plain blit, into a region of
+    // several it goes pixel run by run and costs more than the larger area.
+    pendingPart_ |= r;
+    update(pendingPart_);
+}
+
+void EqGraph::setHandles(std::span<const QPointF> twips, int selected) {
+    QRect dirty;
+    const std::size_t n = std::max(twips.size(), handles_.size());
+    for (std::size_t b = 0; b < n; ++b) {
+        const bool was = b < handles_.size();
+        const bool is = b < twips.size();
+        const int band = static_cast<int>(b);
+        const bool look = (band == selected_) != (band == selected);
+        if (was && is && handles_[b] == twips[b] && !look)
+            continue;
+        if (was)
+            dirty |= handleRect(handles_[b]);
+        if (is)
+            dirty |= handleRect(twips[b]);
+    }
+    handles_.assign(twips.begin(), twips.end());
+    selected_ = selected;
+    if (pressed_ >= handleCount())
+        endHandleDrag();
+    if (!dirty.isEmpty())
+        repaintPart(dirty);
+}
+
+void EqGraph::setSelectedHandle(int band) {
+    if (band == selected_)
+        return;
+    const std::vector<QPointF> same = handles_;
+    setHandles(same, band);
+}
+
+void EqGraph::clearHandles() { setHandles({}, -1); }
+
+int EqGraph::handleAt(QPointF pos) const {
+    const double reach = kHandleSize / 2.0 + 1.0;
+    const auto hits = [&](int b) {
+        const QPointF d = handleCentre(b) - pos;
+        return d.x() * d.x() + d.y() * d.y() <= reach * reach;
+    };
+    // the selected disc lies on top, then the later bands over the earlier
+    if (selected_ >= 0 && selected_ < handleCount() && hits(selected_))
+        return selected_;
+    for (int b = handleCount() - 1; b >= 0; --b)
+        if (b != selected_ && hits(b))
+            return b;
+    return -1;
+}
+
+const QPixmap& EqGraph::handleFace(int band, bool selected) {
+    std::vector<QPixmap>& faces = selected ? selectedFaces_ : faces_;
+    const auto b = static_cast<std::size_t>(band);
+    if (faces.size() <= b)
+        faces.resize(b + 1);
+    QPixmap& face = faces[b];
+    if (!face.isNull())
+        return face;
+    const qreal ratio = cachedRatio_ > 0.0 ? cachedRatio_ : devicePixelRatioF();
+    const int side = faceSide(ratio);
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(ratio);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        const qreal size = side / ratio;
+        const qreal rim = 1.25;
+        p.setPen(QPen(selected ? kSelectedFill : kHandleRim, rim));
+        p.setBrush(selected ? kSelectedFill : kHandleFill);
+        p.drawEllipse(QRectF(rim / 2, rim / 2, size - rim, size - rim));
+        QFont font = this->font();
+        font.setPixelSize(band + 1 >= 10 ? 9 : 11);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(selected ? kSelectedText : kHandleText);
+        p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, QString::number(band + 1));
+    }
+    face = QPixmap::fromImage(image);
+    return face;
+}
+
+void EqGraph::paintHandles(QPainter& p, const QRect& area) {
+    const auto draw = [&](int b) {
+        const QPointF twips = handles_[static_cast<std::size_t>(b)];
+        if (handleRect(twips).intersects(area))
+            p.drawPixmap(faceTopLeft(twips), handleFace(b, b == selected_));
+    };
+    for (int b = 0; b < handleCount(); ++b)
+        if (b != selected_)
+            draw(b);
+    if (selected_ >= 0 && selected_ < handleCount())
+        draw(selected_);
+}
+
+void EqGraph::mousePressEvent(QMouseEvent* event) {
+    const int b = event->button() == Qt::LeftButton ? handleAt(event->position()) : -1;
+    if (b < 0) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    pressed_ = b;
+    dragging_ = false;
+    pressPos_ = event->position();
+    grabOffset_ = handleCentre(b) - event->position();
+    setCursor(Qt::ClosedHandCursor);
+    emit handlePressed(b);
+}
+
+void EqGraph::mouseMoveEvent(QMouseEvent* event) {
+    if (pressed_ < 0 || !(event->buttons() & Qt::LeftButton)) {
+        if (handleAt(event->position()) >= 0)
+            setCursor(Qt::OpenHandCursor);
+        else
+            unsetCursor();
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    // a click that shakes a little only selects
+    if (!dragging_ &&
+        (event->position() - pressPos_).manhattanLength() < QApplication::startDragDistance())
+        return;
+    dragging_ = true;
+    emit handleDragged(pressed_, widgetToTwips(event->position() + grabOffset_));
+}
+
+void EqGraph::mouseReleaseEvent(QMouseEvent* event) {
+    if (pressed_ >= 0 && event->button() == Qt::LeftButton) {
+        endHandleDrag();
+        if (handleAt(event->position()) < 0)
+            unsetCursor();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void EqGraph::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    endHandleDrag();
+}
+
+void EqGraph::endHandleDrag() {
+    const int b = std::exchange(pressed_, -1);
+    dragging_ = false;
+    if (b < 0)
+        return;
+    setCursor(Qt::OpenHandCursor);
+    emit handleReleased(b);
+}
+
+// ---- curve -------------------------------------------------------------------------
 
 void EqGraph::setCurve(const curves::EqCurve& curve) {
     std::vector<curves::EqCurve::Segment> before = std::move(segments_);
@@ -253,7 +452,7 @@ void EqGraph::updateChange(const std::vector<curves::EqCurve::Segment>& before,
     constexpr int margin = 4;
     const QPointF a = twipsToWidget({left, top});
     const QPointF b = twipsToWidget({right, bottom});
-    update(QRectF(a, b).toAlignedRect().adjusted(-margin, -margin, margin, margin));
+    repaintPart(QRectF(a, b).toAlignedRect().adjusted(-margin, -margin, margin, margin));
 }
 
 void EqGraph::setReference(const curves::PointArray& sums) {
@@ -290,6 +489,8 @@ void EqGraph::rebuildAll() {
     cachedRatio_ = devicePixelRatioF();
     cachedSize_ = size();
     lineWidth_ = std::max(1, static_cast<int>(std::lround(cachedRatio_)));
+    faces_.clear();
+    selectedFaces_.clear();
     rebuildGrid();
     rebuildCurvePath();
 }
@@ -409,23 +610,26 @@ void EqGraph::paintEvent(QPaintEvent* event) {
         curvePathStale_ = false;
     }
 
+    pendingPart_ = QRect();
     QPainter p(this);
     if (grid_.isNull())
         p.fillRect(rect(), kBackground);
     else
         p.drawPixmap(0, 0, grid_);
-    if (curve->isEmpty() && referencePath_.isEmpty())
-        return;
-    // the paths are in device pixels already
-    p.setWorldTransform(QTransform::fromScale(1.0 / cachedRatio_, 1.0 / cachedRatio_));
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setBrush(Qt::NoBrush);
-    // the reference is dashed as well as coloured, so the two stay apart
-    // where they overlap and for readers who do not tell the colours apart
-    p.setPen(QPen(kReference, lineWidth_, Qt::DashLine, Qt::FlatCap, Qt::MiterJoin));
-    p.drawPath(referencePath_);
-    p.setPen(QPen(kCurve, lineWidth_, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    p.drawPath(*curve);
+    if (!curve->isEmpty() || !referencePath_.isEmpty()) {
+        // the paths are in device pixels already
+        p.setWorldTransform(QTransform::fromScale(1.0 / cachedRatio_, 1.0 / cachedRatio_));
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setBrush(Qt::NoBrush);
+        // the reference is dashed as well as coloured, so the two stay apart
+        // where they overlap and for readers who do not tell the colours apart
+        p.setPen(QPen(kReference, lineWidth_, Qt::DashLine, Qt::FlatCap, Qt::MiterJoin));
+        p.drawPath(referencePath_);
+        p.setPen(QPen(kCurve, lineWidth_, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.drawPath(*curve);
+        p.resetTransform();
+    }
+    paintHandles(p, event->rect());
 }
 
 } // namespace qr

@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QWidget>
 
+#include <span>
 #include <vector>
 
 namespace qr {
@@ -18,6 +19,13 @@ namespace qr {
 // at any size and pixel ratio. The grid and the curve path are rebuilt only
 // when the curve or the size changes; painting just copies them, and a new
 // curve repaints only where it differs from the one before.
+//
+// Over the curve sit the bands' handles: numbered discs at twips positions
+// the owner gives, the selected one highlighted. Each disc is rendered once
+// per size and pixel ratio and then only copied, and a moved handle
+// repaints only where it was and where it is. Pressing a handle and
+// dragging it reports where its centre is asked to go, in twips; the owner
+// decides where it lands and gives the handles back.
 class EqGraph : public QWidget {
     Q_OBJECT
 public:
@@ -38,15 +46,50 @@ public:
 
     QSize sizeHint() const override;
 
-    // Where a twips position lands in widget (logical pixel) coordinates.
+    // Where a twips position lands in widget (logical pixel) coordinates,
+    // and back.
     QPointF twipsToWidget(QPointF twips) const;
+    QPointF widgetToTwips(QPointF pos) const;
+
+    // The handles of the bands, band 0 first, at twips positions; selected
+    // names the highlighted band (-1 none). Only handles that moved repaint.
+    void setHandles(std::span<const QPointF> twips, int selected);
+    void setSelectedHandle(int band);
+    void clearHandles();
+    int handleCount() const { return static_cast<int>(handles_.size()); }
+    int selectedHandle() const { return selected_; }
+    // The centre of a band's handle in widget coordinates.
+    QPointF handleCentre(int band) const;
+    // The handle under a widget point, the one drawn on top first; -1 none.
+    int handleAt(QPointF pos) const;
+    // The disc's diameter in logical pixels.
+    static constexpr int kHandleSize = 17;
+
+signals:
+    // A handle was pressed (a click selects its band).
+    void handlePressed(int band);
+    // A pressed handle was dragged: where its centre is asked to go.
+    void handleDragged(int band, QPointF twips);
+    // The press ended (released, or the graph was hidden meanwhile).
+    void handleReleased(int band);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void repaintPart(const QRect& r);
+    QPointF faceTopLeft(QPointF twips) const;
+    QRect handleRect(QPointF twips) const;
+    const QPixmap& handleFace(int band, bool selected);
+    void paintHandles(QPainter& p, const QRect& area);
+    void endHandleDrag();
+
     void rebuildAll();
     void rebuildGrid();
     void rebuildCurvePath();
@@ -63,6 +106,17 @@ private:
     qreal cachedRatio_ = 0.0;
     QSize cachedSize_;
     int lineWidth_ = 1; // device pixels
+
+    std::vector<QPointF> handles_; // twips
+    int selected_ = -1;
+    // rendered discs by band, plain and highlighted, at cachedRatio_
+    std::vector<QPixmap> faces_;
+    std::vector<QPixmap> selectedFaces_;
+    QRect pendingPart_; // asked to be painted since the last paint
+    int pressed_ = -1;
+    bool dragging_ = false;
+    QPointF pressPos_;
+    QPointF grabOffset_; // from the pointer to the handle's centre
 };
 
 } // namespace qr

@@ -281,5 +281,45 @@ TEST_F(EqGraphTest, ABandsChangeRepaintsOnlyRoundItAndLeavesTheWholePicture) {
     EXPECT_TRUE(painted.regions.empty());
 }
 
+TEST_F(EqGraphTest, MovedHandlesRepaintInOnePartAndLeaveTheWholePicture) {
+    graph.show();
+    EqCurve curve(kOutEqBands);
+    curve.recompute(flatBands(kOutEqBands));
+    graph.setCurve(curve);
+    std::vector<QPointF> at;
+    for (int b = 0; b < kOutEqBands; ++b)
+        at.push_back({curves::twipsXForFreq(scales::freqHz(kOutEqFreqDefaults[static_cast<std::size_t>(b)])),
+                      curves::twipsYForDb(0)});
+    graph.setHandles(at, 0);
+    QApplication::processEvents();
+    const QImage before = render();
+    // every disc is drawn over the curve, the selected one in its own colour
+    const QPoint first = graph.handleCentre(0).toPoint();
+    const QPoint second = graph.handleCentre(1).toPoint();
+    EXPECT_NE(before.pixelColor(first), kYellow);
+    EXPECT_NE(before.pixelColor(first + QPoint(0, 5)), before.pixelColor(second + QPoint(0, 5)));
+    PaintRegions painted(&graph);
+
+    // band 3 up by 6 dB and band 9 selected: one rectangle round both
+    at[3].setY(curves::twipsYForDb(6));
+    graph.setHandles(at, 9);
+    QApplication::processEvents();
+    ASSERT_EQ(painted.regions.size(), 1u);
+    EXPECT_EQ(painted.regions[0].rectCount(), 1);
+    EXPECT_TRUE(painted.regions[0].contains(graph.handleCentre(3).toPoint()));
+    EXPECT_TRUE(painted.regions[0].contains(graph.handleCentre(9).toPoint()));
+    EXPECT_EQ(graph.handleAt(graph.handleCentre(3)), 3);
+    EXPECT_EQ(graph.handleAt({1, 1}), -1);
+    const QImage shown = graph.screen()->grabWindow(graph.winId(), 0, 0, graph.width(), graph.height()).toImage();
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), render().convertToFormat(QImage::Format_RGB32));
+
+    // a disc covers the curve where it sits; without handles the curve is whole again
+    const int x5 = graph.handleCentre(5).toPoint().x();
+    EXPECT_FALSE(anyYellowInColumn(render(), x5));
+    graph.clearHandles();
+    QApplication::processEvents();
+    EXPECT_TRUE(anyYellowInColumn(render(), x5));
+}
+
 } // namespace
 } // namespace qr

@@ -1,0 +1,120 @@
+#include "link/LinkSession.h"
+#include "link/MemoryNames.h"
+#include "tests/support/Bytes.h"
+#include "tests/support/WindowRig.h"
+#include "ui/app/FrmMain.h"
+#include "ui/panels/OverviewPanel.h"
+#include "ui/widgets/PictureButton.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace qr {
+namespace {
+
+using test::bytes;
+
+// The window linked over a fake serial port, with the memories' names kept
+// in a file of the test's own.
+class NamedMemories : public ::testing::Test, protected test::WindowRig {
+protected:
+    NamedMemories() { restart(); }
+
+    // As a new start of the panel: the names read again from the file.
+    void restart() {
+        w.reset();
+        names.emplace(dir.filePath(QStringLiteral("memory-names.json")));
+        FrmMain::Options options;
+        options.ports = QStringList{QStringLiteral("ttyUSB0")};
+        options.memoryNames = &*names;
+        open(options);
+        serial.receive(test::kLinkAnswerBytes);
+        serial.written.clear();
+        notifier.shown.clear();
+        notifier.asked.clear();
+    }
+    OverviewPanel& overview() { return *w->PicConfigure(); }
+    void store(int k) {
+        overview().ToggleStore();
+        overview().ImgNumber_Click(k);
+    }
+    void acknowledge() { serial.receive(bytes({0xEE, 0x03, 0x5B, 0x00, 0x5B})); }
+
+    QTemporaryDir dir;
+    std::optional<MemoryNames> names;
+};
+
+TEST_F(NamedMemories, StoreAsksForTheNameWhichTheFrameAndModeLabelThenShowAfterARestart) {
+    notifier.textAnswers = {QStringList{QStringLiteral("Main show"), QStringLiteral("FOH, band A")}};
+    store(1);
+    ASSERT_EQ(notifier.asked.size(), 1);
+    EXPECT_EQ(notifier.asked[0].offered, (QStringList{QString(), QString()}));
+    ASSERT_EQ(serial.written.size(), 1); // the store went out
+    // kept once the unit has taken the store
+    EXPECT_EQ(names->memory({QString(), QStringLiteral("ttyUSB0")}, 1).name, QString());
+    acknowledge();
+    EXPECT_EQ(names->memory({QString(), QStringLiteral("ttyUSB0")}, 1),
+              (MemoryNames::Memory{QStringLiteral("Main show"), QStringLiteral("FOH, band A")}));
+    EXPECT_EQ(overview().LblMemoryName(1)->text(), QStringLiteral("Main show"));
+    EXPECT_TRUE(w->Label1()->toolTip().contains(QStringLiteral("Main show"))) << w->Label1()->toolTip().toStdString();
+    EXPECT_TRUE(w->Label1()->toolTip().contains(QStringLiteral("FOH, band A")));
+
+    restart();
+    overview().ToggleRecall();
+    EXPECT_EQ(overview().LblMemoryName(1)->text(), QStringLiteral("Main show"));
+    EXPECT_TRUE(overview().ImgNumber(1)->toolTip().contains(QStringLiteral("Main show")));
+    EXPECT_EQ(overview().LblMemoryName(0)->text(), QString());
+    overview().ToggleRecall();
+    // the next store of that memory offers the old name
+    store(1);
+    ASSERT_EQ(notifier.asked.size(), 1);
+    EXPECT_EQ(notifier.asked[0].offered, (QStringList{QStringLiteral("Main show"), QStringLiteral("FOH, band A")}));
+}
+
+TEST_F(NamedMemories, CancelAtTheNameStoresNothing) {
+    notifier.textAnswers = {std::nullopt};
+    store(3);
+    EXPECT_EQ(notifier.asked.size(), 1);
+    EXPECT_TRUE(serial.written.isEmpty());
+    EXPECT_TRUE(overview().FrmMode()->isHidden());
+    EXPECT_TRUE(w->isEnabled());
+}
+
+TEST_F(NamedMemories, StoreTheUnitDoesNotTakeKeepsTheOldName) {
+    ASSERT_TRUE(names->setMemory({QString(), QStringLiteral("ttyUSB0")}, 4, {QStringLiteral("Old"), {}}));
+    notifier.textAnswers = {QStringList{QStringLiteral("New"), QString()}};
+    store(4);
+    overview().CancelWait_Click();
+    EXPECT_EQ(names->memory({QString(), QStringLiteral("ttyUSB0")}, 4).name, QStringLiteral("Old"));
+    // a later acknowledgement of nothing pending names nothing
+    acknowledge();
+    EXPECT_EQ(names->memory({QString(), QStringLiteral("ttyUSB0")}, 4).name, QStringLiteral("Old"));
+}
+
+TEST_F(NamedMemories, WithoutAUnitNothingIsAskedOrNamed) {
+    w->Combo1()->setEditText(QStringLiteral("NONE"));
+    w->Combo1_Click();
+    store(0);
+    EXPECT_TRUE(notifier.asked.isEmpty());
+    EXPECT_EQ(overview().LblMemoryName(0)->text(), QString());
+}
+
+TEST_F(NamedMemories, UnreadableNamesFileIsSaidOnTheStatusLine) {
+    {
+        QFile f(dir.filePath(QStringLiteral("memory-names.json")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{ broken");
+    }
+    restart();
+    EXPECT_TRUE(w->LblStatus()->text().contains(QStringLiteral("memory-names.json"))) << w->LblStatus()->text().toStdString();
+    overview().ToggleStore();
+    EXPECT_EQ(overview().LblMemoryName(0)->text(), QString());
+}
+
+} // namespace
+} // namespace qr
