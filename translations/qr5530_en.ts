@@ -1108,6 +1108,52 @@ The unit answers from its new address; only a computer in the same network can l
         <source>The panel will show the unit&apos;s own texts (Chinese) from its next start.</source>
         <translation>The panel will show the unit&apos;s own texts (Chinese) from its next start.</translation>
     </message>
+    <message>
+        <source>Send offline settings to the unit…</source>
+        <translation>Send offline settings to the unit…</translation>
+    </message>
+    <message>
+        <source>Sending the offline settings</source>
+        <translation>Sending the offline settings</translation>
+    </message>
+    <message>
+        <source>%v of %m sent</source>
+        <translation>%v of %m sent</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Stop sending; what was sent stays, and one Undo takes it back</source>
+        <translation>Stop sending; what was sent stays, and one Undo takes it back</translation>
+    </message>
+    <message>
+        <source>Sending stopped after %1 of %2 values; one Undo takes them back.</source>
+        <translation>Sending stopped after %1 of %2 values; one Undo takes them back.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n value(s) of the offline settings differ from the unit&apos;s: menu, &quot;Send offline settings to the unit…&quot;</source>
+        <translation>
+            <numerusform>%n value of the offline settings differs from the unit&apos;s: menu, &quot;Send offline settings to the unit…&quot;</numerusform>
+            <numerusform>%n values of the offline settings differ from the unit&apos;s: menu, &quot;Send offline settings to the unit…&quot;</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The unit runs the offline settings.</source>
+        <translation>The unit runs the offline settings.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Send %n value(s) of the offline settings to the unit? It takes about %1 s (one value every %2 ms).</source>
+        <translation>
+            <numerusform>Send %n value of the offline settings to the unit? It takes about %1 s (one value every %2 ms).</numerusform>
+            <numerusform>Send %n values of the offline settings to the unit? It takes about %1 s (one value every %2 ms).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Not sent, as no command sets them: %1.</source>
+        <translation>Not sent, as no command sets them: %1.</translation>
+    </message>
 </context>
 <context>
     <name>qr::InputStripPanel</name>
@@ -1148,6 +1194,29 @@ The unit answers from its new address; only a computer in the same network can l
     <message>
         <source>OFF</source>
         <translation>OFF</translation>
+    </message>
+</context>
+<context>
+    <name>qr::OfflineSettings</name>
+    <message>
+        <source>image byte %1</source>
+        <translation>image byte %1</translation>
+    </message>
+    <message>
+        <source>gate depth of input %1</source>
+        <translation>gate depth of input %1</translation>
+    </message>
+    <message>
+        <source>third level byte of input %1</source>
+        <translation>third level byte of input %1</translation>
+    </message>
+    <message>
+        <source>reserved byte %1</source>
+        <translation>reserved byte %1</translation>
+    </message>
+    <message>
+        <source>Send offline settings</source>
+        <translation>Send offline settings</translation>
     </message>
 </context>
 <context>
