@@ -304,6 +304,69 @@
     </message>
 </context>
 <context>
+    <name>Pictures</name>
+    <message>
+        <source>Master In</source>
+        <translation>Master In</translation>
+    </message>
+    <message>
+        <source>Mix</source>
+        <translation>Mix</translation>
+    </message>
+    <message>
+        <source>Master Out</source>
+        <translation>Master Out</translation>
+    </message>
+    <message>
+        <source>Utilities</source>
+        <translation>Utilities</translation>
+    </message>
+    <message>
+        <source>MUTE</source>
+        <translation>MUTE</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>Overview</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>Store</source>
+        <translation>Store</translation>
+    </message>
+    <message>
+        <source>Recall</source>
+        <translation>Recall</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Filter In</source>
+        <translation>Filter In</translation>
+    </message>
+    <message>
+        <source>Filter Out</source>
+        <translation>Filter Out</translation>
+    </message>
+    <message>
+        <source>EQUALIZER IN</source>
+        <translation>EQUALIZER IN</translation>
+    </message>
+    <message>
+        <source>BYPASS</source>
+        <translation>BYPASS</translation>
+    </message>
+</context>
+<context>
     <name>SerialAccess</name>
     <message>
         <source>No permission to open %1: join the dialout group (sudo adduser $USER dialout), then log in again.</source>
@@ -640,6 +703,18 @@ Nothing was loaded.</translation>
         <source>Band %1 on the graph</source>
         <translation>Band %1 on the graph</translation>
     </message>
+    <message>
+        <source>FREQ</source>
+        <translation>FREQ</translation>
+    </message>
+    <message>
+        <source>GAIN</source>
+        <translation>GAIN</translation>
+    </message>
+    <message>
+        <source>Q</source>
+        <translation>Q</translation>
+    </message>
 </context>
 <context>
     <name>qr::ChannelStripPanel</name>
@@ -653,6 +728,26 @@ Nothing was loaded.</translation>
     <message>
         <source>Bypass the %1 filter</source>
         <translation>Bypass the %1 filter</translation>
+    </message>
+    <message>
+        <source>HIGH-PASS</source>
+        <translation>HIGH-PASS</translation>
+    </message>
+    <message>
+        <source>LOW-PASS</source>
+        <translation>LOW-PASS</translation>
+    </message>
+    <message>
+        <source>%1 BYPASS</source>
+        <translation>%1 BYPASS</translation>
+    </message>
+    <message>
+        <source>FREQ</source>
+        <translation>FREQ</translation>
+    </message>
+    <message>
+        <source>GAIN</source>
+        <translation>GAIN</translation>
     </message>
 </context>
 <context>
@@ -737,6 +832,65 @@ The unit answers from its new address; only a computer in the same network can l
     <message>
         <source>Bypass the %1</source>
         <translation>Bypass the %1</translation>
+    </message>
+    <message>
+        <source>GATE</source>
+        <translation>GATE</translation>
+    </message>
+    <message>
+        <source>THRES</source>
+        <translation>THRES</translation>
+    </message>
+    <message>
+        <source>HoldTime</source>
+        <translation>HoldTime</translation>
+    </message>
+    <message>
+        <source>COMPRESSOR</source>
+        <translation>COMPRESSOR</translation>
+    </message>
+    <message>
+        <source>THRESH</source>
+        <translation>THRESH</translation>
+    </message>
+    <message>
+        <source>Holdtime</source>
+        <translation>Holdtime</translation>
+    </message>
+    <message>
+        <source>Depth</source>
+        <translation>Depth</translation>
+    </message>
+    <message>
+        <source>Attack</source>
+        <translation>Attack</translation>
+    </message>
+    <message>
+        <source>Release</source>
+        <translation>Release</translation>
+    </message>
+    <message>
+        <source>%1 BYPASS</source>
+        <translation>%1 BYPASS</translation>
+    </message>
+    <message>
+        <source>S_Knee</source>
+        <translation>S_Knee</translation>
+    </message>
+    <message>
+        <source>ATTACK</source>
+        <translation>ATTACK</translation>
+    </message>
+    <message>
+        <source>RELEASE</source>
+        <translation>RELEASE</translation>
+    </message>
+</context>
+<context>
+    <name>qr::EqGraph</name>
+    <message>
+        <source>(Hz)</source>
+        <translation>(Hz)</translation>
     </message>
 </context>
 <context>
@@ -842,6 +996,22 @@ The unit answers from its new address; only a computer in the same network can l
     <message>
         <source>Mute %1 (lit: muted)</source>
         <translation>Mute %1 (lit: muted)</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>OFF</translation>
+    </message>
+    <message>
+        <source>IN %1</source>
+        <translation>IN %1</translation>
+    </message>
+    <message>
+        <source>OUT%1</source>
+        <translation>OUT%1</translation>
+    </message>
+    <message>
+        <source>MASTER</source>
+        <translation>MASTER</translation>
     </message>
 </context>
 <context>
@@ -998,6 +1168,32 @@ The unit answers from its new address; only a computer in the same network can l
     <message>
         <source>Equaliser of this input in (lit) or bypassed (dark)</source>
         <translation>Equaliser of this input in (lit) or bypassed (dark)</translation>
+    </message>
+</context>
+<context>
+    <name>qr::LimiterEditor</name>
+    <message>
+        <source>LIMITER</source>
+        <translation>LIMITER</translation>
+    </message>
+</context>
+<context>
+    <name>qr::MatrixPanel</name>
+    <message>
+        <source>IN %1</source>
+        <translation>IN %1</translation>
+    </message>
+    <message>
+        <source>OUT%1</source>
+        <translation>OUT%1</translation>
+    </message>
+    <message>
+        <source>IN %1 &gt; OUT %2</source>
+        <translation>IN %1 &gt; OUT %2</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>OFF</translation>
     </message>
 </context>
 <context>
@@ -1179,6 +1375,42 @@ The unit answers from its new address; only a computer in the same network can l
         <source>Levels</source>
         <translation>Levels</translation>
     </message>
+    <message>
+        <source>IN</source>
+        <translation>IN</translation>
+    </message>
+    <message>
+        <source>hpf/lpf</source>
+        <translation>hpf/lpf</translation>
+    </message>
+    <message>
+        <source>PEQ</source>
+        <translation>PEQ</translation>
+    </message>
+    <message>
+        <source>Comp</source>
+        <translation>Comp</translation>
+    </message>
+    <message>
+        <source>Gate</source>
+        <translation>Gate</translation>
+    </message>
+    <message>
+        <source>Limit</source>
+        <translation>Limit</translation>
+    </message>
+    <message>
+        <source>OUT</source>
+        <translation>OUT</translation>
+    </message>
+    <message>
+        <source>IN %1</source>
+        <translation>IN %1</translation>
+    </message>
+    <message>
+        <source>OUT%1</source>
+        <translation>OUT%1</translation>
+    </message>
 </context>
 <context>
     <name>qr::UndoActions</name>
@@ -1247,6 +1479,12 @@ The unit answers from its new address; only a computer in the same network can l
     <message>
         <source>no same ip band!pls change ip first!</source>
         <translation>no same ip band!pls change ip first!</translation>
+    </message>
+    <message>
+        <source>%1
+IP:%2  -MAC:  %3</source>
+        <translation>%1
+IP:%2  -MAC:  %3</translation>
     </message>
 </context>
 <context>
