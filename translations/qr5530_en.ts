@@ -2,6 +2,141 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>ControlTexts</name>
+    <message>
+        <source>Bypass of the high-pass filter</source>
+        <translation>Bypass of the high-pass filter</translation>
+    </message>
+    <message>
+        <source>Bypass of the low-pass filter</source>
+        <translation>Bypass of the low-pass filter</translation>
+    </message>
+    <message>
+        <source>Frequency of the high-pass filter</source>
+        <translation>Frequency of the high-pass filter</translation>
+    </message>
+    <message>
+        <source>Gain of the high-pass filter</source>
+        <translation>Gain of the high-pass filter</translation>
+    </message>
+    <message>
+        <source>Frequency of the low-pass filter</source>
+        <translation>Frequency of the low-pass filter</translation>
+    </message>
+    <message>
+        <source>Gain of the low-pass filter</source>
+        <translation>Gain of the low-pass filter</translation>
+    </message>
+    <message>
+        <source>Frequency of band %1</source>
+        <translation>Frequency of band %1</translation>
+    </message>
+    <message>
+        <source>Gain of band %1</source>
+        <translation>Gain of band %1</translation>
+    </message>
+    <message>
+        <source>Q (narrowness) of band %1</source>
+        <translation>Q (narrowness) of band %1</translation>
+    </message>
+    <message>
+        <source>Bypass of the compressor</source>
+        <translation>Bypass of the compressor</translation>
+    </message>
+    <message>
+        <source>Threshold of the compressor</source>
+        <translation>Threshold of the compressor</translation>
+    </message>
+    <message>
+        <source>Hold time of the compressor</source>
+        <translation>Hold time of the compressor</translation>
+    </message>
+    <message>
+        <source>Depth of the compressor</source>
+        <translation>Depth of the compressor</translation>
+    </message>
+    <message>
+        <source>Attack time of the compressor</source>
+        <translation>Attack time of the compressor</translation>
+    </message>
+    <message>
+        <source>Release time of the compressor</source>
+        <translation>Release time of the compressor</translation>
+    </message>
+    <message>
+        <source>Input whose signal drives the compressor (side chain)</source>
+        <translation>Input whose signal drives the compressor (side chain)</translation>
+    </message>
+    <message>
+        <source>Bypass of the gate</source>
+        <translation>Bypass of the gate</translation>
+    </message>
+    <message>
+        <source>Threshold of the gate</source>
+        <translation>Threshold of the gate</translation>
+    </message>
+    <message>
+        <source>Hold time of the gate</source>
+        <translation>Hold time of the gate</translation>
+    </message>
+    <message>
+        <source>Level of input %1</source>
+        <translation>Level of input %1</translation>
+    </message>
+    <message>
+        <source>Mute of input %1</source>
+        <translation>Mute of input %1</translation>
+    </message>
+    <message>
+        <source>Level of input %1 in output %2</source>
+        <translation>Level of input %1 in output %2</translation>
+    </message>
+    <message>
+        <source>Bypass of the limiter</source>
+        <translation>Bypass of the limiter</translation>
+    </message>
+    <message>
+        <source>Threshold of the limiter</source>
+        <translation>Threshold of the limiter</translation>
+    </message>
+    <message>
+        <source>Soft knee of the limiter</source>
+        <translation>Soft knee of the limiter</translation>
+    </message>
+    <message>
+        <source>Attack time of the limiter</source>
+        <translation>Attack time of the limiter</translation>
+    </message>
+    <message>
+        <source>Release time of the limiter</source>
+        <translation>Release time of the limiter</translation>
+    </message>
+    <message>
+        <source>Level of output %1</source>
+        <translation>Level of output %1</translation>
+    </message>
+    <message>
+        <source>Mute of output %1</source>
+        <translation>Mute of output %1</translation>
+    </message>
+    <message>
+        <source>Master level</source>
+        <translation>Master level</translation>
+    </message>
+    <message>
+        <source>Master mute</source>
+        <translation>Master mute</translation>
+    </message>
+    <message>
+        <source>%1.</source>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>%1, %2. %3</source>
+        <translation>%1, %2. %3</translation>
+    </message>
+</context>
+<context>
     <name>Discovery</name>
     <message>
         <source>Cannot use UDP port %1: %2</source>
@@ -169,6 +304,69 @@
     </message>
 </context>
 <context>
+    <name>Pictures</name>
+    <message>
+        <source>Master In</source>
+        <translation>Master In</translation>
+    </message>
+    <message>
+        <source>Mix</source>
+        <translation>Mix</translation>
+    </message>
+    <message>
+        <source>Master Out</source>
+        <translation>Master Out</translation>
+    </message>
+    <message>
+        <source>Utilities</source>
+        <translation>Utilities</translation>
+    </message>
+    <message>
+        <source>MUTE</source>
+        <translation>MUTE</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>Overview</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>Store</source>
+        <translation>Store</translation>
+    </message>
+    <message>
+        <source>Recall</source>
+        <translation>Recall</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Filter In</source>
+        <translation>Filter In</translation>
+    </message>
+    <message>
+        <source>Filter Out</source>
+        <translation>Filter Out</translation>
+    </message>
+    <message>
+        <source>EQUALIZER IN</source>
+        <translation>EQUALIZER IN</translation>
+    </message>
+    <message>
+        <source>BYPASS</source>
+        <translation>BYPASS</translation>
+    </message>
+</context>
+<context>
     <name>SerialAccess</name>
     <message>
         <source>No permission to open %1: join the dialout group (sudo adduser $USER dialout), then log in again.</source>
@@ -281,6 +479,73 @@ Nothing was loaded.</translation>
     <message>
         <source>%1 of its gate values were missing or held no number and were set to 0:</source>
         <translation>%1 of its gate values were missing or held no number and were set to 0:</translation>
+    </message>
+</context>
+<context>
+    <name>ValueTexts</name>
+    <message>
+        <source>%1 Hz</source>
+        <translation>%1 Hz</translation>
+    </message>
+    <message>
+        <source>%1 kHz</source>
+        <translation>%1 kHz</translation>
+    </message>
+    <message>
+        <source>%1 dB</source>
+        <translation>%1 dB</translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>input %1</source>
+        <translation>input %1</translation>
+    </message>
+    <message>
+        <source>%1 – %2</source>
+        <translation>%1 – %2</translation>
+    </message>
+    <message>
+        <source>Type a frequency in Hz or kHz, such as 125, 125 Hz or 1.2k.</source>
+        <translation>Type a frequency in Hz or kHz, such as 125, 125 Hz or 1.2k.</translation>
+    </message>
+    <message>
+        <source>Type a level in dB, such as -6 or -6 dB, or %1.</source>
+        <translation>Type a level in dB, such as -6 or -6 dB, or %1.</translation>
+    </message>
+    <message>
+        <source>Type a value in dB, such as -3.5 or -3.5 dB.</source>
+        <translation>Type a value in dB, such as -3.5 or -3.5 dB.</translation>
+    </message>
+    <message>
+        <source>Type a time in ms or s, such as 20 ms or 1.5 s.</source>
+        <translation>Type a time in ms or s, such as 20 ms or 1.5 s.</translation>
+    </message>
+    <message>
+        <source>Type a number, such as 1.4.</source>
+        <translation>Type a number, such as 1.4.</translation>
+    </message>
+    <message>
+        <source>Type an input number.</source>
+        <translation>Type an input number.</translation>
+    </message>
+    <message>
+        <source>This control takes no typed value.</source>
+        <translation>This control takes no typed value.</translation>
+    </message>
+    <message>
+        <source>%1 Range: %2.</source>
+        <translation>%1 Range: %2.</translation>
+    </message>
+    <message>
+        <source>Double-click or press Enter to type a value.</source>
+        <translation>Double-click or press Enter to type a value.</translation>
     </message>
 </context>
 <context>
@@ -438,6 +703,18 @@ Nothing was loaded.</translation>
         <source>Band %1 on the graph</source>
         <translation>Band %1 on the graph</translation>
     </message>
+    <message>
+        <source>FREQ</source>
+        <translation>FREQ</translation>
+    </message>
+    <message>
+        <source>GAIN</source>
+        <translation>GAIN</translation>
+    </message>
+    <message>
+        <source>Q</source>
+        <translation>Q</translation>
+    </message>
 </context>
 <context>
     <name>qr::ChannelStripPanel</name>
@@ -451,6 +728,26 @@ Nothing was loaded.</translation>
     <message>
         <source>Bypass the %1 filter</source>
         <translation>Bypass the %1 filter</translation>
+    </message>
+    <message>
+        <source>HIGH-PASS</source>
+        <translation>HIGH-PASS</translation>
+    </message>
+    <message>
+        <source>LOW-PASS</source>
+        <translation>LOW-PASS</translation>
+    </message>
+    <message>
+        <source>%1 BYPASS</source>
+        <translation>%1 BYPASS</translation>
+    </message>
+    <message>
+        <source>FREQ</source>
+        <translation>FREQ</translation>
+    </message>
+    <message>
+        <source>GAIN</source>
+        <translation>GAIN</translation>
     </message>
 </context>
 <context>
@@ -535,6 +832,65 @@ The unit answers from its new address; only a computer in the same network can l
     <message>
         <source>Bypass the %1</source>
         <translation>Bypass the %1</translation>
+    </message>
+    <message>
+        <source>GATE</source>
+        <translation>GATE</translation>
+    </message>
+    <message>
+        <source>THRES</source>
+        <translation>THRES</translation>
+    </message>
+    <message>
+        <source>HoldTime</source>
+        <translation>HoldTime</translation>
+    </message>
+    <message>
+        <source>COMPRESSOR</source>
+        <translation>COMPRESSOR</translation>
+    </message>
+    <message>
+        <source>THRESH</source>
+        <translation>THRESH</translation>
+    </message>
+    <message>
+        <source>Holdtime</source>
+        <translation>Holdtime</translation>
+    </message>
+    <message>
+        <source>Depth</source>
+        <translation>Depth</translation>
+    </message>
+    <message>
+        <source>Attack</source>
+        <translation>Attack</translation>
+    </message>
+    <message>
+        <source>Release</source>
+        <translation>Release</translation>
+    </message>
+    <message>
+        <source>%1 BYPASS</source>
+        <translation>%1 BYPASS</translation>
+    </message>
+    <message>
+        <source>S_Knee</source>
+        <translation>S_Knee</translation>
+    </message>
+    <message>
+        <source>ATTACK</source>
+        <translation>ATTACK</translation>
+    </message>
+    <message>
+        <source>RELEASE</source>
+        <translation>RELEASE</translation>
+    </message>
+</context>
+<context>
+    <name>qr::EqGraph</name>
+    <message>
+        <source>(Hz)</source>
+        <translation>(Hz)</translation>
     </message>
 </context>
 <context>
@@ -641,6 +997,22 @@ The unit answers from its new address; only a computer in the same network can l
         <source>Mute %1 (lit: muted)</source>
         <translation>Mute %1 (lit: muted)</translation>
     </message>
+    <message>
+        <source>OFF</source>
+        <translation>OFF</translation>
+    </message>
+    <message>
+        <source>IN %1</source>
+        <translation>IN %1</translation>
+    </message>
+    <message>
+        <source>OUT%1</source>
+        <translation>OUT%1</translation>
+    </message>
+    <message>
+        <source>MASTER</source>
+        <translation>MASTER</translation>
+    </message>
 </context>
 <context>
     <name>qr::FrmMain</name>
@@ -736,6 +1108,52 @@ The unit answers from its new address; only a computer in the same network can l
         <source>The panel will show the unit&apos;s own texts (Chinese) from its next start.</source>
         <translation>The panel will show the unit&apos;s own texts (Chinese) from its next start.</translation>
     </message>
+    <message>
+        <source>Send offline settings to the unit…</source>
+        <translation>Send offline settings to the unit…</translation>
+    </message>
+    <message>
+        <source>Sending the offline settings</source>
+        <translation>Sending the offline settings</translation>
+    </message>
+    <message>
+        <source>%v of %m sent</source>
+        <translation>%v of %m sent</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Stop sending; what was sent stays, and one Undo takes it back</source>
+        <translation>Stop sending; what was sent stays, and one Undo takes it back</translation>
+    </message>
+    <message>
+        <source>Sending stopped after %1 of %2 values; one Undo takes them back.</source>
+        <translation>Sending stopped after %1 of %2 values; one Undo takes them back.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n value(s) of the offline settings differ from the unit&apos;s: menu, &quot;Send offline settings to the unit…&quot;</source>
+        <translation>
+            <numerusform>%n value of the offline settings differs from the unit&apos;s: menu, &quot;Send offline settings to the unit…&quot;</numerusform>
+            <numerusform>%n values of the offline settings differ from the unit&apos;s: menu, &quot;Send offline settings to the unit…&quot;</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The unit runs the offline settings.</source>
+        <translation>The unit runs the offline settings.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Send %n value(s) of the offline settings to the unit? It takes about %1 s (one value every %2 ms).</source>
+        <translation>
+            <numerusform>Send %n value of the offline settings to the unit? It takes about %1 s (one value every %2 ms).</numerusform>
+            <numerusform>Send %n values of the offline settings to the unit? It takes about %1 s (one value every %2 ms).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Not sent, as no command sets them: %1.</source>
+        <translation>Not sent, as no command sets them: %1.</translation>
+    </message>
 </context>
 <context>
     <name>qr::InputStripPanel</name>
@@ -750,6 +1168,55 @@ The unit answers from its new address; only a computer in the same network can l
     <message>
         <source>Equaliser of this input in (lit) or bypassed (dark)</source>
         <translation>Equaliser of this input in (lit) or bypassed (dark)</translation>
+    </message>
+</context>
+<context>
+    <name>qr::LimiterEditor</name>
+    <message>
+        <source>LIMITER</source>
+        <translation>LIMITER</translation>
+    </message>
+</context>
+<context>
+    <name>qr::MatrixPanel</name>
+    <message>
+        <source>IN %1</source>
+        <translation>IN %1</translation>
+    </message>
+    <message>
+        <source>OUT%1</source>
+        <translation>OUT%1</translation>
+    </message>
+    <message>
+        <source>IN %1 &gt; OUT %2</source>
+        <translation>IN %1 &gt; OUT %2</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>OFF</translation>
+    </message>
+</context>
+<context>
+    <name>qr::OfflineSettings</name>
+    <message>
+        <source>image byte %1</source>
+        <translation>image byte %1</translation>
+    </message>
+    <message>
+        <source>gate depth of input %1</source>
+        <translation>gate depth of input %1</translation>
+    </message>
+    <message>
+        <source>third level byte of input %1</source>
+        <translation>third level byte of input %1</translation>
+    </message>
+    <message>
+        <source>reserved byte %1</source>
+        <translation>reserved byte %1</translation>
+    </message>
+    <message>
+        <source>Send offline settings</source>
+        <translation>Send offline settings</translation>
     </message>
 </context>
 <context>
@@ -908,6 +1375,42 @@ The unit answers from its new address; only a computer in the same network can l
         <source>Levels</source>
         <translation>Levels</translation>
     </message>
+    <message>
+        <source>IN</source>
+        <translation>IN</translation>
+    </message>
+    <message>
+        <source>hpf/lpf</source>
+        <translation>hpf/lpf</translation>
+    </message>
+    <message>
+        <source>PEQ</source>
+        <translation>PEQ</translation>
+    </message>
+    <message>
+        <source>Comp</source>
+        <translation>Comp</translation>
+    </message>
+    <message>
+        <source>Gate</source>
+        <translation>Gate</translation>
+    </message>
+    <message>
+        <source>Limit</source>
+        <translation>Limit</translation>
+    </message>
+    <message>
+        <source>OUT</source>
+        <translation>OUT</translation>
+    </message>
+    <message>
+        <source>IN %1</source>
+        <translation>IN %1</translation>
+    </message>
+    <message>
+        <source>OUT%1</source>
+        <translation>OUT%1</translation>
+    </message>
 </context>
 <context>
     <name>qr::UndoActions</name>
@@ -977,207 +1480,11 @@ The unit answers from its new address; only a computer in the same network can l
         <source>no same ip band!pls change ip first!</source>
         <translation>no same ip band!pls change ip first!</translation>
     </message>
-</context>
-<context>
-    <name>ControlTexts</name>
     <message>
-        <source>Bypass of the high-pass filter</source>
-        <translation>Bypass of the high-pass filter</translation>
-    </message>
-    <message>
-        <source>Bypass of the low-pass filter</source>
-        <translation>Bypass of the low-pass filter</translation>
-    </message>
-    <message>
-        <source>Frequency of the high-pass filter</source>
-        <translation>Frequency of the high-pass filter</translation>
-    </message>
-    <message>
-        <source>Gain of the high-pass filter</source>
-        <translation>Gain of the high-pass filter</translation>
-    </message>
-    <message>
-        <source>Frequency of the low-pass filter</source>
-        <translation>Frequency of the low-pass filter</translation>
-    </message>
-    <message>
-        <source>Gain of the low-pass filter</source>
-        <translation>Gain of the low-pass filter</translation>
-    </message>
-    <message>
-        <source>Frequency of band %1</source>
-        <translation>Frequency of band %1</translation>
-    </message>
-    <message>
-        <source>Gain of band %1</source>
-        <translation>Gain of band %1</translation>
-    </message>
-    <message>
-        <source>Q (narrowness) of band %1</source>
-        <translation>Q (narrowness) of band %1</translation>
-    </message>
-    <message>
-        <source>Bypass of the compressor</source>
-        <translation>Bypass of the compressor</translation>
-    </message>
-    <message>
-        <source>Threshold of the compressor</source>
-        <translation>Threshold of the compressor</translation>
-    </message>
-    <message>
-        <source>Hold time of the compressor</source>
-        <translation>Hold time of the compressor</translation>
-    </message>
-    <message>
-        <source>Depth of the compressor</source>
-        <translation>Depth of the compressor</translation>
-    </message>
-    <message>
-        <source>Attack time of the compressor</source>
-        <translation>Attack time of the compressor</translation>
-    </message>
-    <message>
-        <source>Release time of the compressor</source>
-        <translation>Release time of the compressor</translation>
-    </message>
-    <message>
-        <source>Input whose signal drives the compressor (side chain)</source>
-        <translation>Input whose signal drives the compressor (side chain)</translation>
-    </message>
-    <message>
-        <source>Bypass of the gate</source>
-        <translation>Bypass of the gate</translation>
-    </message>
-    <message>
-        <source>Threshold of the gate</source>
-        <translation>Threshold of the gate</translation>
-    </message>
-    <message>
-        <source>Hold time of the gate</source>
-        <translation>Hold time of the gate</translation>
-    </message>
-    <message>
-        <source>Level of input %1</source>
-        <translation>Level of input %1</translation>
-    </message>
-    <message>
-        <source>Mute of input %1</source>
-        <translation>Mute of input %1</translation>
-    </message>
-    <message>
-        <source>Level of input %1 in output %2</source>
-        <translation>Level of input %1 in output %2</translation>
-    </message>
-    <message>
-        <source>Bypass of the limiter</source>
-        <translation>Bypass of the limiter</translation>
-    </message>
-    <message>
-        <source>Threshold of the limiter</source>
-        <translation>Threshold of the limiter</translation>
-    </message>
-    <message>
-        <source>Soft knee of the limiter</source>
-        <translation>Soft knee of the limiter</translation>
-    </message>
-    <message>
-        <source>Attack time of the limiter</source>
-        <translation>Attack time of the limiter</translation>
-    </message>
-    <message>
-        <source>Release time of the limiter</source>
-        <translation>Release time of the limiter</translation>
-    </message>
-    <message>
-        <source>Level of output %1</source>
-        <translation>Level of output %1</translation>
-    </message>
-    <message>
-        <source>Mute of output %1</source>
-        <translation>Mute of output %1</translation>
-    </message>
-    <message>
-        <source>Master level</source>
-        <translation>Master level</translation>
-    </message>
-    <message>
-        <source>Master mute</source>
-        <translation>Master mute</translation>
-    </message>
-    <message>
-        <source>%1.</source>
-        <translation>%1.</translation>
-    </message>
-    <message>
-        <source>%1, %2. %3</source>
-        <translation>%1, %2. %3</translation>
-    </message>
-</context>
-<context>
-    <name>ValueTexts</name>
-    <message>
-        <source>%1 Hz</source>
-        <translation>%1 Hz</translation>
-    </message>
-    <message>
-        <source>%1 kHz</source>
-        <translation>%1 kHz</translation>
-    </message>
-    <message>
-        <source>%1 dB</source>
-        <translation>%1 dB</translation>
-    </message>
-    <message>
-        <source>%1 ms</source>
-        <translation>%1 ms</translation>
-    </message>
-    <message>
-        <source>%1 s</source>
-        <translation>%1 s</translation>
-    </message>
-    <message>
-        <source>input %1</source>
-        <translation>input %1</translation>
-    </message>
-    <message>
-        <source>%1 – %2</source>
-        <translation>%1 – %2</translation>
-    </message>
-    <message>
-        <source>Type a frequency in Hz or kHz, such as 125, 125 Hz or 1.2k.</source>
-        <translation>Type a frequency in Hz or kHz, such as 125, 125 Hz or 1.2k.</translation>
-    </message>
-    <message>
-        <source>Type a level in dB, such as -6 or -6 dB, or %1.</source>
-        <translation>Type a level in dB, such as -6 or -6 dB, or %1.</translation>
-    </message>
-    <message>
-        <source>Type a value in dB, such as -3.5 or -3.5 dB.</source>
-        <translation>Type a value in dB, such as -3.5 or -3.5 dB.</translation>
-    </message>
-    <message>
-        <source>Type a time in ms or s, such as 20 ms or 1.5 s.</source>
-        <translation>Type a time in ms or s, such as 20 ms or 1.5 s.</translation>
-    </message>
-    <message>
-        <source>Type a number, such as 1.4.</source>
-        <translation>Type a number, such as 1.4.</translation>
-    </message>
-    <message>
-        <source>Type an input number.</source>
-        <translation>Type an input number.</translation>
-    </message>
-    <message>
-        <source>This control takes no typed value.</source>
-        <translation>This control takes no typed value.</translation>
-    </message>
-    <message>
-        <source>%1 Range: %2.</source>
-        <translation>%1 Range: %2.</translation>
-    </message>
-    <message>
-        <source>Double-click or press Enter to type a value.</source>
-        <translation>Double-click or press Enter to type a value.</translation>
+        <source>%1
+IP:%2  -MAC:  %3</source>
+        <translation>%1
+IP:%2  -MAC:  %3</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
 #include "ui/app/FrmMain.h"
+#include "ui/services/Language.h"
 #include "ui/services/Notifier.h"
 #include "ui/editors/DynamicsEditor.h"
 #include "ui/editors/EqImport.h"
@@ -119,11 +120,19 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Show the preview of importing this filter file onto output 1 instead."),
         QStringLiteral("filters"));
     cli.addOption(importEq);
+    const QCommandLineOption languageOption(QStringLiteral("language"),
+                                            QStringLiteral("Texts in LANGUAGE: en or zh (default)."),
+                                            QStringLiteral("LANGUAGE"), qr::language::kChinese);
+    cli.addOption(languageOption);
     const QCommandLineOption graphOnly(
         QStringLiteral("graph"),
         QStringLiteral("Save only the panel's equaliser graph with its band handles."));
     cli.addOption(graphOnly);
     cli.process(app);
+    if (!qr::language::isKnown(cli.value(languageOption)) || !qr::language::install(cli.value(languageOption))) {
+        QTextStream(stderr) << "qr5530-shot: --language takes en or zh, not " << cli.value(languageOption) << '\n';
+        return 2;
+    }
     const QString which = cli.value(panelOption);
     if (which != QStringLiteral("output") && which != QStringLiteral("input")) {
         QTextStream(stderr) << "qr5530-shot: --panel takes output or input, not " << which << '\n';

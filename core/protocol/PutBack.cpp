@@ -56,6 +56,15 @@ PutBackPlan planPutBack(DeviceImageSpan from, DeviceImageSpan to) {
     return plan;
 }
 
+std::vector<ElementValue> differingElements(DeviceImageSpan from, DeviceImageSpan to) {
+    std::vector<ElementValue> out;
+    forEachElement([&](const CommandInfo& c, int ch, int i, std::size_t offset) {
+        if (from[offset] != to[offset])
+            out.push_back({c.id, ch, i, to[offset]});
+    });
+    return out;
+}
+
 std::vector<std::string> commandedDifferences(DeviceImageSpan a, DeviceImageSpan b) {
     std::vector<std::string> out;
     forEachElement([&](const CommandInfo& c, int ch, int i, std::size_t offset) {

@@ -25,6 +25,18 @@ struct PutBackPlan {
 };
 PutBackPlan planPutBack(DeviceImageSpan from, DeviceImageSpan to);
 
+// One element a command sets, with the value wanted there.
+struct ElementValue {
+    Cmd cmd;
+    int channel;
+    int index;
+    std::uint8_t value;
+    bool operator==(const ElementValue&) const = default;
+};
+// The elements with a command that differ between from and to, with to's
+// values, in catalogue order (the packets of planPutBack, as elements).
+std::vector<ElementValue> differingElements(DeviceImageSpan from, DeviceImageSpan to);
+
 // Names of the elements with a command whose values differ.
 std::vector<std::string> commandedDifferences(DeviceImageSpan a, DeviceImageSpan b);
 

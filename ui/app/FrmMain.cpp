@@ -9,6 +9,7 @@
 #include "link/SerialAccess.h"
 #include "ui/services/FileChooser.h"
 #include "ui/app/LinkIndicator.h"
+#include "ui/app/OfflineSettings.h"
 #include "ui/services/Language.h"
 #include "ui/services/Notifier.h"
 #include "ui/services/Pictures.h"
@@ -41,7 +42,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
@@ -49,6 +53,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace qr {
 
@@ -204,6 +210,10 @@ void FrmMain::buildUi() {
     menuSaveTotal_->setObjectName(QStringLiteral("menuSaveTotal"));
     menuLoadTotal_ = frmmenu_->addAction(tr("Load Total"), this, &FrmMain::menuLoadTotal_Click);
     menuLoadTotal_->setObjectName(QStringLiteral("menuLoadTotal"));
+    menuSendOffline_ = frmmenu_->addAction(tr("Send offline settings to the unit…"), this,
+                                           &FrmMain::menuSendOffline_Click);
+    menuSendOffline_->setObjectName(QStringLiteral("menuSendOffline"));
+    menuSendOffline_->setEnabled(false);
     if (!options_.fileChooser)
         ownChooser_ = std::make_unique<DialogFileChooser>(this);
     totalPresets_ = std::make_unique<TotalPresetActions>(
@@ -218,6 +228,7 @@ void FrmMain::buildUi() {
     history_ = new EditHistory(this);
     new UndoActions(*history_, *this, frmmenu_);
     connect(history_, &EditHistory::aboutToReplay, this, &FrmMain::showPanelOf);
+    buildOfflinePush();
 
     timer5_ = new QTimer(this);
     timer5_->setObjectName(QStringLiteral("Timer5"));
@@ -435,10 +446,14 @@ void FrmMain::refreshLinkIndicator() {
 }
 
 void FrmMain::showLinkState(LinkState state) {
-    linkState_ = state;
+    const LinkState previous = std::exchange(linkState_, state);
     refreshLinkIndicator();
     switch (state) {
     case LinkState::Linked:
+        // The settings prepared without the unit are kept before the
+        // unit's replace them.
+        if (previous != LinkState::Linked)
+            offline_->keepIfChanged();
         places_.setLastTarget(session_.target());
         imgLink_->setPictureOf(ImgLinkS);
         setWindowTitle(linkedCaption());
@@ -450,9 +465,13 @@ void FrmMain::showLinkState(LinkState state) {
     case LinkState::Lost:
         imgLink_->setPictureOf(ImgLinkN);
         setWindowTitle(demoCaption());
+        // What the unit ran is the ground of the work done from now on.
+        offline_->cancel();
+        offline_->startOffline();
         break;
     default: break;
     }
+    menuSendOffline_->setEnabled(state == LinkState::Linked && offline_->count() > 0);
 }
 
 void FrmMain::applyReceivedImage() {
@@ -462,7 +481,85 @@ void FrmMain::applyReceivedImage() {
     ResetTabImages();
     imgOver_->setPictureOf(ImgOverS);
     picConfigure_->setVisible(true);
+    offline_->cancel();
     RefreshAllEditors(true);
+    // The panel shows what the unit runs: later offline work is measured
+    // from it.
+    offline_->startOffline();
+    showOfflineDifferences();
+}
+
+void FrmMain::buildOfflinePush() {
+    offline_ = new OfflineSettings(image_,
+                                   {&picPEQIn_->paramEdit(), &picPEQ_->paramEdit(), &picIN_->paramEdit(),
+                                    &picOut_->paramEdit(), &picMixer_->paramEdit()},
+                                   picConfigure_);
+    pushBar_ = new QWidget(this);
+    pushBar_->setObjectName(QStringLiteral("PushBar"));
+    auto* row = new QHBoxLayout(pushBar_);
+    row->setContentsMargins(0, 0, 0, 0);
+    pushProgress_ = new QProgressBar(pushBar_);
+    pushProgress_->setObjectName(QStringLiteral("PushProgress"));
+    pushProgress_->setAccessibleName(tr("Sending the offline settings"));
+    pushProgress_->setFormat(tr("%v of %m sent"));
+    row->addWidget(pushProgress_);
+    pushCancel_ = new QPushButton(tr("Cancel"), pushBar_);
+    pushCancel_->setObjectName(QStringLiteral("PushCancel"));
+    pushCancel_->setToolTip(tr("Stop sending; what was sent stays, and one Undo takes it back"));
+    connect(pushCancel_, &QPushButton::clicked, offline_, &OfflineSettings::cancel);
+    row->addWidget(pushCancel_);
+    statusBar()->addPermanentWidget(pushBar_);
+    pushBar_->hide();
+    connect(offline_, &OfflineSettings::progress, this, [this](int done, int total) {
+        pushProgress_->setMaximum(std::max(total, 1));
+        pushProgress_->setValue(done);
+    });
+    connect(offline_, &OfflineSettings::finished, this, [this](bool cancelled) {
+        pushBar_->hide();
+        if (cancelled)
+            showAttention(tr("Sending stopped after %1 of %2 values; one Undo takes them back.")
+                              .arg(offline_->done())
+                              .arg(offline_->total()));
+        else
+            showOfflineDifferences();
+    });
+}
+
+void FrmMain::showOfflineDifferences() {
+    const int n = offline_->count();
+    menuSendOffline_->setEnabled(linkState_ == LinkState::Linked && n > 0);
+    if (!offline_->hasOffline() || linkState_ != LinkState::Linked)
+        return;
+    if (n > 0)
+        showAttention(tr("%n value(s) of the offline settings differ from the unit's: menu, "
+                         "\"Send offline settings to the unit…\"",
+                         nullptr, n));
+    else
+        showAttention(tr("The unit runs the offline settings."));
+}
+
+void FrmMain::menuSendOffline_Click() {
+    if (offline_->running())
+        return;
+    const int n = offline_->count();
+    if (!session_.Online() || n == 0) {
+        showOfflineDifferences();
+        return;
+    }
+    QString text = tr("Send %n value(s) of the offline settings to the unit? It takes about %1 s "
+                      "(one value every %2 ms).",
+                      nullptr, n)
+                       .arg(QLocale().toString(OfflineSettings::durationMs(n) / 1000.0, 'f', 1))
+                       .arg(OfflineSettings::kIntervalMs);
+    const QStringList notSent = offline_->notSent();
+    if (!notSent.isEmpty())
+        text += QStringLiteral("\n\n") + tr("Not sent, as no command sets them: %1.").arg(notSent.join(QStringLiteral(", ")));
+    if (!notifier_.question(text, kTitle))
+        return;
+    pushProgress_->setMaximum(n);
+    pushProgress_->setValue(0);
+    pushBar_->show();
+    offline_->send();
 }
 
 void FrmMain::Combo1_Click() {

@@ -15,6 +15,8 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
+class QProgressBar;
+class QPushButton;
 class QScrollArea;
 class QSettings;
 class QAction;
@@ -30,6 +32,7 @@ class FileChooser;
 class Discovery;
 class LinkSession;
 class MemoryNames;
+class OfflineSettings;
 class UtilitiesPanel;
 class InputStripPanel;
 class MatrixPanel;
@@ -130,6 +133,15 @@ public:
     QMenu* frmmenu() const { return frmmenu_; }
     QAction* menuSaveTotal() const { return menuSaveTotal_; }
     QAction* menuLoadTotal() const { return menuLoadTotal_; }
+    // "Send offline settings to the unit…": enabled while linked with
+    // offline settings that differ from the unit's.
+    QAction* menuSendOffline() const { return menuSendOffline_; }
+    void menuSendOffline_Click();
+    OfflineSettings* offlineSettings() const { return offline_; }
+    // The push's progress and its Cancel, on the status line while it runs.
+    QWidget* PushBar() const { return pushBar_; }
+    QProgressBar* PushProgress() const { return pushProgress_; }
+    QPushButton* PushCancel() const { return pushCancel_; }
     QMenu* menuLanguage() const { return menuLanguage_; }
     QWidget* PicNote() const { return picNote_; }
     PictureButton* ImgOver() const { return imgOver_; }
@@ -176,6 +188,10 @@ private:
     void applyReceivedImage();
     void showLinkState(LinkState state);
     void refreshLinkIndicator();
+    void buildOfflinePush();
+    // The status line and the menu item after the unit's settings or the
+    // offline ones changed.
+    void showOfflineDifferences();
     // The unit the memory names belong to: its MAC when a scan found it,
     // and the target.
     QString unitMac() const;
@@ -235,6 +251,11 @@ private:
     EditHistory* history_ = nullptr;
     QAction* menuSaveTotal_ = nullptr;
     QAction* menuLoadTotal_ = nullptr;
+    QAction* menuSendOffline_ = nullptr;
+    OfflineSettings* offline_ = nullptr;
+    QWidget* pushBar_ = nullptr;
+    QProgressBar* pushProgress_ = nullptr;
+    QPushButton* pushCancel_ = nullptr;
     QMenu* menuLanguage_ = nullptr;
     std::unique_ptr<FileChooser> ownChooser_;
     std::unique_ptr<TotalPresetActions> totalPresets_;

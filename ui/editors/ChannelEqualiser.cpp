@@ -86,9 +86,9 @@ ChannelEqualiser::ChannelEqualiser(Definition definition, ParamEdit& edit,
     connect(bandRow_, &SelectButtonRow::clicked, this, &ChannelEqualiser::Band_Click);
 
     group_ = new EditorGroup(tr("EQ BAND"), parent);
-    freq_ = new LabelledKnob(QStringLiteral("FREQ"), def_.freqNames, group_);
-    gain_ = new LabelledKnob(QStringLiteral("GAIN"), def_.gainNames, group_);
-    q_ = new LabelledKnob(QStringLiteral("Q"), def_.qNames, group_);
+    freq_ = new LabelledKnob(tr("FREQ"), def_.freqNames, group_);
+    gain_ = new LabelledKnob(tr("GAIN"), def_.gainNames, group_);
+    q_ = new LabelledKnob(tr("Q"), def_.qNames, group_);
     for (LabelledKnob* k : {freq_, gain_, q_})
         group_->row()->addWidget(k);
     for (auto [knob, param] : {std::pair(freq_, &def_.freq), std::pair(gain_, &def_.gain), std::pair(q_, &def_.q)})

@@ -13,7 +13,7 @@ namespace qr {
 using namespace pictures;
 
 CrossoverFilter::Definition CrossoverFilter::outputHpf() {
-    return {QStringLiteral("HIGH-PASS"),
+    return {tr("HIGH-PASS"),
             {Cmd::OutHpfBypass},
             {Cmd::OutHpfFreq},
             {Cmd::OutHpfGain},
@@ -25,7 +25,7 @@ CrossoverFilter::Definition CrossoverFilter::outputHpf() {
 }
 
 CrossoverFilter::Definition CrossoverFilter::outputLpf() {
-    return {QStringLiteral("LOW-PASS"),
+    return {tr("LOW-PASS"),
             {Cmd::OutLpfBypass},
             {Cmd::OutLpfFreq},
             {Cmd::OutLpfGain},
@@ -37,7 +37,7 @@ CrossoverFilter::Definition CrossoverFilter::outputLpf() {
 }
 
 CrossoverFilter::Definition CrossoverFilter::inputHpf() {
-    return {QStringLiteral("HIGH-PASS"),
+    return {tr("HIGH-PASS"),
             {Cmd::InHpfBypass},
             {Cmd::InHpfFreq},
             {Cmd::InHpfGain},
@@ -49,7 +49,7 @@ CrossoverFilter::Definition CrossoverFilter::inputHpf() {
 }
 
 CrossoverFilter::Definition CrossoverFilter::inputLpf() {
-    return {QStringLiteral("LOW-PASS"),
+    return {tr("LOW-PASS"),
             {Cmd::InLpfBypass},
             {Cmd::InLpfFreq},
             {Cmd::InLpfGain},
@@ -66,13 +66,13 @@ CrossoverFilter::CrossoverFilter(Definition definition, ParamEdit& edit,
       image_(edit.image()), channel_(std::move(channel)) {
     switch_ = new PictureButton(this);
     switch_->setObjectName(QString::fromLatin1(def_.switchName));
-    switch_->setAccessibleName(def_.title + QStringLiteral(" BYPASS"));
+    switch_->setAccessibleName(tr("%1 BYPASS").arg(def_.title));
     switch_->setPictureOf(*def_.off);
     switch_->setPressedHolder(def_.on);
     switch_->setMinimumSize(64, 22);
     switch_->setToolTip(tr("Bypass the %1 filter").arg(def_.title.toLower()));
-    freq_ = new LabelledKnob(QStringLiteral("FREQ"), def_.freqNames, this);
-    gain_ = new LabelledKnob(QStringLiteral("GAIN"), def_.gainNames, this);
+    freq_ = new LabelledKnob(tr("FREQ"), def_.freqNames, this);
+    gain_ = new LabelledKnob(tr("GAIN"), def_.gainNames, this);
     for (auto [knob, param] : {std::pair(freq_, &def_.freq), std::pair(gain_, &def_.gain)})
         knob->dial()->setParameter(param->scale(), [this, param] {
             const int c = channel_();

@@ -16,25 +16,25 @@ std::size_t at(int n) { return static_cast<std::size_t>(n); }
 } // namespace
 
 DynamicsEditor::Definition DynamicsEditor::gate() {
-    return {QStringLiteral("GATE"),
+    return {tr("GATE"),
             {Cmd::GateBypass},
             "ImgGateIn",
             {{{Cmd::GateThreshold},
-              "THRES",
+              QT_TRANSLATE_NOOP("qr::DynamicsEditor", "THRES"),
               {"msDialGateThresI", "LblGateThresI", "LblGateThresI1"},
               true},
-             {{Cmd::GateHold}, "HoldTime", {"msDialGateHoldI", "LblGateHoldI", "LblGateHoldI1"}}}};
+             {{Cmd::GateHold}, QT_TRANSLATE_NOOP("qr::DynamicsEditor", "HoldTime"), {"msDialGateHoldI", "LblGateHoldI", "LblGateHoldI1"}}}};
 }
 
 DynamicsEditor::Definition DynamicsEditor::compressor() {
-    return {QStringLiteral("COMPRESSOR"),
+    return {tr("COMPRESSOR"),
             {Cmd::CompBypass},
             "ImgCompByPass",
-            {{{Cmd::CompThreshold}, "THRESH", {"msDial_Comp0", "Lbl_Comp0", "Lbl_Comp1_0"}},
-             {{Cmd::CompHold}, "Holdtime", {"msDial_Comp1", "Lbl_Comp1", "Lbl_Comp1_1"}},
-             {{Cmd::CompDepth}, "Depth", {"msDial_Comp2", "Lbl_Comp2", "Lbl_Comp1_2"}},
-             {{Cmd::CompAttack}, "Attack", {"msDial_Comp3", "Lbl_Comp3", "Lbl_Comp1_3"}},
-             {{Cmd::CompRelease}, "Release", {"msDial_Comp4", "Lbl_Comp4", "Lbl_Comp1_4"}},
+            {{{Cmd::CompThreshold}, QT_TRANSLATE_NOOP("qr::DynamicsEditor", "THRESH"), {"msDial_Comp0", "Lbl_Comp0", "Lbl_Comp1_0"}},
+             {{Cmd::CompHold}, QT_TRANSLATE_NOOP("qr::DynamicsEditor", "Holdtime"), {"msDial_Comp1", "Lbl_Comp1", "Lbl_Comp1_1"}},
+             {{Cmd::CompDepth}, QT_TRANSLATE_NOOP("qr::DynamicsEditor", "Depth"), {"msDial_Comp2", "Lbl_Comp2", "Lbl_Comp1_2"}},
+             {{Cmd::CompAttack}, QT_TRANSLATE_NOOP("qr::DynamicsEditor", "Attack"), {"msDial_Comp3", "Lbl_Comp3", "Lbl_Comp1_3"}},
+             {{Cmd::CompRelease}, QT_TRANSLATE_NOOP("qr::DynamicsEditor", "Release"), {"msDial_Comp4", "Lbl_Comp4", "Lbl_Comp1_4"}},
              {{Cmd::CompSideChain}, "S.Chain", {"msDial_Comp5", "Lbl_Comp5", "Lbl_Comp1_5"}}}};
 }
 
@@ -44,7 +44,7 @@ DynamicsEditor::DynamicsEditor(Definition definition, ParamEdit& edit,
       image_(edit.image()), channel_(std::move(channel)) {
     switch_ = new PictureButton(this);
     switch_->setObjectName(QString::fromLatin1(def_.switchName));
-    switch_->setAccessibleName(def_.title + QStringLiteral(" BYPASS"));
+    switch_->setAccessibleName(tr("%1 BYPASS").arg(def_.title));
     switch_->setPictureOf(Imglpoff);
     switch_->setPressedHolder(&Imglpon);
     switch_->setMinimumSize(64, 22);
@@ -58,7 +58,7 @@ DynamicsEditor::DynamicsEditor(Definition definition, ParamEdit& edit,
 
     for (std::size_t n = 0; n < def_.knobs.size(); ++n) {
         const Knob& k = def_.knobs[n];
-        auto* knob = new LabelledKnob(QString::fromLatin1(k.caption), k.names, this);
+        auto* knob = new LabelledKnob(tr(k.caption), k.names, this);
         knob->dial()->setParameter(k.param.scale(), [this, n] {
             const ParamCommand& param = def_.knobs[n].param;
             const int c = channel_();

@@ -65,7 +65,7 @@ FaderPanel::FaderPanel(ParameterImage& image, LinkSession& session, const FaderG
         connect(fader, &Fader::levelRequested, this, [this, f](int k) { setFaderLevel(f, k); });
         faders_.push_back(fader);
 
-        auto* label = new QLabel(QStringLiteral("OFF"), this);
+        auto* label = new QLabel(tr("OFF"), this);
         label->setAlignment(Qt::AlignCenter);
         label->setFont(mono);
         QPalette lp = label->palette();

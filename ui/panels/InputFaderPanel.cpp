@@ -4,6 +4,7 @@
 #include "ui/widgets/Fader.h"
 #include "ui/widgets/PictureButton.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 namespace qr {
@@ -13,7 +14,7 @@ std::vector<FaderPanel::Strip> inputStrips() {
     std::vector<FaderPanel::Strip> out;
     for (int i = 0; i < kInputs; ++i)
         out.push_back({ParamCommand{Cmd::InLevel}, ParamCommand{Cmd::InMute}, i,
-                       QStringLiteral("IN %1").arg(i + 1), false});
+                       QCoreApplication::translate("qr::FaderPanel", "IN %1").arg(i + 1), false});
     return out;
 }
 } // namespace

@@ -50,7 +50,7 @@ MatrixPanel::MatrixPanel(ParameterImage& image, LinkSession& session, QWidget* p
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(2);
     for (int i = 0; i < 8; ++i)
-        grid->addWidget(heading(QStringLiteral("IN %1").arg(i + 1), this), 0, i + 1);
+        grid->addWidget(heading(tr("IN %1").arg(i + 1), this), 0, i + 1);
 
     QFont mono = font();
     mono.setStyleHint(QFont::Monospace);
@@ -60,7 +60,7 @@ MatrixPanel::MatrixPanel(ParameterImage& image, LinkSession& session, QWidget* p
 
     // Row by row, so the tab order reads like the grid.
     for (int o = 0; o < 8; ++o) {
-        grid->addWidget(heading(QStringLiteral("OUT%1").arg(o + 1), this), o + 1, 0);
+        grid->addWidget(heading(tr("OUT%1").arg(o + 1), this), o + 1, 0);
         for (int i = 0; i < 8; ++i) {
             const int k = 8 * o + i;
             auto* box = new QWidget(this);
@@ -70,7 +70,7 @@ MatrixPanel::MatrixPanel(ParameterImage& image, LinkSession& session, QWidget* p
             Cell& c = cells_[static_cast<std::size_t>(k)];
             c.dial = new msDial(box);
             c.dial->setObjectName(QStringLiteral("msDial_Mix%1").arg(k));
-            c.dial->setAccessibleName(QStringLiteral("IN %1 > OUT %2").arg(i + 1).arg(o + 1));
+            c.dial->setAccessibleName(tr("IN %1 > OUT %2").arg(i + 1).arg(o + 1));
             c.dial->setParameter(kMix.scale(), [this, k] { return image_.get(element(k)); });
             c.dial->setLabelProvider([this, k](int) {
                 const Cell& cell = cells_[static_cast<std::size_t>(k)];
@@ -89,7 +89,7 @@ MatrixPanel::MatrixPanel(ParameterImage& image, LinkSession& session, QWidget* p
             labels->addWidget(c.caption);
             labels->addWidget(c.value);
             column->addLayout(labels);
-            setValueText(k, QStringLiteral("OFF"));
+            setValueText(k, tr("OFF"));
             colourCell(k, false);
             grid->addWidget(box, o + 1, i + 1, Qt::AlignCenter);
 

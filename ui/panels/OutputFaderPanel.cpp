@@ -4,6 +4,7 @@
 #include "ui/widgets/Fader.h"
 #include "ui/widgets/PictureButton.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 namespace qr {
@@ -13,9 +14,9 @@ std::vector<FaderPanel::Strip> outputStrips() {
     std::vector<FaderPanel::Strip> out;
     for (int o = 0; o < kOutputs; ++o)
         out.push_back({ParamCommand{Cmd::OutLevel}, ParamCommand{Cmd::OutMute}, o,
-                       QStringLiteral("OUT%1").arg(o + 1), false});
+                       QCoreApplication::translate("qr::FaderPanel", "OUT%1").arg(o + 1), false});
     out.push_back({ParamCommand{Cmd::MasterLevel}, ParamCommand{Cmd::MasterMute}, 0,
-                   QStringLiteral("MASTER"), true});
+                   QCoreApplication::translate("qr::FaderPanel", "MASTER"), true});
     return out;
 }
 } // namespace

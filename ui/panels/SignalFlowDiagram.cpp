@@ -18,18 +18,18 @@ struct Column {
     const char* text;
     bool whole; // one block for all eight channels
 };
-constexpr std::array<Column, kColumns> kFlow{{{"IN", true},
-                                              {"hpf/lpf", false},
-                                              {"PEQ", false},
-                                              {"Comp", false},
-                                              {"Gate", false},
-                                              {"Matrix", true},
-                                              {"hpf/lpf", false},
-                                              {"PEQ", false},
-                                              {"Limit", false},
-                                              {"Gate", false},
-                                              {"Master", true},
-                                              {"OUT", true}}};
+constexpr std::array<Column, kColumns> kFlow{{{QT_TRANSLATE_NOOP("qr::SignalFlowDiagram", "IN"), true},
+                                              {QT_TRANSLATE_NOOP("qr::SignalFlowDiagram", "hpf/lpf"), false},
+                                              {QT_TRANSLATE_NOOP("qr::SignalFlowDiagram", "PEQ"), false},
+                                              {QT_TRANSLATE_NOOP("qr::SignalFlowDiagram", "Comp"), false},
+                                              {QT_TRANSLATE_NOOP("qr::SignalFlowDiagram", "Gate"), false},
+                                              {QT_TRANSLATE_NOOP("qr::SignalFlowDiagram", "Matrix"), true},
+                                              {QT_TRANSLATE_NOOP("qr::SignalFlowDiagram", "hpf/lpf"), false},
+                                              {QT_TRANSLATE_NOOP("qr::SignalFlowDiagram", "PEQ"), false},
+                                              {QT_TRANSLATE_NOOP("qr::SignalFlowDiagram", "Limit"), false},
+                                              {QT_TRANSLATE_NOOP("qr::SignalFlowDiagram", "Gate"), false},
+                                              {QT_TRANSLATE_NOOP("qr::SignalFlowDiagram", "Master"), true},
+                                              {QT_TRANSLATE_NOOP("qr::SignalFlowDiagram", "OUT"), true}}};
 
 const QColor kBackground{0x10, 0x1c, 0x3c};
 const QColor kBlockEdge{0x9f, 0xb8, 0xe6};
@@ -233,12 +233,12 @@ void SignalFlowDiagram::paintEvent(QPaintEvent*) {
             // The inputs and outputs are labelled channel by channel.
             if (c != 0 && c != kColumns - 1) {
                 p.setFont(f);
-                p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, QString::fromLatin1(col.text));
+                p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, tr(col.text));
             } else {
                 p.setFont(small);
                 for (int row = 0; row < kRows; ++row) {
-                    const QString label = c == 0 ? QStringLiteral("IN %1").arg(row + 1)
-                                                 : QStringLiteral("OUT%1").arg(row + 1);
+                    const QString label = c == 0 ? tr("IN %1").arg(row + 1)
+                                                 : tr("OUT%1").arg(row + 1);
                     p.drawText(blockRect(c, row, 1), Qt::AlignCenter, label);
                 }
             }
@@ -250,7 +250,7 @@ void SignalFlowDiagram::paintEvent(QPaintEvent*) {
             p.setPen(QPen(kBlockEdge, 1));
             p.drawRoundedRect(r, 4, 4);
             p.setPen(Qt::white);
-            p.drawText(r, Qt::AlignCenter, QString::fromLatin1(col.text));
+            p.drawText(r, Qt::AlignCenter, tr(col.text));
         }
     }
 }

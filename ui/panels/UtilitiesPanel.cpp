@@ -125,7 +125,7 @@ void UtilitiesPanel::ListAdapters(const QList<AdapterAddress>& adapters) {
             adapterColumn_->insertWidget(i + 1, l);
         }
         const AdapterAddress& a = adapters[i];
-        LblMac(i)->setText(a.description + QStringLiteral("\nIP:") + a.ip + QStringLiteral("  -MAC:  ") + a.mac);
+        LblMac(i)->setText(tr("%1\nIP:%2  -MAC:  %3").arg(a.description, a.ip, a.mac));
         LblMac(i)->show();
     }
 }

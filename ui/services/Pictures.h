@@ -16,22 +16,22 @@ inline const QColor kDarkFace{0x2a, 0x30, 0x40};
 
 // Tabs: light text on dark blue when not selected, dark text on a light face
 // when selected.
-inline const PictureHolder ImgOverN{QStringLiteral("Overview"), kTabDark, kTabLight, kEdge};
-inline const PictureHolder ImgOverS{QStringLiteral("Overview"), kTabLight, kTabDark, kEdge};
+inline const PictureHolder ImgOverN{QStringLiteral(QT_TRANSLATE_NOOP("Pictures", "Overview")), kTabDark, kTabLight, kEdge};
+inline const PictureHolder ImgOverS{QStringLiteral(QT_TRANSLATE_NOOP("Pictures", "Overview")), kTabLight, kTabDark, kEdge};
 
-inline const PictureHolder ImgMenu{QStringLiteral("Menu"), kTabDark, kTabLight, kEdge};
+inline const PictureHolder ImgMenu{QStringLiteral(QT_TRANSLATE_NOOP("Pictures", "Menu")), kTabDark, kTabLight, kEdge};
 
 // Link button: the word Link in black (not linked) or green (linked).
-inline const PictureHolder ImgLinkN{QStringLiteral("Link"), kTabLight, QColor(0, 0, 0), kEdge};
-inline const PictureHolder ImgLinkS{QStringLiteral("Link"), kTabLight, QColor(0, 0xa0, 0x30), kEdge};
+inline const PictureHolder ImgLinkN{QStringLiteral(QT_TRANSLATE_NOOP("Pictures", "Link")), kTabLight, QColor(0, 0, 0), kEdge};
+inline const PictureHolder ImgLinkS{QStringLiteral(QT_TRANSLATE_NOOP("Pictures", "Link")), kTabLight, QColor(0, 0xa0, 0x30), kEdge};
 
 // Memory buttons: dark, or lit while their action is chosen.
-inline const PictureHolder ImgStoreOff{QStringLiteral("Store"), kDarkFace, kTabLight, kEdge};
-inline const PictureHolder ImgStoreOn{QStringLiteral("Store"), kLit, QColor(0x20, 0x20, 0x20), kEdge};
-inline const PictureHolder imgRecallOff{QStringLiteral("Recall"), kDarkFace, kTabLight, kEdge};
-inline const PictureHolder imgRecallOn{QStringLiteral("Recall"), kLit, QColor(0x20, 0x20, 0x20), kEdge};
-inline const PictureHolder ImgUpdateOff{QStringLiteral("Update"), kDarkFace, kTabLight, kEdge};
-inline const PictureHolder ImgUpdateOn{QStringLiteral("Update"), kLit, QColor(0x20, 0x20, 0x20), kEdge};
+inline const PictureHolder ImgStoreOff{QStringLiteral(QT_TRANSLATE_NOOP("Pictures", "Store")), kDarkFace, kTabLight, kEdge};
+inline const PictureHolder ImgStoreOn{QStringLiteral(QT_TRANSLATE_NOOP("Pictures", "Store")), kLit, QColor(0x20, 0x20, 0x20), kEdge};
+inline const PictureHolder imgRecallOff{QStringLiteral(QT_TRANSLATE_NOOP("Pictures", "Recall")), kDarkFace, kTabLight, kEdge};
+inline const PictureHolder imgRecallOn{QStringLiteral(QT_TRANSLATE_NOOP("Pictures", "Recall")), kLit, QColor(0x20, 0x20, 0x20), kEdge};
+inline const PictureHolder ImgUpdateOff{QStringLiteral(QT_TRANSLATE_NOOP("Pictures", "Update")), kDarkFace, kTabLight, kEdge};
+inline const PictureHolder ImgUpdateOn{QStringLiteral(QT_TRANSLATE_NOOP("Pictures", "Update")), kLit, QColor(0x20, 0x20, 0x20), kEdge};
 
 // Memory numbers 1..10 (and the never shown eleventh).
 inline const std::array<PictureHolder, 11> ImgNumberPictures{{
@@ -49,12 +49,12 @@ inline const std::array<PictureHolder, 11> ImgNumberPictures{{
 }};
 
 // Filter In tab.
-inline const PictureHolder ImgGeqN{QStringLiteral("Filter In"), kTabDark, kTabLight, kEdge};
-inline const PictureHolder ImgGeqS{QStringLiteral("Filter In"), kTabLight, kTabDark, kEdge};
+inline const PictureHolder ImgGeqN{QStringLiteral(QT_TRANSLATE_NOOP("Pictures", "Filter In")), kTabDark, kTabLight, kEdge};
+inline const PictureHolder ImgGeqS{QStringLiteral(QT_TRANSLATE_NOOP("Pictures", "Filter In")), kTabLight, kTabDark, kEdge};
 
 // Filter Out tab.
-inline const PictureHolder ImgPEQN{QStringLiteral("Filter Out"), kTabDark, kTabLight, kEdge};
-inline const PictureHolder ImgPEQS{QStringLiteral("Filter Out"), kTabLight, kTabDark, kEdge};
+inline const PictureHolder ImgPEQN{QStringLiteral(QT_TRANSLATE_NOOP("Pictures", "Filter Out")), kTabDark, kTabLight, kEdge};
+inline const PictureHolder ImgPEQS{QStringLiteral(QT_TRANSLATE_NOOP("Pictures", "Filter Out")), kTabLight, kTabDark, kEdge};
 
 inline const QColor kSelectFace{0x3a, 0xa8, 0xd8};
 inline const QColor kSelectInk{0x08, 0x14, 0x24};
@@ -81,16 +81,16 @@ inline const std::array<PictureHolder, 15> ImgBoff = numberedPictures<15>(kIdleF
 
 // Equaliser switch: both read EQUALIZER IN, lit while the equaliser is
 // active and dark while it is bypassed.
-inline const PictureHolder ImgEQON{QStringLiteral("EQUALIZER IN"), QColor(0x3c, 0xc8, 0x6e),
+inline const PictureHolder ImgEQON{QStringLiteral(QT_TRANSLATE_NOOP("Pictures", "EQUALIZER IN")), QColor(0x3c, 0xc8, 0x6e),
                                    QColor(0x06, 0x20, 0x10), QColor(0x8c, 0xe8, 0xa8)};
-inline const PictureHolder ImgEqOFF{QStringLiteral("EQUALIZER IN"), kIdleFace,
+inline const PictureHolder ImgEqOFF{QStringLiteral(QT_TRANSLATE_NOOP("Pictures", "EQUALIZER IN")), kIdleFace,
                                     QColor(0x70, 0x7a, 0x8c), kIdleEdge};
 
 // Bypass switches of the filters, compressor and limiter: lit when the
 // stored switch is 1 (bypassed).
-inline const PictureHolder Imghpon{QStringLiteral("BYPASS"), kLit, QColor(0x20, 0x20, 0x20), kEdge};
-inline const PictureHolder Imghpoff{QStringLiteral("BYPASS"), kIdleFace, kIdleInk, kIdleEdge};
-inline const PictureHolder Imglpon{QStringLiteral("BYPASS"), kLit, QColor(0x20, 0x20, 0x20), kEdge};
-inline const PictureHolder Imglpoff{QStringLiteral("BYPASS"), kIdleFace, kIdleInk, kIdleEdge};
+inline const PictureHolder Imghpon{QStringLiteral(QT_TRANSLATE_NOOP("Pictures", "BYPASS")), kLit, QColor(0x20, 0x20, 0x20), kEdge};
+inline const PictureHolder Imghpoff{QStringLiteral(QT_TRANSLATE_NOOP("Pictures", "BYPASS")), kIdleFace, kIdleInk, kIdleEdge};
+inline const PictureHolder Imglpon{QStringLiteral(QT_TRANSLATE_NOOP("Pictures", "BYPASS")), kLit, QColor(0x20, 0x20, 0x20), kEdge};
+inline const PictureHolder Imglpoff{QStringLiteral(QT_TRANSLATE_NOOP("Pictures", "BYPASS")), kIdleFace, kIdleInk, kIdleEdge};
 
 } // namespace qr::pictures

@@ -545,7 +545,7 @@ void EqGraph::rebuildGrid() {
         }
         const QRectF title(map.rawX(twipsXForFreq(1000)) - labelWidth / 2, map.rawY(kHzTitleTop),
                            labelWidth, labelHeight);
-        p.drawText(title, Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("(Hz)"));
+        p.drawText(title, Qt::AlignHCenter | Qt::AlignTop, tr("(Hz)"));
     }
     grid_ = QPixmap::fromImage(image);
     grid_.setDevicePixelRatio(cachedRatio_);

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QKeyEvent>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
@@ -15,13 +16,20 @@ PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent) {
     installAccessibleWidgets();
 }
 
+QString PictureButton::shownText(const PictureHolder& holder) {
+    // The holders are made before any translation is installed: their
+    // texts are translated where they are shown.
+    return QCoreApplication::translate("Pictures", holder.text.toUtf8().constData());
+}
+
 void PictureButton::setPictureOf(const PictureHolder& holder) {
     // A name the owner gave (such as "IN 3 mute") stays; otherwise the
     // button is named by the text its picture shows.
-    if (accessibleName().isEmpty() || (holder_ && accessibleName() == holder_->text))
-        setAccessibleName(holder.text);
+    const QString shown = shownText(holder);
+    if (accessibleName().isEmpty() || (holder_ && accessibleName() == shownText(*holder_)))
+        setAccessibleName(shown);
     holder_ = &holder;
-    setText(holder.text);
+    setText(shown);
     if (pressed_ && QAccessible::isActive()) {
         QAccessible::State changed;
         changed.checked = !tab_;
@@ -73,7 +81,7 @@ void PictureButton::paintEvent(QPaintEvent*) {
     p.setBrush(face);
     p.drawRoundedRect(r, 4, 4);
     p.setPen(dim ? look.ink.darker(150) : look.ink);
-    p.drawText(r, Qt::AlignCenter, look.text);
+    p.drawText(r, Qt::AlignCenter, holder_ ? shownText(*holder_) : text());
     if (hasFocus()) {
         p.setPen(QPen(palette().highlight().color(), 1.5, Qt::DotLine));
         p.setBrush(Qt::NoBrush);

@@ -25,6 +25,8 @@ public:
     explicit PictureButton(QWidget* parent = nullptr);
 
     void setPictureOf(const PictureHolder& holder);
+    // The text a holder's picture shows, in the language installed.
+    static QString shownText(const PictureHolder& holder);
     bool showsPictureOf(const PictureHolder& holder) const { return holder_ == &holder; }
     const PictureHolder* holder() const { return holder_; }
 

@@ -41,6 +41,27 @@ TEST(PutBack, SendsTheUnitsOwnByteForEveryElementThatDiffers) {
     }
 }
 
+// The elements that differ are the put-back's packets, element by element.
+TEST(PutBack, DifferingElementsAreThePacketsOfThePlan) {
+    ParameterImage from, to;
+    from.loadFactoryDefaults();
+    to.loadFactoryDefaults();
+    to.set(field::outEqGain(7, 14), 3);
+    to.set(field::matrix(2, 5), 44);
+    to.set(field::masterLevel(), 60);
+    to.set(field::gateDepth(1), 9); // no command sets it
+    const auto elements = differingElements(from.deviceImage(), to.deviceImage());
+    const PutBackPlan plan = planPutBack(from.deviceImage(), to.deviceImage());
+    ASSERT_EQ(elements.size(), 3u);
+    ASSERT_EQ(plan.packets.size(), elements.size());
+    for (std::size_t k = 0; k < elements.size(); ++k) {
+        const ElementValue& e = elements[k];
+        EXPECT_EQ(makePayload(e.cmd, e.channel, e.index, e.value), plan.packets[k]);
+        EXPECT_EQ(to.get(commandInfo(e.cmd).target(e.channel, e.index)), e.value);
+    }
+    EXPECT_EQ(plan.unsettableBytes.size(), 1u);
+}
+
 TEST(PutBack, AnUnchangedImageNeedsNothing) {
     ParameterImage image;
     image.loadFactoryDefaults();

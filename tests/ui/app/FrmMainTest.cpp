@@ -125,6 +125,7 @@ TEST_F(MainWindow, MenuHoldsExitWhichEndsAtOnce) {
         items << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(items, (QStringList{QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("-"),
                                   QStringLiteral("Save Total"), QStringLiteral("Load Total"),
+                                  QStringLiteral("Send offline settings to the unit…"),
                                   QStringLiteral("Language"), QStringLiteral("Exit")}));
     w->frmmenu()->hide();
     w->frmmenu()->actions().last()->trigger();
