@@ -6,9 +6,14 @@
 namespace qr {
 
 TcpTransport::TcpTransport(QObject* parent) : SocketTransport(parent), socket_(new QTcpSocket(this)) {
-    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     socket_->setReadBufferSize(kReadBufferSize);
-    connect(socket_, &QTcpSocket::connected, this, &SocketTransport::connectEvent);
+    connect(socket_, &QTcpSocket::connected, this, [this] {
+        // Each packet goes out as it is written, not held back until the
+        // unit acknowledges the one before. The option takes hold only on a
+        // socket that exists, so it is set here, once connected.
+        socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        emit connectEvent();
+    });
     connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
         const bool connected = socket_->state() == QAbstractSocket::ConnectedState;
         const bool connecting = !failed_ && !connected;

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/ioctl.h>
+
 #include <memory>
 
 namespace qr::test {
@@ -60,8 +62,17 @@ protected:
     // the unit has taken it when it answers.
     ParameterImage fetchUnitAside() {
         ParameterImage unit;
-        if (auto* socket = tcp.findChild<QTcpSocket*>())
-            EXPECT_TRUE(waitFor([&] { return socket->bytesToWrite() == 0; }));
+        if (auto* socket = tcp.findChild<QTcpSocket*>()) {
+            EXPECT_EQ(socket->socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
+            // Out of Qt's buffer, then taken by the unit's side of the
+            // connection: nothing of it is still on its way.
+            EXPECT_TRUE(waitFor([&] {
+                int queued = 0;
+                return socket->bytesToWrite() == 0 &&
+                       ::ioctl(static_cast<int>(socket->socketDescriptor()), TIOCOUTQ, &queued) == 0 &&
+                       queued == 0;
+            }));
+        }
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("unit.bin"));
         QString err;
