@@ -151,12 +151,20 @@ bool ChannelCopyBar::eventFilter(QObject* watched, QEvent* event) {
         auto* widget = qobject_cast<QWidget*>(watched);
         const bool inside = widget && (widget == chooser_ || chooser_->isAncestorOf(widget));
         switch (event->type()) {
-        case QEvent::KeyPress:
-            if (watched == chooser_ && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (watched == chooser_ && key == Qt::Key_Escape) {
                 closeChooser();
                 return true;
             }
+            // Enter copies wherever the focus is in the list, as a dialog's
+            // default button would.
+            if (inside && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+                copyTicked();
+                return true;
+            }
             break;
+        }
         case QEvent::MouseButtonPress:
             if (widget && !inside && widget->window() == chooser_->window())
                 closeChooser();

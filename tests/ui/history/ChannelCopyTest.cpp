@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -168,6 +169,14 @@ TEST_F(CopyChannel, ChooserTicksOtherChannels) {
     EXPECT_TRUE(outputsEqual(0, 1));
     EXPECT_TRUE(outputsEqual(0, 2));
     EXPECT_FALSE(outputsEqual(0, 3));
+
+    // Enter on a ticked box copies, as the Copy button does.
+    bar.copyButton()->click();
+    bar.target(3)->setChecked(true);
+    QTest::keyClick(bar.target(3), Qt::Key_Return);
+    EXPECT_TRUE(bar.chooser()->isHidden());
+    runCopy(bar.copy());
+    EXPECT_TRUE(outputsEqual(0, 3));
 }
 
 } // namespace
