@@ -35,12 +35,15 @@
 #include "ui/widgets/PictureButton.h"
 #include "ui/widgets/TabRow.h"
 
+#include <QAbstractButton>
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -57,6 +60,38 @@
 #include <utility>
 
 namespace qr {
+
+namespace {
+
+// Qt's push and tool buttons take Enter only in a dialog, as its default
+// button's key; outside dialogs Enter on a focused button does nothing,
+// which leaves keyboard users guessing. Enter becomes Space there.
+class EnterPressesButtons : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)) ||
+            qobject_cast<QDialog*>(button->window()))
+            return false;
+        if (key->isAutoRepeat())
+            return true;
+        QKeyEvent space(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(button, &space);
+        return true;
+    }
+};
+
+} // namespace
 
 using namespace pictures;
 
@@ -295,6 +330,9 @@ void FrmMain::buildTabs(QWidget* parent, QHBoxLayout* outerRow) {
     keys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
           QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
          -1);
+
+    // Enter presses a focused button as Space does, here as in a dialog.
+    qApp->installEventFilter(new EnterPressesButtons(this));
 }
 
 int FrmMain::shownTab() const {

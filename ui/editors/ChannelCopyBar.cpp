@@ -83,6 +83,7 @@ ChannelCopyBar::ChannelCopyBar(ChannelCopy::Side side, int channels, ParamEdit& 
     column->addLayout(grid);
     auto* buttons = new QHBoxLayout;
     auto* all = new QPushButton(tr("All"), chooser_);
+    all_ = all;
     all->setToolTip(tr("Tick every other channel"));
     auto* go = new QPushButton(tr("Copy"), chooser_);
     go->setObjectName(QStringLiteral("CopyStart"));
@@ -158,9 +159,13 @@ bool ChannelCopyBar::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             // Enter copies wherever the focus is in the list, as a dialog's
-            // default button would.
+            // default button would; on All it presses All, as a dialog's
+            // focused button takes Enter.
             if (inside && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-                copyTicked();
+                if (watched == all_)
+                    all_->click();
+                else
+                    copyTicked();
                 return true;
             }
             break;

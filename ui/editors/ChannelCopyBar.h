@@ -61,6 +61,7 @@ private:
     // Lives over the window while open; the bar deletes it.
     QPointer<QFrame> chooser_;
     QLabel* chooserTitle_;
+    QPushButton* all_ = nullptr;
     QLabel* result_;
     QList<QCheckBox*> targets_;
     QString prefix_;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -108,6 +109,10 @@ QString latin1(std::string_view s) {
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// std::round without its library call: the curve's points are rounded by
+// the thousand on every knob step.
+int roundHalfAway(double v) { return static_cast<int>(v >= 0 ? v + 0.5 : v - 0.5); }
+
 // Twips to device pixels for a picture of the given device size. Lines of
 // width w are centred so that they cover whole pixels: the grid and the
 // curve land on exactly the same rows.
@@ -124,7 +129,7 @@ public:
     double rawY(double twips) const { return twips * sy_; }
 
 private:
-    double snap(double v) const { return std::round(v - w_ / 2.0) + w_ / 2.0; }
+    double snap(double v) const { return roundHalfAway(v - w_ / 2.0) + w_ / 2.0; }
     double sx_;
     double sy_;
     int w_;
@@ -202,14 +207,6 @@ QRect EqGraph::handleRect(QPointF twips) const {
     return QRectF(faceTopLeft(twips), QSizeF(faceSide(ratio), faceSide(ratio)) / ratio).toAlignedRect();
 }
 
-void EqGraph::repaintPart(const QRect& r) {
-    // One rectangle round everything that changed since the last paint: a
-    // copy of the grid into a rectangle is a plain blit, into a region of
-    // several it goes pixel run by run and costs more than the larger area.
-    pendingPart_ |= r;
-    update(pendingPart_);
-}
-
 void EqGraph::setHandles(std::span<const QPointF> twips, int selected) {
     QRect dirty;
     const std::size_t n = std::max(twips.size(), handles_.size());
@@ -230,7 +227,7 @@ void EqGraph::setHandles(std::span<const QPointF> twips, int selected) {
     if (pressed_ >= handleCount())
         endHandleDrag();
     if (!dirty.isEmpty())
-        repaintPart(dirty);
+        update(dirty);
 }
 
 void EqGraph::setSelectedHandle(int band) {
@@ -366,8 +363,6 @@ void EqGraph::setCurve(const curves::EqCurve& curve) {
         segments_ = curve.segments();
     else
         segments_.clear();
-    // the whole path is built when the whole picture is painted
-    curvePathStale_ = true;
     updateChange(before, segments_);
 }
 
@@ -423,54 +418,68 @@ void EqGraph::updateChange(const std::vector<curves::EqCurve::Segment>& before,
         first = std::min(first, m);
         last = m;
     }
-    const bool changed = first <= last;
-    double left = 0, right = 0, top = 0, bottom = 0;
-    bool covered = false;
-    // a segment's neighbours join it, so their corners may change too
-    for (std::size_t m = first > 0 ? first - 1 : 0; changed && m <= last + 1 && m < was.size(); ++m) {
-        for (const Segment* s : {was[m], is[m]}) {
-            if (!s)
-                continue;
-            for (const curves::EqCurve::Point& p : {s->from, s->to}) {
-                const double y = std::clamp(p.y, -kClipMarginTwips, kGraphHeightTwips + kClipMarginTwips);
-                if (!covered) {
-                    left = right = p.x;
-                    top = bottom = y;
-                    covered = true;
+    if (first > last)
+        return;
+    // The change is repainted in strips of a few plot points, each only as
+    // high as the curve there: a step of one band moves the curve by a few
+    // pixels across a wide span, and copying the box round all of it costs
+    // more than copying a few thin boxes.
+    constexpr std::size_t kMaxStrips = 3;
+    constexpr std::size_t kMinStripPoints = 12;
+    const std::size_t points = std::max(kMinStripPoints, (last - first + kMaxStrips) / kMaxStrips);
+    for (std::size_t start = first; start <= last; start += points) {
+        double left = 0, right = 0, top = 0, bottom = 0;
+        bool covered = false;
+        for (std::size_t m = start; m <= std::min(last, start + points - 1); ++m) {
+            for (const Segment* s : {was[m], is[m]}) {
+                if (!s)
+                    continue;
+                for (const curves::EqCurve::Point& p : {s->from, s->to}) {
+                    const double y = std::clamp(p.y, -kClipMarginTwips, kGraphHeightTwips + kClipMarginTwips);
+                    if (!covered) {
+                        left = right = p.x;
+                        top = bottom = y;
+                        covered = true;
+                    }
+                    left = std::min(left, p.x);
+                    right = std::max(right, p.x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
                 }
-                left = std::min(left, p.x);
-                right = std::max(right, p.x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
             }
         }
+        if (!covered)
+            continue;
+        // the line's width reaches a little beyond its points
+        constexpr int margin = 4;
+        const QPointF a = twipsToWidget({left, top});
+        const QPointF b = twipsToWidget({right, bottom});
+        const QRect part = QRectF(a, b).toAlignedRect().adjusted(-margin, -margin, margin, margin);
+        curveStale_ |= toDevice(part);
+        update(part);
     }
-    if (!changed)
-        return;
-    // the lines' width, their square caps and their miter joins reach a
-    // few pixels beyond the points
-    constexpr int margin = 4;
-    const QPointF a = twipsToWidget({left, top});
-    const QPointF b = twipsToWidget({right, bottom});
-    repaintPart(QRectF(a, b).toAlignedRect().adjusted(-margin, -margin, margin, margin));
+}
+
+QRect EqGraph::toDevice(const QRect& r) const {
+    const QRectF device(QPointF(r.topLeft()) * cachedRatio_, QSizeF(r.size()) * cachedRatio_);
+    return device.toAlignedRect() & picture_.rect();
 }
 
 void EqGraph::setReference(const curves::PointArray& sums) {
     referenceSegments_ = curves::EqCurve::segmentsOf(sums);
-    rebuildCurvePath();
+    pictureStale_ = true;
     update();
 }
 
 void EqGraph::clearReference() {
     referenceSegments_.clear();
-    rebuildCurvePath();
+    pictureStale_ = true;
     update();
 }
 
 void EqGraph::clearCurve() {
     std::vector<curves::EqCurve::Segment> before = std::move(segments_);
     segments_.clear();
-    rebuildCurvePath();
     updateChange(before, segments_);
 }
 
@@ -492,14 +501,14 @@ void EqGraph::rebuildAll() {
     faces_.clear();
     selectedFaces_.clear();
     rebuildGrid();
-    rebuildCurvePath();
+    pictureStale_ = true;
 }
 
 void EqGraph::rebuildGrid() {
     const QSize device(static_cast<int>(std::lround(width() * cachedRatio_)),
                        static_cast<int>(std::lround(height() * cachedRatio_)));
     if (device.isEmpty()) {
-        grid_ = QPixmap();
+        grid_ = QImage();
         return;
     }
     QImage image(device, QImage::Format_RGB32);
@@ -547,14 +556,112 @@ void EqGraph::rebuildGrid() {
                            labelWidth, labelHeight);
         p.drawText(title, Qt::AlignHCenter | Qt::AlignTop, tr("(Hz)"));
     }
-    grid_ = QPixmap::fromImage(image);
-    grid_.setDevicePixelRatio(cachedRatio_);
+    grid_ = std::move(image);
 }
 
-void EqGraph::rebuildCurvePath() {
-    curvePath_ = pathOf(segments_);
-    curvePathStale_ = false;
-    referencePath_ = pathOf(referenceSegments_);
+void EqGraph::rebuildPicture() {
+    pictureStale_ = false;
+    curveStale_ = QRect();
+    under_ = grid_;
+    if (!under_.isNull() && !referenceSegments_.empty()) {
+        QPainter p(&under_);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setBrush(Qt::NoBrush);
+        // the reference is dashed as well as coloured, so the two stay apart
+        // where they overlap and for readers who do not tell the colours apart
+        p.setPen(QPen(kReference, lineWidth_, Qt::DashLine, Qt::FlatCap, Qt::MiterJoin));
+        p.drawPath(pathOf(referenceSegments_));
+    }
+    picture_ = under_.copy();
+    picture_.setDevicePixelRatio(cachedRatio_);
+    drawn_.clear();
+    redrawCurve(picture_.rect());
+}
+
+namespace {
+
+// Calls f(row, column) for every device pixel of an aliased curve of
+// segments inside clip. Each segment is walked step by step from its first
+// point to its last, a square of the line's width at every step: the same
+// whole pixels the grid's lines of that width cover, so a flat curve lies
+// on the 0 dB line. A part walked alone gives exactly the pixels of the
+// whole.
+template <typename F>
+void forEachCurvePixel(const std::vector<curves::EqCurve::Segment>& segments, const QRect& clip,
+                       QSize device, int w, F&& f) {
+    if (clip.isEmpty())
+        return;
+    const DeviceMap map(device, w);
+    // the top left pixel of the square centred on a point
+    const auto corner = [w](double raw) { return roundHalfAway(raw - w / 2.0); };
+    for (const auto& s : segments) {
+        const double left = map.rawX(std::min(s.from.x, s.to.x));
+        const double right = map.rawX(std::max(s.from.x, s.to.x));
+        if (right + w < clip.left() || left - w > clip.right() + 1)
+            continue;
+        const auto part = clipToBand(QPointF(s.from.x, s.from.y), QPointF(s.to.x, s.to.y),
+                                     -kClipMarginTwips, kGraphHeightTwips + kClipMarginTwips);
+        if (!part)
+            continue;
+        int x = corner(map.rawX(part->first.x()));
+        int y = corner(map.rawY(part->first.y()));
+        const int xEnd = corner(map.rawX(part->second.x()));
+        const int yEnd = corner(map.rawY(part->second.y()));
+        if (std::max(y, yEnd) + w <= clip.top() || std::min(y, yEnd) > clip.bottom() ||
+            std::max(x, xEnd) + w <= clip.left() || std::min(x, xEnd) > clip.right())
+            continue;
+        // One step along the longer axis, the other in 16.16 fixed point:
+        // no branch that depends on the slope, which a processor cannot
+        // guess along a curve.
+        const int n = std::max(std::abs(xEnd - x), std::abs(yEnd - y));
+        const auto stepOf = [n](int d) -> std::int64_t {
+            return n == 0 ? 0 : std::llround(d * 65536.0 / n);
+        };
+        const std::int64_t xStep = stepOf(xEnd - x);
+        const std::int64_t yStep = stepOf(yEnd - y);
+        std::int64_t xf = std::int64_t{x} * 65536 + 32768;
+        std::int64_t yf = std::int64_t{y} * 65536 + 32768;
+        // a segment wholly inside needs no test at each step
+        const bool inside = std::min(x, xEnd) >= clip.left() && std::max(x, xEnd) + w - 1 <= clip.right() &&
+                            std::min(y, yEnd) >= clip.top() && std::max(y, yEnd) + w - 1 <= clip.bottom();
+        for (int i = 0; i <= n; ++i, xf += xStep, yf += yStep) {
+            const auto px = static_cast<int>(xf >> 16);
+            const auto py = static_cast<int>(yf >> 16);
+            if (inside && w == 1) {
+                f(py, px);
+                continue;
+            }
+            const int x0 = std::max(px, clip.left());
+            const int x1 = std::min(px + w - 1, clip.right());
+            const int y1 = std::min(py + w - 1, clip.bottom());
+            for (int row = std::max(py, clip.top()); row <= y1; ++row)
+                for (int column = x0; column <= x1; ++column)
+                    f(row, column);
+        }
+    }
+}
+
+} // namespace
+
+void EqGraph::redrawCurve(const QRect& device) {
+    // Only the pixels of the curve last drawn go back to what lies under
+    // it, then the new curve is drawn: no copy of the whole part.
+    const QRect clip = device & picture_.rect();
+    if (clip.isEmpty() || under_.size() != picture_.size())
+        return;
+    uchar* const to = picture_.bits();
+    const qsizetype stride = picture_.bytesPerLine();
+    const uchar* const from = under_.constBits();
+    const qsizetype fromStride = under_.bytesPerLine();
+    const int w = lineWidth_;
+    forEachCurvePixel(drawn_, clip, picture_.size(), w, [&](int row, int column) {
+        reinterpret_cast<QRgb*>(to + row * stride)[column] =
+            reinterpret_cast<const QRgb*>(from + row * fromStride)[column];
+    });
+    const QRgb colour = kCurve.rgb();
+    forEachCurvePixel(segments_, clip, picture_.size(), w,
+                      [&](int row, int column) { reinterpret_cast<QRgb*>(to + row * stride)[column] = colour; });
+    drawn_ = segments_;
 }
 
 QPainterPath EqGraph::pathOf(const std::vector<curves::EqCurve::Segment>& segments) const {
@@ -589,45 +696,22 @@ void EqGraph::paintEvent(QPaintEvent* event) {
     // a move to a screen of another pixel ratio that came without an event
     if (devicePixelRatioF() != cachedRatio_ || size() != cachedSize_)
         rebuildAll();
+    if (pictureStale_)
+        rebuildPicture();
+    else if (!curveStale_.isEmpty())
+        redrawCurve(std::exchange(curveStale_, QRect()));
 
-    // A part of the picture: only the segments that reach into it, and a
-    // few beyond so that the ends of that piece of the curve lie outside.
-    QPainterPath part;
-    const QPainterPath* curve = &curvePath_;
-    if (event->rect() != rect() && !segments_.empty() && width() > 0) {
-        const double twipsPerPixel = static_cast<double>(kGraphWidthTwips) / width();
-        constexpr double beyond = 4 * 20.0; // four plot points
-        const double left = event->rect().left() * twipsPerPixel - beyond;
-        const double right = (event->rect().right() + 1) * twipsPerPixel + beyond;
-        std::vector<curves::EqCurve::Segment> near;
-        for (const auto& s : segments_)
-            if (s.to.x >= left && s.from.x <= right)
-                near.push_back(s);
-        part = pathOf(near);
-        curve = &part;
-    } else if (curvePathStale_) {
-        curvePath_ = pathOf(segments_);
-        curvePathStale_ = false;
-    }
-
-    pendingPart_ = QRect();
     QPainter p(this);
-    if (grid_.isNull())
+    if (picture_.isNull()) {
         p.fillRect(rect(), kBackground);
-    else
-        p.drawPixmap(0, 0, grid_);
-    if (!curve->isEmpty() || !referencePath_.isEmpty()) {
-        // the paths are in device pixels already
-        p.setWorldTransform(QTransform::fromScale(1.0 / cachedRatio_, 1.0 / cachedRatio_));
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setBrush(Qt::NoBrush);
-        // the reference is dashed as well as coloured, so the two stay apart
-        // where they overlap and for readers who do not tell the colours apart
-        p.setPen(QPen(kReference, lineWidth_, Qt::DashLine, Qt::FlatCap, Qt::MiterJoin));
-        p.drawPath(referencePath_);
-        p.setPen(QPen(kCurve, lineWidth_, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        p.drawPath(*curve);
-        p.resetTransform();
+    } else {
+        // rectangle by rectangle: each a plain copy, where a region of
+        // several would be copied run by run
+        for (const QRect& r : event->region()) {
+            p.setClipRect(r);
+            p.drawImage(QPointF(0, 0), picture_);
+        }
+        p.setClipping(false);
     }
     paintHandles(p, event->rect());
 }

@@ -2,6 +2,7 @@
 
 #include "core/curves/EqCurve.h"
 
+#include <QImage>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPointF>
@@ -16,9 +17,9 @@ namespace qr {
 // -18, frequency lines from 20 Hz to 20 kHz on navy) and the yellow curve of
 // an EqCurve. Geometry is kept in twips, the 6975 x 3975 twips picture is
 // stretched onto the widget and drawn in device pixels, so it stays crisp
-// at any size and pixel ratio. The grid and the curve path are rebuilt only
-// when the curve or the size changes; painting just copies them, and a new
-// curve repaints only where it differs from the one before.
+// at any size and pixel ratio. The picture (grid, reference and curve) is
+// kept as an image in device pixels; painting just copies it, and a new
+// curve redraws and repaints only where it differs from the one before.
 //
 // Over the curve sit the bands' handles: numbered discs at twips positions
 // the owner gives, the selected one highlighted. Each disc is rendered once
@@ -83,7 +84,6 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void repaintPart(const QRect& r);
     QPointF faceTopLeft(QPointF twips) const;
     QRect handleRect(QPointF twips) const;
     const QPixmap& handleFace(int band, bool selected);
@@ -92,17 +92,23 @@ private:
 
     void rebuildAll();
     void rebuildGrid();
-    void rebuildCurvePath();
+    void rebuildPicture();
+    void redrawCurve(const QRect& device);
+    QRect toDevice(const QRect& r) const;
     void updateChange(const std::vector<curves::EqCurve::Segment>& before,
                       const std::vector<curves::EqCurve::Segment>& after);
     QPainterPath pathOf(const std::vector<curves::EqCurve::Segment>& segments) const;
 
     std::vector<curves::EqCurve::Segment> segments_;
     std::vector<curves::EqCurve::Segment> referenceSegments_;
-    QPainterPath referencePath_; // device pixels
-    QPixmap grid_;
-    QPainterPath curvePath_; // device pixels
-    bool curvePathStale_ = false;
+    // in device pixels: the grid, the grid with the reference under the
+    // curve, and the whole picture shown
+    QImage grid_;
+    QImage under_;
+    QImage picture_;
+    bool pictureStale_ = true;
+    QRect curveStale_; // device pixels of picture_ whose curve is out of date
+    std::vector<curves::EqCurve::Segment> drawn_; // the curve picture_ shows
     qreal cachedRatio_ = 0.0;
     QSize cachedSize_;
     int lineWidth_ = 1; // device pixels
@@ -112,7 +118,6 @@ private:
     // rendered discs by band, plain and highlighted, at cachedRatio_
     std::vector<QPixmap> faces_;
     std::vector<QPixmap> selectedFaces_;
-    QRect pendingPart_; // asked to be painted since the last paint
     int pressed_ = -1;
     bool dragging_ = false;
     QPointF pressPos_;

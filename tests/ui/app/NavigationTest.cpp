@@ -15,10 +15,13 @@
 #include "ui/widgets/msDial.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -323,6 +326,33 @@ TEST_F(Navigation, EachTabReadsSelectedAfterAClickAndAfterTheTabKeys) {
     buttons[4]->setFocus();
     QTest::keyClick(buttons[4], Qt::Key_Enter, Qt::KeypadModifier);
     expectSelectedTab(buttons, 4);
+}
+
+// Plain push and tool buttons take Enter as Space, as the tabs and the
+// picture buttons do; a modified Enter is left alone.
+TEST_F(Navigation, EnterPressesAFocusedPushOrToolButton) {
+    w->show();
+    w->ImgPEQ()->click();
+    auto* copyTo = w->PicPEQ()->findChild<QToolButton*>(QStringLiteral("CopyTo"));
+    auto* chooser = w->findChild<QFrame*>(QStringLiteral("CopyChooser"));
+    ASSERT_NE(copyTo, nullptr);
+    ASSERT_NE(chooser, nullptr);
+    copyTo->setFocus();
+    QTest::keyClick(copyTo, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(chooser->isHidden());
+    QTest::keyClick(copyTo, Qt::Key_Return);
+    EXPECT_FALSE(chooser->isHidden());
+
+    // the chooser's All, a push button, ticks every other output
+    auto* all = chooser->findChild<QPushButton*>();
+    ASSERT_NE(all, nullptr);
+    ASSERT_EQ(all->text(), QStringLiteral("All"));
+    all->setFocus();
+    QTest::keyClick(all, Qt::Key_Enter, Qt::KeypadModifier);
+    int ticked = 0;
+    for (QCheckBox* box : chooser->findChildren<QCheckBox*>())
+        ticked += box->isChecked();
+    EXPECT_EQ(ticked, 7);
 }
 
 TEST_F(Navigation, TheWindowOpensAtTheSizeEveryPanelNeedsAndKeepsIt) {
