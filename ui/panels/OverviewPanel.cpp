@@ -7,6 +7,7 @@
 #include "ui/panels/SignalFlowDiagram.h"
 #include "ui/widgets/PictureButton.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -249,7 +250,7 @@ void OverviewPanel::ImgNumber_Click(int k) {
         if (notifier_.question(tr("你确定上传模式 %1吗？").arg(number), kTitle)) {
             showWait(imgUpload_, k);
             session_.startWait(LinkSession::WaitAction::Recall, 10);
-            disableWindowForWait();
+            disableWindowForWait(imgUpload_);
             recalling_ = k;
             storing_ = -1;
             session_.RequestImage(k);
@@ -266,11 +267,13 @@ void OverviewPanel::StoreMemory() {
     session_.WriteImage(storeSlot_);
     showWait(imgDnload_, storeSlot_);
     session_.startWait(LinkSession::WaitAction::Store, 5);
-    disableWindowForWait();
+    disableWindowForWait(imgDnload_);
     closeFrame();
 }
 
-void OverviewPanel::disableWindowForWait() {
+void OverviewPanel::disableWindowForWait(PictureButton* action) {
+    const QWidget* had = QApplication::focusWidget();
+    focusAfterWait_ = had && isAncestorOf(had) ? action : nullptr;
     if (host_.setWindowEnabled)
         host_.setWindowEnabled(false);
     picDialog_->setEnabled(true);
@@ -364,16 +367,23 @@ void OverviewPanel::onStoreAcknowledged() {
         showMode(std::exchange(storing_, -1));
     if (!picDialog_->isHidden()) {
         picDialog_->hide();
-        if (host_.setWindowEnabled)
-            host_.setWindowEnabled(true);
+        enableWindowAfterWait();
     }
     notifier_.message(tr("下载完毕"));
 }
 
 void OverviewPanel::onWaitEnded() {
     picDialog_->hide();
+    enableWindowAfterWait();
+}
+
+void OverviewPanel::enableWindowAfterWait() {
     if (host_.setWindowEnabled)
         host_.setWindowEnabled(true);
+    // A window enabled again has lost its focus widget: without this the
+    // keyboard would start over at the first tab.
+    if (PictureButton* button = std::exchange(focusAfterWait_, nullptr); button && button->isVisible())
+        button->setFocus(Qt::OtherFocusReason);
 }
 
 void OverviewPanel::onWaitTimedOut(LinkSession::WaitAction action) {

@@ -87,8 +87,11 @@ private:
     // Label1 shows the mode the unit confirmed: a store's acknowledgement
     // or a recall's image.
     void showMode(int k);
-    // The window is disabled for the wait, all but the wait panel.
-    void disableWindowForWait();
+    // The window is disabled for the wait, all but the wait panel; the
+    // keyboard goes back to the action's button when the wait ends, if it
+    // was in this panel (on a memory button, hidden by then).
+    void disableWindowForWait(PictureButton* action);
+    void enableWindowAfterWait();
     void onStoreAcknowledged();
     void onWaitEnded();
     void onWaitTimedOut(LinkSession::WaitAction action);
@@ -124,6 +127,7 @@ private:
     QLabel* lblTimer_;
     QLabel* lblTimerCaption_;
     QPushButton* cancelWait_;
+    PictureButton* focusAfterWait_ = nullptr;
     SignalFlowDiagram* diagram_;
 };
 

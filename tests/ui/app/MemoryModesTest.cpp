@@ -17,6 +17,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -197,6 +198,42 @@ TEST_F(MemoryModes, RecalledImageIsAppliedAndEndsTheWait) {
     EXPECT_FALSE(w->PicConfigure()->isHidden());
     EXPECT_EQ(notifier.texts().last(), QStringLiteral("接收正确数据!"));
     EXPECT_EQ(notifier.shown.last().icon, Notifier::Icon::Information);
+}
+
+// A store or recall chosen from the keyboard: the memory buttons are gone
+// when the wait ends, so the keyboard comes back to Store or Recall rather
+// than to the first tab.
+TEST_F(MemoryModes, TheKeyboardComesBackToStoreOrRecallAfterTheWait) {
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+
+    overview().ToggleStore();
+    overview().ImgNumber(2)->setFocus();
+    overview().ImgNumber_Click(2);
+    EXPECT_FALSE(w->isEnabled());
+    serial.receive(bytes({0xEE, 0x03, 0x5B, 0x00, 0x5B}));
+    ASSERT_TRUE(w->isEnabled());
+    EXPECT_TRUE(overview().ImgDnload()->hasFocus());
+
+    overview().ToggleRecall();
+    overview().ImgNumber(0)->setFocus();
+    overview().ImgNumber_Click(0);
+    ParameterImage unit;
+    unit.loadFactoryDefaults();
+    const ImageFrame frame = imageFrame(unit.deviceImage());
+    serial.receive(QByteArray(reinterpret_cast<const char*>(frame.data()), qsizetype(frame.size())));
+    ASSERT_TRUE(w->isEnabled());
+    EXPECT_TRUE(overview().ImgUpload()->hasFocus());
+
+    // a recall clicked with the focus elsewhere leaves the focus to Qt
+    w->Combo1()->setFocus();
+    overview().ToggleRecall();
+    overview().ImgNumber_Click(1);
+    for (int i = 0; i <= 100 && !w->isEnabled(); ++i)
+        session.Timer3_Timer();
+    ASSERT_TRUE(w->isEnabled());
+    EXPECT_FALSE(overview().ImgUpload()->hasFocus());
 }
 
 TEST_F(MemoryModes, WrongChecksumKeepsTheImageAndTheWindowWaiting) {
