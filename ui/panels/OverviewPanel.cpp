@@ -7,7 +7,6 @@
 #include "ui/panels/SignalFlowDiagram.h"
 #include "ui/widgets/PictureButton.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -272,7 +271,9 @@ void OverviewPanel::StoreMemory() {
 }
 
 void OverviewPanel::disableWindowForWait(PictureButton* action) {
-    const QWidget* had = QApplication::focusWidget();
+    // The window's own focus widget: right after a question box the
+    // application's focus may still be in the box, whose window is closing.
+    const QWidget* had = window()->focusWidget();
     focusAfterWait_ = had && isAncestorOf(had) ? action : nullptr;
     if (host_.setWindowEnabled)
         host_.setWindowEnabled(false);
