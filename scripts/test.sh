@@ -10,7 +10,7 @@ export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc 2>/dev/null || echo 2)"
 
 echo "== build"
-"$root/scripts/build.sh" build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+"$root/scripts/build.sh" build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQR_WERROR=ON
 echo "== tests"
 (cd "$root/build" && ctest --output-on-failure -j "$jobs")
 
@@ -18,7 +18,7 @@ echo "== package"
 "$root/scripts/check-package.sh"
 
 echo "== build with sanitizers"
-"$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=Debug -DQR_SANITIZE=ON -DQR_BUILD_BENCH=OFF
+"$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=Debug -DQR_SANITIZE=ON -DQR_BUILD_BENCH=OFF -DQR_WERROR=ON
 echo "== tests with sanitizers"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"

@@ -30,11 +30,12 @@ std::optional<int> parsePositive(const QString& text, int maximum);
 // those it needs, and how many plain arguments follow it.
 struct CommandSpec {
     // Rows of a command table name only what they need; the rest stays empty.
-    CommandSpec(QString name, QStringList options = {}, QStringList required = {}, int arguments = 0,
-                QStringList flags = {}, bool offline = false, int mostArguments = -1)
-        : name(std::move(name)), options(std::move(options)), required(std::move(required)),
-          arguments(arguments), flags(std::move(flags)), offline(offline),
-          mostArguments(std::max(mostArguments, arguments)) {}
+    CommandSpec(QString name_, QStringList options_ = {}, QStringList required_ = {},
+                int arguments_ = 0, QStringList flags_ = {}, bool offline_ = false,
+                int mostArguments_ = -1)
+        : name(std::move(name_)), options(std::move(options_)), required(std::move(required_)),
+          arguments(arguments_), flags(std::move(flags_)), offline(offline_),
+          mostArguments(std::max(mostArguments_, arguments_)) {}
 
     QString name;
     QStringList options;

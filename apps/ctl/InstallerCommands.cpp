@@ -9,7 +9,7 @@
 #include "core/presets/TotalPreset.h"
 #include "core/protocol/Catalogue.h"
 #include "core/protocol/PutBack.h"
-#include "link/MemoryNames.h"
+#include "store/MemoryNames.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -4,7 +4,7 @@
 #include "core/netconfig/Ipv4.h"
 #include "core/netconfig/NetCommands.h"
 #include "link/Discovery.h"
-#include "link/DiscoveryCli.h"
+#include "store/DiscoveryCli.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

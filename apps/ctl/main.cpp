@@ -185,10 +185,10 @@ int main(int argc, char* argv[]) {
         if (inv->has(QStringLiteral("--image")))
             return usage(QStringLiteral("store takes --image or --preset, not both"));
         const QString presetFile = inv->value(QStringLiteral("--preset"));
-        QString error;
-        const auto text = ctl::readPresetText(presetFile, &error);
+        QString problem;
+        const auto text = ctl::readPresetText(presetFile, &problem);
         if (!text)
-            return usage(error);
+            return usage(problem);
         client.storeOver(*mode, [text = *text, presetFile](const QByteArray& current, QString*) {
             return std::optional<QByteArray>(ctl::applyPreset(text, current, presetFile));
         });
@@ -196,10 +196,10 @@ int main(int argc, char* argv[]) {
         if (!inv->has(QStringLiteral("--image")))
             return usage(QStringLiteral("store needs --image FILE or --preset FILE"));
         const QString imageFile = inv->value(QStringLiteral("--image"));
-        QString error;
-        const auto image = ctl::readRegularFile(imageFile, qint64(qr::kDeviceImageSize), &error);
+        QString problem;
+        const auto image = ctl::readRegularFile(imageFile, qint64(qr::kDeviceImageSize), &problem);
         if (!image)
-            return usage(error);
+            return usage(problem);
         if (image->size() != qsizetype(qr::kDeviceImageSize))
             return usage(QStringLiteral("%1 holds %2 bytes; a parameter image has exactly %3")
                              .arg(imageFile)

@@ -1,9 +1,9 @@
 #include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
 #include "link/Discovery.h"
-#include "link/DiscoveryCli.h"
+#include "store/DiscoveryCli.h"
 #include "link/LinkSession.h"
-#include "link/MemoryNames.h"
+#include "store/MemoryNames.h"
 #include "link/PortEnumeration.h"
 #include "link/SerialTransport.h"
 #include "link/TcpTransport.h"
@@ -11,7 +11,7 @@
 #include "ui/services/Language.h"
 #include "ui/services/Notifier.h"
 
-#include "ui/app/VectorState.h"
+#include "apps/common/VectorState.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -2,7 +2,7 @@
 #include "core/presets/Profile.h"
 #include "core/presets/TotalPreset.h"
 #include "tests/support/Files.h"
-#include "tests/support/SimProcess.h"
+#include "tests/rig/SimProcess.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Fetches, CtlStaleSerial,
                          ::testing::Values(StaleCase{"current", {QStringLiteral("fetch")}},
                                            StaleCase{"mode3", {QStringLiteral("fetch"), QStringLiteral("--mode"),
                                                                QStringLiteral("3")}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A late reply to an earlier run's request reaches the line just after this
 // run's request: over serial the image is read twice and the two must agree.

@@ -3,7 +3,7 @@
 #include "core/protocol/Catalogue.h"
 #include "core/protocol/Packet.h"
 #include "tests/support/Files.h"
-#include "tests/support/SimProcess.h"
+#include "tests/rig/SimProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -225,7 +225,7 @@ ls -A "$1" > "$2/files"
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, Ctl, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Tcp" : "Pty"; });
+                         [](const auto& row) { return row.param ? "Tcp" : "Pty"; });
 
 TEST(CtlSerial, AStaleReplyInThePortIsNotTakenForTheAnswer) {
     SimProcess sim;

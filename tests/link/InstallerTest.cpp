@@ -3,9 +3,9 @@
 #include "core/protocol/Catalogue.h"
 #include "core/protocol/Packet.h"
 #include "core/protocol/PutBack.h"
-#include "link/MemoryNames.h"
+#include "store/MemoryNames.h"
 #include "tests/support/Files.h"
-#include "tests/support/SimProcess.h"
+#include "tests/rig/SimProcess.h"
 #include "tests/ui/editors/OutputPanelFixture.h"
 
 #include <QCryptographicHash>

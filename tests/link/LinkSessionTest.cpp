@@ -378,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LossCase{"TcpError", true, true, "Connection reset by peer"},
                       LossCase{"SerialHungUp", false, false, ""},
                       LossCase{"SerialError", false, true, "Input/output error"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Session, TransportNotInUseGoingAwayChangesNothing) {
     linkSerial();
@@ -438,7 +438,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoreConfirmation,
                          ::testing::Values(StoreCase{"LinkedNoAck", true, false, 6},
                                            StoreCase{"LinkedAck", true, true, -1},
                                            StoreCase{"DemoMode", false, false, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(LinkTargetParse, NamesTransportAndAddress) {
     using K = LinkTarget::Kind;

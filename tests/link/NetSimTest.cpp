@@ -1,4 +1,4 @@
-#include "tests/support/SimProcess.h"
+#include "tests/rig/SimProcess.h"
 
 #include <QTcpSocket>
 #include <gtest/gtest.h>

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         FlagCase{"demoTcp", true, false, false, true, true, false, false},
         FlagCase{"refreshing", false, true, true, false, false, false, false},
         FlagCase{"refreshingTcp", false, true, false, true, false, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SendPath, RefreshLeavesPreviousText2) {
     selectSerial();

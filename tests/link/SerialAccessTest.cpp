@@ -1,5 +1,5 @@
 #include "link/SerialAccess.h"
-#include "tests/support/SimProcess.h"
+#include "tests/rig/SimProcess.h"
 
 #include <QFile>
 #include <QProcess>

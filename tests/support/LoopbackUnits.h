@@ -3,7 +3,7 @@
 #include "core/netconfig/NetCommands.h"
 #include "core/netconfig/NetRecord.h"
 #include "link/Discovery.h"
-#include "tests/support/SimProcess.h"
+#include "tests/rig/SimProcess.h"
 
 #include <QHostAddress>
 #include <QNetworkDatagram>

@@ -1,7 +1,7 @@
 #include "tests/support/ScriptedSerialUnit.h"
 
 #include "core/protocol/Catalogue.h"
-#include "tests/support/SimProcess.h"
+#include "tests/rig/SimProcess.h"
 
 #include <QProcess>
 

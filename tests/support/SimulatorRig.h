@@ -7,7 +7,7 @@
 #include "link/SerialTransport.h"
 #include "link/TcpTransport.h"
 #include "tests/support/RecordingNotifier.h"
-#include "tests/support/SimProcess.h"
+#include "tests/rig/SimProcess.h"
 #include "ui/app/FrmMain.h"
 
 #include <QFile>

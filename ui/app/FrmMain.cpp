@@ -5,7 +5,7 @@
 #include "link/Discovery.h"
 #include "link/LinkSession.h"
 #include "link/LinkTarget.h"
-#include "link/MemoryNames.h"
+#include "store/MemoryNames.h"
 #include "link/SerialAccess.h"
 #include "ui/services/FileChooser.h"
 #include "ui/app/LinkIndicator.h"

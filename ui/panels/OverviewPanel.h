@@ -1,7 +1,7 @@
 #pragma once
 
 #include "link/LinkSession.h"
-#include "link/MemoryNames.h"
+#include "store/MemoryNames.h"
 
 #include <QWidget>
 

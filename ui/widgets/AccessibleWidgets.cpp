@@ -77,8 +77,8 @@ private:
         return best;
     }
     QString label() const {
-        const QString d = dial()->accessibleDescription();
-        return d.isEmpty() ? dial()->toolTipText() : d;
+        const QString desc = dial()->accessibleDescription();
+        return desc.isEmpty() ? dial()->toolTipText() : desc;
     }
 };
 

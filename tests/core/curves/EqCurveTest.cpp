@@ -299,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, FastSums,
                                            Scenario{"mixedExtremes", mixedExtremes},
                                            Scenario{"allOnTheLowestFrequency", allOnTheLowestFrequency},
                                            Scenario{"randomBytes", randomBytes}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace qr::curves

@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BypassCase{"OutputZero", {}, {0}, range(377, 3, 15)},
                       BypassCase{"LastOutput", {}, {7}, range(692, 3, 15)},
                       BypassCase{"InputAndOutput", {4}, {3}, both(range(117, 3, 5), range(512, 3, 15))}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(TestPatternFrames, CountingPatternForMemoryThree) {
     const TcpFrames t = testPatternFrames();

@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExampleCase{"StoreAckInsideImageCutsTheTcpRead", true,
                     {{T, cat({kHead, Bytes(100, 0x20), kStore, Bytes(722, 0x20)})}}, {'S'}, {107}},
         ExampleCase{"SecondImageNeedsNoNewRequest", true, {{S, cat({imageOf(1), imageOf(2)})}}, {'I', 'I'}, {1658}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ReceiveParser, DeliversTheImageBytesAndTheReceivedChecksum) {
     Recorder<ReceiveParser> rec;
@@ -432,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EquivalenceCase{"AdversarialMixed", true, KindMix::Mixed, false, 60, 6000},
                       EquivalenceCase{"AdversarialMixedWithMeddlingListener", true, KindMix::Mixed, true, 80, 6000},
                       EquivalenceCase{"UniformMixed", false, KindMix::Mixed, false, 20, 4000}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace qr

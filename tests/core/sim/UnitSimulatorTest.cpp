@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"CompressorSideChain", {5, 7, 3, 6, 0}, 176 + 7 * 3 + 6, 6},
         CommandCase{"LimiterRelease", {12, 5, 6, 40, 0}, 760 + 5 * 6 + 4, 40},
         CommandCase{"InputHpfBypass", {2, 1, 0, 0, 0}, 8, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(UnitSimulator, IgnoresACommandWithAWrongChecksumAndFindsTheNext) {
     UnitSimulator sim;

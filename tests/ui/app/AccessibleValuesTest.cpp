@@ -68,8 +68,8 @@ TEST_F(AccessibleValues, EachControlKindReportsItsStepRangeAndLabel) {
         Field stored;
         int target;
     };
-    const auto filterOut = [](FrmMain& w) { w.ImgPEQ_Click(); };
-    const auto filterIn = [](FrmMain& w) { w.ImgFilterin_Click(); };
+    const auto filterOut = [](FrmMain& win) { win.ImgPEQ_Click(); };
+    const auto filterIn = [](FrmMain& win) { win.ImgFilterin_Click(); };
     const Case cases[] = {
         {filterOut, "EQ BAND GAIN", 0, 30, field::outEqGain(0, 0), 24},
         {filterOut, "EQ BAND FREQ", 0, 70, field::outEqFreq(0, 0), 40},
@@ -82,9 +82,9 @@ TEST_F(AccessibleValues, EachControlKindReportsItsStepRangeAndLabel) {
         {filterIn, "LOW-PASS FREQ", 0, 70, field::inLpfFreq(0), 20},
         {filterIn, "GATE HoldTime", 0, 102, field::gateHold(0), 51},
         {filterIn, "COMPRESSOR S.Chain", 1, 8, field::compSideChain(0), 5},
-        {[](FrmMain& w) { w.ImgMatrix_Click(); }, "IN 2 > OUT 5", 0, 80, field::matrix(1, 4), 60},
-        {[](FrmMain& w) { w.ImgMasterI_Click(); }, "IN 3", 0, 86, field::inLevel(2), 70},
-        {[](FrmMain& w) { w.ImgMasterO_Click(); }, "MASTER", 0, 86, field::masterLevel(), 75},
+        {[](FrmMain& win) { win.ImgMatrix_Click(); }, "IN 2 > OUT 5", 0, 80, field::matrix(1, 4), 60},
+        {[](FrmMain& win) { win.ImgMasterI_Click(); }, "IN 3", 0, 86, field::inLevel(2), 70},
+        {[](FrmMain& win) { win.ImgMasterO_Click(); }, "MASTER", 0, 86, field::masterLevel(), 75},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -157,7 +157,7 @@ TEST_P(SuccessBoxLeftOpen, GetsNoLaterFailure) {
 INSTANTIATE_TEST_SUITE_P(Actions, SuccessBoxLeftOpen,
                          ::testing::Values(WaitCase{"Update", false, "无法更新数据"},
                                            WaitCase{"Recall", true, "上传数据错误"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(WindowLink, LostSerialLineShowsDemoModeAndTheStatusWithoutABox) {
     serial.receive(test::kLinkAnswerBytes);
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StoreCase{"LinkedNoAck", true, false, "The unit did not confirm the store of mode 3."},
                       StoreCase{"LinkedAck", true, true, ""},
                       StoreCase{"DemoMode", false, false, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace qr

@@ -177,7 +177,7 @@ TEST_P(WithSimulator, UnitGoneWhileLinkedGivesDemoModeAndLinkingAgainWorks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, WithSimulator, ::testing::Values(Via::Tcp, Via::Pty),
-                         [](const auto& info) { return info.param == Via::Tcp ? "Tcp" : "Pty"; });
+                         [](const auto& row) { return row.param == Via::Tcp ? "Tcp" : "Pty"; });
 
 } // namespace
 } // namespace qr

@@ -1,5 +1,5 @@
 #include "link/LinkSession.h"
-#include "link/MemoryNames.h"
+#include "store/MemoryNames.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/WindowRig.h"
 #include "ui/app/FrmMain.h"

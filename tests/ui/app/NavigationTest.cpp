@@ -334,23 +334,23 @@ TEST_F(Navigation, EnterPressesAFocusedPushOrToolButton) {
     w->show();
     w->ImgPEQ()->click();
     auto* copyTo = w->PicPEQ()->findChild<QToolButton*>(QStringLiteral("CopyTo"));
-    auto* chooser = w->findChild<QFrame*>(QStringLiteral("CopyChooser"));
+    auto* copyChooser = w->findChild<QFrame*>(QStringLiteral("CopyChooser"));
     ASSERT_NE(copyTo, nullptr);
-    ASSERT_NE(chooser, nullptr);
+    ASSERT_NE(copyChooser, nullptr);
     copyTo->setFocus();
     QTest::keyClick(copyTo, Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_TRUE(chooser->isHidden());
+    EXPECT_TRUE(copyChooser->isHidden());
     QTest::keyClick(copyTo, Qt::Key_Return);
-    EXPECT_FALSE(chooser->isHidden());
+    EXPECT_FALSE(copyChooser->isHidden());
 
     // the chooser's All, a push button, ticks every other output
-    auto* all = chooser->findChild<QPushButton*>();
+    auto* all = copyChooser->findChild<QPushButton*>();
     ASSERT_NE(all, nullptr);
     ASSERT_EQ(all->text(), QStringLiteral("All"));
     all->setFocus();
     QTest::keyClick(all, Qt::Key_Enter, Qt::KeypadModifier);
     int ticked = 0;
-    for (QCheckBox* box : chooser->findChildren<QCheckBox*>())
+    for (QCheckBox* box : copyChooser->findChildren<QCheckBox*>())
         ticked += box->isChecked();
     EXPECT_EQ(ticked, 7);
 }

@@ -253,8 +253,9 @@ TEST_F(EqHandles, EveryBandHasANumberedHandleAtItsStoredSteps) {
             EXPECT_NEAR(g.handleCentre(b).x(), want.x(), 1e-6) << b;
             EXPECT_NEAR(g.handleCentre(b).y(), want.y(), 1e-6) << b;
             // a flat band sits on the 0 dB line
-            if (image.get(d.gain.field(1, b)) == kFlatEqGain)
+            if (image.get(d.gain.field(1, b)) == kFlatEqGain) {
                 EXPECT_NEAR(g.handleCentre(b).y(), g.twipsToWidget({0, curves::twipsYForDb(0)}).y(), 1e-6);
+            }
         }
         eq.Band_Click(eq.bands() - 1);
         EXPECT_EQ(g.selectedHandle(), eq.bands() - 1);

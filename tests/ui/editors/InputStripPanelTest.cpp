@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KnobCase{"GateThreshold30", -1, 30, 30, "-70db"},
                       KnobCase{"GateHold100", -2, 100, 102, " 10   S"},
                       KnobCase{"GateHold99", -2, 99, 100, " 9.9  S"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(InputStrip, SideChainWithinItsFirstPositionsSendsNothingOnceStoredOne) {
     // input 1's factory side-chain is 0: shown as 0 with the knob at 0

@@ -164,8 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KnobCase{"gain", 0, {10, 3, 0, 0, 0}, "-18db", outEqGain(0, 0), 0},
                       KnobCase{"q", 100, {10, 4, 0, 0, 4}, "2.828", outEqQ(0, 0), 4},
                       KnobCase{"q", 0, {10, 4, 0, 0, 0}, "0.707", outEqQ(0, 0), 0}),
-    [](const auto& info) {
-        return std::string(info.param.name) + "At" + std::to_string(info.param.position);
+    [](const auto& row) {
+        return std::string(row.param.name) + "At" + std::to_string(row.param.position);
     });
 
 struct GainShown {
@@ -449,7 +449,7 @@ INSTANTIATE_TEST_SUITE_P(
         FocusCase{"LpfGain", [](OutputStripPanel& p) { return p.lpf()->gainKnob(); }, 6},
         FocusCase{"Limit0", [](OutputStripPanel& p) { return p.limiter()->knob(0); }, 9},
         FocusCase{"Limit3", [](OutputStripPanel& p) { return p.limiter()->knob(3); }, 12}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(OutputStrip, SelectingAnOutputClearsTheHighlight) {
     emit panel->qKnob()->dial()->GotFocus();

@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         // after both axes leaves the top position where it was.
         Move{"OpposingAxesAtTopCancelBeforeTheClamp", {10, 10}, {12, 12}, 100, 100},
         Move{"OpposingAxesAtBottomCancelBeforeTheClamp", {10, 30}, {12, 28}, 0, 0}),
-    [](const ::testing::TestParamInfo<Move>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Move>& row) { return std::string(row.param.name); });
 
 TEST_F(MsDial, FirstDragStepComparesWithTheCreationPoint) {
     // The reference starts at (0, 0): down and right, in the upper-left quarter.

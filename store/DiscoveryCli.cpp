@@ -1,4 +1,4 @@
-#include "link/DiscoveryCli.h"
+#include "store/DiscoveryCli.h"
 
 #include "core/netconfig/Ipv4.h"
 

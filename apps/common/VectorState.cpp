@@ -1,4 +1,4 @@
-#include "ui/app/VectorState.h"
+#include "apps/common/VectorState.h"
 
 namespace qr {
 

@@ -1,4 +1,4 @@
-#include "link/MemoryNames.h"
+#include "store/MemoryNames.h"
 #include "tests/support/Files.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "link/MemoryNames.h"
+#include "store/MemoryNames.h"
 
 #include "link/LinkSession.h"
 #include "link/LinkTarget.h"
