@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/curves/CurveRaster.h"
 #include "core/curves/EqCurve.h"
 
 #include <QImage>
@@ -95,6 +96,8 @@ private:
     void rebuildPicture();
     void redrawCurve(const QRect& device);
     QRect toDevice(const QRect& r) const;
+    // the widget's size in device pixels at the cached ratio
+    curves::DeviceSize deviceSize() const;
     void updateChange(const std::vector<curves::EqCurve::Segment>& before,
                       const std::vector<curves::EqCurve::Segment>& after);
     QPainterPath pathOf(const std::vector<curves::EqCurve::Segment>& segments) const;
