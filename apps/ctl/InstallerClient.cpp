@@ -1,4 +1,5 @@
 #include "apps/ctl/InstallerClient.h"
+#include "link/Bytes.h"
 
 #include "core/protocol/Catalogue.h"
 #include "link/SerialAccess.h"
@@ -8,12 +9,6 @@
 #include <QTimer>
 
 namespace qr {
-
-namespace {
-QByteArray toBytes(std::span<const std::uint8_t> bytes) {
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
-} // namespace
 
 InstallerClient::InstallerClient(const ctl::Target& target, int timeoutMs, QObject* parent)
     : QObject(parent), target_(target), timeoutMs_(timeoutMs), exchange_(*this, *this), timer_(new QTimer(this)),
@@ -81,8 +76,7 @@ void InstallerClient::start(std::function<void()> then) {
         if (done_)
             return;
         exchange_.feed(serial() ? TransportKind::Serial : TransportKind::Tcp,
-                       std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                 static_cast<std::size_t>(bytes.size())));
+                       byteSpan(bytes));
     });
     connect(transport_, &Transport::errorOccurred, this, [this](const QString& what) { lostDetail_ = what; });
     connect(transport_, &Transport::closed, this, &InstallerClient::onLost);
@@ -177,7 +171,7 @@ void InstallerClient::requestOnce(int r, std::function<void(const QByteArray&)> 
 
 void InstallerClient::onImage(DeviceImageView image) {
     if (step_ == Step::Requesting && !done_)
-        image_ = toBytes(image);
+        image_ = toByteArray(image);
 }
 
 void InstallerClient::onImageDone() {
@@ -220,12 +214,12 @@ void InstallerClient::discardInput() {
 }
 
 bool InstallerClient::sendPacket(Payload p) {
-    write(toBytes(framePacket(p)));
+    write(toByteArray(framePacket(p)));
     return !done_;
 }
 
 bool InstallerClient::sendFrame(std::span<const std::uint8_t> frame) {
-    write(toBytes(frame));
+    write(toByteArray(frame));
     return !done_;
 }
 

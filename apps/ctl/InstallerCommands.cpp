@@ -1,4 +1,5 @@
 #include "apps/ctl/InstallerCommands.h"
+#include "link/Bytes.h"
 
 #include "apps/ctl/InstallerClient.h"
 #include "core/curves/Biquad.h"
@@ -109,12 +110,11 @@ int usage(const QString& message) {
 }
 
 QByteArray bytesOf(const ParameterImage& image) {
-    const auto d = image.deviceImage();
-    return QByteArray(reinterpret_cast<const char*>(d.data()), qsizetype(d.size()));
+    return toByteArray(image.deviceImage());
 }
 
 DeviceImageSpan spanOf(const QByteArray& bytes) {
-    return DeviceImageSpan(reinterpret_cast<const std::uint8_t*>(bytes.constData()), kDeviceImageSize);
+    return byteSpan(bytes).first<kDeviceImageSize>();
 }
 
 ParameterImage imageOf(const QByteArray& bytes) {
@@ -246,8 +246,7 @@ void putBack(InstallerClient& client, const QByteArray& now, const QByteArray& b
     }
     QList<QByteArray> packets;
     for (const Payload& p : plan.packets) {
-        const Packet framed = framePacket(p);
-        packets << QByteArray(reinterpret_cast<const char*>(framed.data()), qsizetype(framed.size()));
+        packets << toByteArray(framePacket(p));
     }
     if (onTerminal())
         std::fprintf(stderr, "putting back %lld parameters\n", static_cast<long long>(packets.size()));

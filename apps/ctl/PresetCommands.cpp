@@ -1,4 +1,5 @@
 #include "apps/ctl/PresetCommands.h"
+#include "link/Bytes.h"
 
 #include "core/presets/TotalPreset.h"
 
@@ -132,8 +133,7 @@ QByteArray applyPreset(const QByteArray& presetText, const QByteArray& deviceIma
     base.setDeviceImage(bytes);
     const PresetLoad l = load(presetText, base);
     tellSkipped(l, path);
-    const auto out = l.image.deviceImage();
-    return QByteArray(reinterpret_cast<const char*>(out.data()), qsizetype(out.size()));
+    return toByteArray(l.image.deviceImage());
 }
 
 std::optional<ParameterImage> readSettingsFile(const QString& path, const ParameterImage& base, QString* error) {

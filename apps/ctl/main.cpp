@@ -1,6 +1,7 @@
 // qr5530ctl: command-line access to a QR5530 unit for installers and scripts.
 
 #include "apps/ctl/CtlArgs.h"
+#include "link/Bytes.h"
 #include "apps/ctl/InstallerCommands.h"
 #include "apps/ctl/NetCommands.h"
 #include "apps/ctl/PresetCommands.h"
@@ -217,7 +218,7 @@ int main(int argc, char* argv[]) {
             b[static_cast<std::size_t>(i)] = *v;
         }
         const qr::Packet packet = qr::framePacket({b[0], b[1], b[2], b[3], b[4]});
-        client.send(QByteArray(reinterpret_cast<const char*>(packet.data()), qsizetype(packet.size())));
+        client.send(qr::toByteArray(packet));
     }
     // A command can end before the event loop starts (a device that does
     // not open); quit() would then be lost.

@@ -8,6 +8,7 @@
 //   ready
 
 #include "apps/sim/ChunkPacer.h"
+#include "link/Bytes.h"
 #include "apps/sim/PtyPort.h"
 #include "apps/sim/UdpUnit.h"
 #include "core/sim/UnitSimulator.h"
@@ -45,13 +46,9 @@ void complain(const QString& line) {
 }
 
 QString hex(std::span<const std::uint8_t> bytes) {
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()))
+    return qr::toByteArray(bytes)
         .toHex(' ')
         .toUpper();
-}
-
-std::span<const std::uint8_t> asBytes(const QByteArray& a) {
-    return {reinterpret_cast<const std::uint8_t*>(a.constData()), static_cast<std::size_t>(a.size())};
 }
 
 // One TCP client: its own input state, its own pacing.
@@ -212,8 +209,8 @@ int main(int argc, char** argv) {
             watchQuiet(peer->quiet, peer->input, quietMs, "tcp");
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [&unit, socket, peer, logRead] {
                 const QByteArray data = socket->readAll();
-                logRead("tcp", asBytes(data));
-                peer->pacer->send(unit.feed(peer->input, qr::TransportKind::Tcp, asBytes(data)));
+                logRead("tcp", qr::byteSpan(data));
+                peer->pacer->send(unit.feed(peer->input, qr::TransportKind::Tcp, qr::byteSpan(data)));
                 rearmQuiet(peer->quiet, peer->input);
             });
             QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket, peer] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/Bytes.h"
 #include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
 #include "core/protocol/Catalogue.h"
@@ -85,8 +86,7 @@ protected:
         if (f.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = f.readAll();
             if (bytes.size() == static_cast<qsizetype>(kDeviceImageSize))
-                unit.setDeviceImage(std::span<const std::uint8_t, kDeviceImageSize>(
-                    reinterpret_cast<const std::uint8_t*>(bytes.constData()), kDeviceImageSize));
+                unit.setDeviceImage(byteSpan(bytes).first<kDeviceImageSize>());
             else
                 ADD_FAILURE() << "qr5530ctl wrote " << bytes.size() << " bytes";
         }

@@ -9,6 +9,7 @@
 
 namespace qr {
 
+class BypassSwitch;
 class PictureButton;
 struct PictureHolder;
 
@@ -52,7 +53,7 @@ public:
     void ShowFilter(int channel);
 
     const Definition& definition() const { return def_; }
-    PictureButton* switchButton() const { return switch_; }
+    PictureButton* switchButton() const;
     LabelledKnob* freqKnob() const { return freq_; }
     LabelledKnob* gainKnob() const { return gain_; }
     const ParamEdit::Binding& freqBinding() const { return *freqBinding_; }
@@ -68,10 +69,9 @@ private:
     ParamEdit& edit_;
     ParameterImage& image_;
     std::function<int()> channel_;
-    PictureButton* switch_;
+    BypassSwitch* switch_;
     LabelledKnob* freq_;
     LabelledKnob* gain_;
-    const ParamEdit::Binding* switchBinding_ = nullptr;
     const ParamEdit::Binding* freqBinding_ = nullptr;
     const ParamEdit::Binding* gainBinding_ = nullptr;
 };
