@@ -135,6 +135,130 @@
         <source>%1, %2. %3</source>
         <translation>%1, %2. %3</translation>
     </message>
+    <message>
+        <source>IN %1</source>
+        <translation>IN %1</translation>
+    </message>
+    <message>
+        <source>OUT %1</source>
+        <translation>OUT %1</translation>
+    </message>
+    <message>
+        <source>high-pass bypass</source>
+        <translation>high-pass bypass</translation>
+    </message>
+    <message>
+        <source>low-pass bypass</source>
+        <translation>low-pass bypass</translation>
+    </message>
+    <message>
+        <source>high-pass frequency</source>
+        <translation>high-pass frequency</translation>
+    </message>
+    <message>
+        <source>high-pass gain</source>
+        <translation>high-pass gain</translation>
+    </message>
+    <message>
+        <source>low-pass frequency</source>
+        <translation>low-pass frequency</translation>
+    </message>
+    <message>
+        <source>low-pass gain</source>
+        <translation>low-pass gain</translation>
+    </message>
+    <message>
+        <source>band %1 frequency</source>
+        <translation>band %1 frequency</translation>
+    </message>
+    <message>
+        <source>band %1 gain</source>
+        <translation>band %1 gain</translation>
+    </message>
+    <message>
+        <source>band %1 Q</source>
+        <translation>band %1 Q</translation>
+    </message>
+    <message>
+        <source>compressor bypass</source>
+        <translation>compressor bypass</translation>
+    </message>
+    <message>
+        <source>compressor threshold</source>
+        <translation>compressor threshold</translation>
+    </message>
+    <message>
+        <source>compressor hold time</source>
+        <translation>compressor hold time</translation>
+    </message>
+    <message>
+        <source>compressor depth</source>
+        <translation>compressor depth</translation>
+    </message>
+    <message>
+        <source>compressor attack</source>
+        <translation>compressor attack</translation>
+    </message>
+    <message>
+        <source>compressor release</source>
+        <translation>compressor release</translation>
+    </message>
+    <message>
+        <source>compressor side chain</source>
+        <translation>compressor side chain</translation>
+    </message>
+    <message>
+        <source>gate bypass</source>
+        <translation>gate bypass</translation>
+    </message>
+    <message>
+        <source>gate threshold</source>
+        <translation>gate threshold</translation>
+    </message>
+    <message>
+        <source>gate hold time</source>
+        <translation>gate hold time</translation>
+    </message>
+    <message>
+        <source>limiter bypass</source>
+        <translation>limiter bypass</translation>
+    </message>
+    <message>
+        <source>limiter threshold</source>
+        <translation>limiter threshold</translation>
+    </message>
+    <message>
+        <source>limiter knee</source>
+        <translation>limiter knee</translation>
+    </message>
+    <message>
+        <source>limiter attack</source>
+        <translation>limiter attack</translation>
+    </message>
+    <message>
+        <source>limiter release</source>
+        <translation>limiter release</translation>
+    </message>
+    <message>
+        <source>level</source>
+        <translation>level</translation>
+    </message>
+    <message>
+        <source>mute</source>
+        <translation>mute</translation>
+    </message>
+    <message>
+        <source>IN %1 &gt; OUT %2</source>
+        <translation>IN %1 &gt; OUT %2</translation>
+    </message>
+    <message>
+        <source>MASTER level</source>
+        <translation>MASTER level</translation>
+    </message>
+    <message>
+        <source>MASTER mute</source>
+        <translation>MASTER mute</translation>
+    </message>
 </context>
 <context>
     <name>Discovery</name>
@@ -715,12 +839,32 @@ Nothing was loaded.</translation>
         <source>Q</source>
         <translation>Q</translation>
     </message>
+    <message>
+        <source>EQ curve</source>
+        <translation>EQ curve</translation>
+    </message>
+    <message>
+        <source>The equaliser&apos;s response with a handle for each band. Page Up and Page Down choose the band; the left and right arrows move its frequency, the up and down arrows its gain.</source>
+        <translation>The equaliser&apos;s response with a handle for each band. Page Up and Page Down choose the band; the left and right arrows move its frequency, the up and down arrows its gain.</translation>
+    </message>
+    <message>
+        <source>Band %1</source>
+        <translation>Band %1</translation>
+    </message>
 </context>
 <context>
     <name>qr::ChannelStripPanel</name>
     <message>
         <source>BAND</source>
         <translation>BAND</translation>
+    </message>
+    <message>
+        <source>IN %1</source>
+        <translation>IN %1</translation>
+    </message>
+    <message>
+        <source>OUT %1</source>
+        <translation>OUT %1</translation>
     </message>
 </context>
 <context>
@@ -988,10 +1132,6 @@ The unit answers from its new address; only a computer in the same network can l
     <message>
         <source>%1 level: press or drag on the fader, or turn the wheel</source>
         <translation>%1 level: press or drag on the fader, or turn the wheel</translation>
-    </message>
-    <message>
-        <source>%1 mute</source>
-        <translation>%1 mute</translation>
     </message>
     <message>
         <source>Mute %1 (lit: muted)</source>
@@ -1413,6 +1553,13 @@ The unit answers from its new address; only a computer in the same network can l
     </message>
 </context>
 <context>
+    <name>qr::StatusField</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
     <name>qr::UndoActions</name>
     <message>
         <source>Undo</source>
@@ -1485,6 +1632,10 @@ The unit answers from its new address; only a computer in the same network can l
 IP:%2  -MAC:  %3</source>
         <translation>%1
 IP:%2  -MAC:  %3</translation>
+    </message>
+    <message>
+        <source>Subnet of unit %1</source>
+        <translation>Subnet of unit %1</translation>
     </message>
 </context>
 <context>

@@ -198,6 +198,9 @@ void FrmMain::buildUi() {
     scroll_->setObjectName(QStringLiteral("ContentScroll"));
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
+    // No stop of its own for Tab: the panel's controls take the keys, and
+    // the area scrolls to the one that gets the focus.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setWidget(content);
     outer->addWidget(scroll_, 1);
 
@@ -214,10 +217,9 @@ void FrmMain::buildUi() {
     lblStatus_->setObjectName(QStringLiteral("LblStatus"));
     lblStatus_->setToolTip(tr("What happened to the link that needs your attention"));
     statusBar()->addPermanentWidget(lblStatus_);
-    lblLink_ = new QLabel(this);
+    lblLink_ = new StatusField(tr("Link"), this);
     lblLink_->setObjectName(QStringLiteral("LblLink"));
     lblLink_->setToolTip(LinkIndicator::toolTip());
-    lblLink_->setAccessibleName(tr("Link"));
     statusBar()->addPermanentWidget(lblLink_);
     // Label6: socket states and connection messages.
     label6_ = new QLabel(this);
@@ -478,7 +480,7 @@ void FrmMain::showAttention(const QString& text) {
 }
 
 void FrmMain::refreshLinkIndicator() {
-    lblLink_->setText(LinkIndicator::text(session_.target(), linkState_, unitMac()));
+    lblLink_->setStatus(LinkIndicator::text(session_.target(), linkState_, unitMac()));
     // Another unit, or the same one now known by its MAC: its own names.
     picConfigure_->refreshMemoryNames();
 }

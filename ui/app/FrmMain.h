@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/services/RememberedPlaces.h"
+#include "ui/widgets/StatusField.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -243,7 +244,7 @@ private:
     QLabel* text2_ = nullptr;
     QLabel* label6_ = nullptr;
     QLabel* lblStatus_ = nullptr;
-    QLabel* lblLink_ = nullptr;
+    StatusField* lblLink_ = nullptr;
     LinkState linkState_{};
     PictureButton* imgLink_ = nullptr;
     QMenu* frmmenu_ = nullptr;

@@ -1,11 +1,15 @@
 #include "ui/widgets/EqGraph.h"
 
+#include "core/curves/BandHandle.h"
 #include "core/curves/CurveRaster.h"
 #include "core/curves/PlotTables.h"
+#include "core/scales/Scales.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -28,18 +32,18 @@ using curves::kGraphWidthTwips;
 using curves::twipsXForFreq;
 using curves::twipsYForDb;
 
-constexpr QColor kBackground(0, 0, 64);
+constexpr QColor kBackground = EqGraph::kBackgroundColour;
 constexpr QColor kLine(0, 36, 112);
 constexpr QColor kBrightLine(40, 88, 176);
 constexpr QColor kBrightestLine(120, 168, 255);
-constexpr QColor kLabel(190, 200, 240);
+constexpr QColor kLabel = EqGraph::kAxisTextColour;
 constexpr QColor kCurve(255, 255, 0);
 constexpr QColor kReference(0, 220, 255);
-constexpr QColor kHandleFill(0, 0, 64);
+constexpr QColor kHandleFill = EqGraph::kHandleFillColour;
 constexpr QColor kHandleRim(210, 220, 255);
-constexpr QColor kHandleText(255, 255, 255);
-constexpr QColor kSelectedFill(255, 150, 40);
-constexpr QColor kSelectedText(0, 0, 64);
+constexpr QColor kHandleText = EqGraph::kHandleTextColour;
+constexpr QColor kSelectedFill = EqGraph::kSelectedFillColour;
+constexpr QColor kSelectedText = EqGraph::kSelectedTextColour;
 
 // the picture at the standard 96 dpi, 15 twips per pixel
 constexpr int kTwipsPerPixel = 15;
@@ -290,6 +294,59 @@ void EqGraph::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
 }
 
+void EqGraph::keyPressEvent(QKeyEvent* event) {
+    const int b = selected_;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!plain || pressed_ >= 0 || b < 0 || b >= handleCount()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const QPointF at = handles_[static_cast<std::size_t>(b)];
+    const int freq = curves::freqStepNearX(at.x());
+    const int gain = curves::gainStepNearY(at.y());
+    const auto moveTo = [this, b](QPointF twips) {
+        emit handlePressed(b);
+        emit handleDragged(b, twips);
+        emit handleReleased(b);
+    };
+    const auto select = [this](int band) {
+        if (band < 0 || band >= handleCount() || band == selected_)
+            return;
+        emit handlePressed(band);
+        emit handleReleased(band);
+    };
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const int to = std::clamp(freq + (event->key() == Qt::Key_Right ? 1 : -1), 0, scales::kFreqTopStep);
+        if (to != freq)
+            moveTo({curves::handleXForFreqStep(to), at.y()});
+        break;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const int to = std::clamp(gain + (event->key() == Qt::Key_Up ? 1 : -1), 0, scales::stepCount(Scale::EqGain));
+        if (to != gain)
+            moveTo({at.x(), curves::handleYForGainStep(to)});
+        break;
+    }
+    case Qt::Key_PageUp: select(b + 1); break;
+    case Qt::Key_PageDown: select(b - 1); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void EqGraph::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void EqGraph::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
 void EqGraph::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     endHandleDrag();
@@ -524,6 +581,11 @@ void EqGraph::paintEvent(QPaintEvent* event) {
         p.setClipping(false);
     }
     paintHandles(p, event->rect());
+    if (hasFocus()) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
 }
 
 } // namespace qr
