@@ -967,10 +967,6 @@ The unit answers from its new address; only a computer in the same network can l
         <translation>Band %1: %2   (added)</translation>
     </message>
     <message>
-        <source>Band %1: %2   (line %3: Fc %4 Hz Gain %5 dB Q %6)</source>
-        <translation>Band %1: %2   (line %3: Fc %4 Hz Gain %5 dB Q %6)</translation>
-    </message>
-    <message>
         <source>Bands %1-%2: flat</source>
         <translation>Bands %1-%2: flat</translation>
     </message>
@@ -981,6 +977,22 @@ The unit answers from its new address; only a computer in the same network can l
     <message>
         <source>The equaliser of OUT%1 is bypassed: the bands are stored now and reach the unit when it is switched in.</source>
         <translation>The equaliser of OUT%1 is bypassed: the bands are stored now and reach the unit when it is switched in.</translation>
+    </message>
+    <message>
+        <source>Filters in the file: %1</source>
+        <translation>Filters in the file: %1</translation>
+    </message>
+    <message>
+        <source>Filters in the file: %1 (peaking %2, shelves %3)</source>
+        <translation>Filters in the file: %1 (peaking %2, shelves %3)</translation>
+    </message>
+    <message>
+        <source>Band %1: %2   (line %3: %4)</source>
+        <translation>Band %1: %2   (line %3: %4)</translation>
+    </message>
+    <message>
+        <source>Not matched: line %1: %2</source>
+        <translation>Not matched: line %1: %2</translation>
     </message>
 </context>
 <context>

@@ -421,7 +421,7 @@ TEST(ImportEq, ThreePeakingFiltersGoToBandsOneToThree) {
     ASSERT_TRUE(writeFile(eq, "Filter Settings file\r\n\r\nPreamp: -6.0 dB\r\n"
                               "Filter 1: ON PK Fc 100 Hz Gain -4.0 dB Q 1.00\r\n"
                               "Filter 2: ON PK Fc 1000 Hz Gain 6.0 dB Q 1.00\r\n"
-                              "Filter 3: ON LSC Fc 80 Hz Gain 3.0 dB Q 0.71\r\n"
+                              "Filter 3: ON HP Fc 80 Hz\r\n"
                               "Filter 4: ON PK Fc 8000 Hz Gain -3.0 dB Q 2.00\r\n"));
     ParameterImage image;
     image.loadFactoryDefaults();
@@ -431,8 +431,9 @@ TEST(ImportEq, ThreePeakingFiltersGoToBandsOneToThree) {
     QString err, text;
     ASSERT_EQ(runCtl({QStringLiteral("import-eq"), QStringLiteral("--output"), QStringLiteral("4"), QStringLiteral("--image"),
                       in, QStringLiteral("--out"), outFile, eq}, &err, &text), 0) << err.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("skipped line 6: Filter 3: ON LSC Fc 80 Hz Gain 3.0 dB Q 0.71 (not a peaking filter (LSC))")))
+    EXPECT_TRUE(text.contains(QStringLiteral("skipped line 6: Filter 3: ON HP Fc 80 Hz (not a peaking filter or a shelf (HP))")))
         << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("filters in the file: 3 (peaking 3, shelves 0)")));
     EXPECT_TRUE(text.contains(QStringLiteral("skipped line 3: Preamp: -6.0 dB")));
     // each band by its knob label, and the frequency the curve draws it at
     EXPECT_TRUE(text.contains(QStringLiteral("band 1: 93Hz [100Hz] -4 dB Q "))) << text.toStdString();
@@ -495,22 +496,29 @@ TEST(ImportEq, SpareBandsAreMarkedAddedAndTheLargestGoalIsAnOption) {
     EXPECT_GT(largestRms, 0.0);
 }
 
-TEST(ImportEq, RefusesMalformedLinesAndMoreThanFifteenFilters) {
+TEST(ImportEq, RefusesMalformedLinesAndFitsAnyNumberOfFilters) {
     QTemporaryDir dir;
     const QString eq = dir.filePath(QStringLiteral("bad.txt"));
     QString err, text;
     ASSERT_TRUE(writeFile(eq, "Filter 1: ON PK Fc 100 Hz Gain -4.0 dB Q 1.00\nFilter 2: ON PK Fc 1k Hz Gain 6.0 dB Q 1.00\n"));
     EXPECT_EQ(runCtl({QStringLiteral("import-eq"), QStringLiteral("--output"), QStringLiteral("1"), eq}, &err, &text), 2);
-    EXPECT_TRUE(err.contains(QStringLiteral("line 2: Filter 2: ON PK Fc 1k Hz Gain 6.0 dB Q 1.00 (no number after Fc)")))
+    EXPECT_TRUE(err.contains(QStringLiteral("line 2: Filter 2: ON PK Fc 1k Hz Gain 6.0 dB Q 1.00 (expected the frequency "
+                                            "after Fc (a number, then Hz or kHz), found \"1k\")")))
         << err.toStdString();
 
+    // sixteen filters and a shelf in decimal commas: fitted into the 15 bands
     QByteArray many;
     for (int i = 1; i <= 16; ++i)
-        many += "Filter " + QByteArray::number(i) + ": ON PK Fc " + QByteArray::number(50 * i) + " Hz Gain 1.0 dB Q 1.00\n";
+        many += "Filter " + QByteArray::number(i) + ": ON PK Fc " + QByteArray::number(50 * i) + ",0 Hz Gain 1,0 dB Q 1,00\n";
+    many += "Filter 17: ON LSC 12 dB Fc 60,0 Hz Gain 4,0 dB\n";
     ASSERT_TRUE(writeFile(eq, many));
-    EXPECT_EQ(runCtl({QStringLiteral("import-eq"), QStringLiteral("--output"), QStringLiteral("1"), eq}, &err, &text), 2);
-    EXPECT_TRUE(err.contains(QStringLiteral("holds 16 peaking filters"))) << err.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("band 1:")));
+    EXPECT_EQ(runCtl({QStringLiteral("import-eq"), QStringLiteral("--output"), QStringLiteral("1"), eq}, &err, &text), 0)
+        << err.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("filters in the file: 17 (peaking 16, shelves 1)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("not matched: line 17: low shelf LSC 12 dB Fc 60 Hz Gain 4.0 dB")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("largest difference: ")));
+    EXPECT_FALSE(text.contains(QStringLiteral("band 16:")));
 }
 
 } // namespace
