@@ -283,9 +283,50 @@ struct Line {
     std::vector<std::string_view> words;
 };
 
+bool validUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
+// The text of a file that is not UTF-8, as the Windows code page of western
+// Europe writes it (a header line "Notes: Hörplatz"), in UTF-8; only the
+// lines shown to the user are affected, the filter lines are ASCII.
+std::string fromWindows1252(std::string_view text) {
+    // 0x80..0x9F; the rest of the upper half is Latin-1
+    static constexpr char16_t kHigh[32] = {
+        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        const char16_t u = c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : c;
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
 std::vector<Line> linesOf(std::string_view text) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);
     std::vector<Line> out;
     std::size_t pos = 0;
     int number = 0;
@@ -332,6 +373,13 @@ int EqFile::shelfCount() const { return static_cast<int>(filters.size()) - peaki
 
 EqFile parseEqFile(std::string_view text) {
     EqFile out;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    std::string decoded;
+    if (!validUtf8(text)) {
+        decoded = fromWindows1252(text);
+        text = decoded;
+    }
     const std::vector<Line> lines = linesOf(text);
     const NumberStyle style = styleOf(lines);
     out.decimalComma = style.separator == ',';

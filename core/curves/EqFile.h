@@ -59,8 +59,9 @@ struct EqFile {
     int shelfCount() const;
 };
 
-// Reads the bytes of a file: UTF-8 (a byte-order mark is skipped) or the
-// Latin text of the programs; any line end.
+// Reads the bytes of a file: UTF-8 (a byte-order mark is skipped) or, when
+// they are not UTF-8, the Windows text of western Europe the programs write
+// there; any line end. The texts of the lines are kept in UTF-8.
 EqFile parseEqFile(std::string_view text);
 
 // "line 6: Filter 3: ON LP Fc 80 Hz (not a peaking filter or a shelf (LP))"

@@ -217,6 +217,18 @@ TEST(EqFileTest, TheDecimalSeparatorIsTheFilesNotTheNumbers) {
     EXPECT_FALSE(importRefusal(mixed).summary.empty());
 }
 
+TEST(EqFileTest, LinesAreKeptInUtf8WhateverTheFileWasWrittenIn) {
+    const std::string utf8 = "Notes:Wohnzimmer, H\xC3\xB6rplatz \xE2\x82\xAC\nFilter 1: ON PK Fc 100 Hz Gain -4 dB Q 2\n";
+    const std::string windows = "Notes:Wohnzimmer, H\xF6rplatz \x80\nFilter 1: ON PK Fc 100 Hz Gain -4 dB Q 2\n";
+    for (const std::string& text : {utf8, "\xEF\xBB\xBF" + utf8, windows}) {
+        const EqFile f = parseEqFile(text);
+        ASSERT_EQ(f.skipped.size(), 1u);
+        EXPECT_EQ(f.skipped[0].text, "Notes:Wohnzimmer, H\xC3\xB6rplatz \xE2\x82\xAC");
+        ASSERT_EQ(f.filters.size(), 1u);
+        EXPECT_EQ(f.filters[0].line, 2);
+    }
+}
+
 TEST(EqFileTest, MalformedFilterLinesNameWhatWasExpected) {
     struct Case {
         const char* line;
