@@ -396,5 +396,29 @@ TEST_F(TotalPreset, SaveThenChangeThenLoadBringsTheSettingsBack) {
     EXPECT_TRUE(notifier.shown.isEmpty());
 }
 
+TEST_F(TotalPreset, APresetSavedAgainByNotepadLoadsWhole) {
+    // saved by the panel, opened in Notepad and saved as UTF-8 (with its
+    // byte-order mark) or as "Unicode" (UTF-16 little endian with its mark)
+    image.set(inEqGain(0, 0), 24);
+    image.set(gateThreshold(0), 40);
+    image.set(gateBypass(0), 0);
+    const ParameterImage saved = image;
+    const QByteArray text = presetText(saved);
+    QByteArray utf16("\xFF\xFE", 2);
+    for (const char c : text) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    for (const QByteArray& bytes : {QByteArray("\xEF\xBB\xBF") + text, utf16}) {
+        image.loadFactoryDefaults();
+        ASSERT_TRUE(writeAll(file("notepad.toa"), bytes));
+        notifier.shown.clear();
+        loadThroughMenu(file("notepad.toa"));
+        EXPECT_EQ(image, saved);
+        // nothing missing, nothing set to zero: no message
+        EXPECT_TRUE(notifier.shown.isEmpty()) << notifier.shown.value(0).text.toStdString();
+    }
+}
+
 } // namespace
 } // namespace qr
