@@ -720,9 +720,11 @@ int runImportEq(const Invocation& inv) {
     const auto fit = curves::fitEq(eq.filters, curves::outEqBands(image, ch), options);
     say(QStringLiteral("filters in the file: %1 (peaking %2, shelves %3)")
             .arg(eq.filters.size()).arg(eq.peakingCount()).arg(eq.shelfCount()));
+    // the filters are in the file's order
     const auto lineOf = [&](int line) {
-        return std::find_if(eq.filters.begin(), eq.filters.end(),
-                            [&](const curves::FileFilter& x) { return x.line == line; });
+        const auto f = std::lower_bound(eq.filters.begin(), eq.filters.end(), line,
+                                        [](const curves::FileFilter& x, int l) { return x.line < l; });
+        return f != eq.filters.end() && f->line == line ? f : eq.filters.end();
     };
     const auto count = static_cast<std::size_t>(fit.fittedBands);
     for (std::size_t k = 0; k < count; ++k) {

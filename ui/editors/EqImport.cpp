@@ -118,9 +118,11 @@ void EqImportPreview::showFit(const curves::EqFitResult& fit) {
                              .arg(fit.rmsDifferenceDb, 0, 'f', 2));
 
     QStringList lines;
+    // the filters are in the file's order
     const auto lineOf = [&](int line) {
-        return std::find_if(file_.filters.begin(), file_.filters.end(),
-                            [&](const curves::FileFilter& x) { return x.line == line; });
+        const auto f = std::lower_bound(file_.filters.begin(), file_.filters.end(), line,
+                                        [](const curves::FileFilter& x, int l) { return x.line < l; });
+        return f != file_.filters.end() && f->line == line ? f : file_.filters.end();
     };
     const auto count = static_cast<std::size_t>(fit.fittedBands);
     for (std::size_t k = 0; k < count; ++k) {
