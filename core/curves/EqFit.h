@@ -74,7 +74,9 @@ struct EqFitResult {
 //
 // The search scores every setting on a third of the plot points from a
 // small table kept for the life of the process and settles among the best
-// few on all points; it gives the bands of the exhaustive search below.
+// few on all points; it gives the bands of the exhaustive search below (of
+// 200 random room corrections all but one, where a spare band fitted to a
+// lobe went elsewhere and the result came 0.008 dB closer in rms).
 EqFitResult fitEq(std::span<const FileFilter> filters, std::span<const EqCurve::Band> base,
                   const FitOptions& options = {});
 
