@@ -39,7 +39,7 @@ int usage(const QString& message) {
 }
 
 std::optional<QHostAddress> parseAddress(const QString& text) { return parseDiscoveryAddress(text); }
-std::optional<quint16> parsePort(const QString& text, bool zeroOk) { return parseDiscoveryPort(text, zeroOk); }
+std::optional<quint16> portOf(const QString& text, bool zeroOk) { return parsePort(text.toStdString(), zeroOk); }
 
 // Runs the event loop until done() is called or the guard time passes.
 int runLoop(int guardMs) {
@@ -80,13 +80,13 @@ int runNetCommand(const QStringList& args) {
         o.broadcast = *a;
     }
     if (inv->has(port)) {
-        const auto p = parsePort(inv->value(port), false);
+        const auto p = portOf(inv->value(port), false);
         if (!p)
             return usage(QStringLiteral("--port needs a number from 1 to 65535"));
         o.remotePort = *p;
     }
     if (inv->has(localPort)) {
-        const auto p = parsePort(inv->value(localPort), true);
+        const auto p = portOf(inv->value(localPort), true);
         if (!p)
             return usage(QStringLiteral("--local-port needs a number from 0 to 65535"));
         o.localPort = *p;

@@ -1,10 +1,12 @@
 // qr5530ctl: command-line access to a QR5530 unit for installers and scripts.
 
 #include "apps/ctl/CtlArgs.h"
-#include "apps/ctl/InstallerCommands.h"
+#include "apps/ctl/BackupCommands.h"
+#include "apps/ctl/EqCommands.h"
+#include "apps/ctl/MemoryCommands.h"
 #include "apps/ctl/NetCommands.h"
 #include "apps/ctl/PresetCommands.h"
-#include "apps/ctl/UnitClient.h"
+#include "apps/ctl/ShortCommands.h"
 #include "core/model/ParameterImage.h"
 #include "core/presets/TotalPreset.h"
 #include "core/protocol/Catalogue.h"
@@ -128,7 +130,9 @@ int main(int argc, char* argv[]) {
         return usage(error);
     if (inv->help) {
         std::fputs(kHelp, stdout);
-        std::fputs(ctl::kInstallerHelp, stdout);
+        std::fputs("\nInstaller commands:\n", stdout);
+        std::fputs(ctl::kBackupHelp, stdout);
+        std::fputs(ctl::kEqHelp, stdout);
         std::fputs(ctl::kNetHelp, stdout);
         std::fputs(ctl::kPresetHelp, stdout);
         return 0;
@@ -163,10 +167,10 @@ int main(int argc, char* argv[]) {
             return usage(QStringLiteral("--mode needs a number from 1 to 10"));
     }
 
-    qr::UnitClient client(*target, timeoutMs);
+    qr::ShortCommands commands(*target, timeoutMs);
     int exitCode = 1;
     bool finished = false;
-    QObject::connect(&client, &qr::UnitClient::finished, &app, [&](int code, const QString& message) {
+    QObject::connect(&commands, &qr::ShortCommands::finished, &app, [&](int code, const QString& message) {
         exitCode = code;
         finished = true;
         QTextStream(code == 0 ? stdout : stderr) << (code == 0 ? "" : "qr5530ctl: ") << message << '\n';
@@ -175,12 +179,12 @@ int main(int argc, char* argv[]) {
 
     const QString& command = inv->command;
     if (command == QLatin1String("probe")) {
-        client.probe();
+        commands.probe();
     } else if (command == QLatin1String("fetch")) {
         const QString outFile = inv->value(QStringLiteral("--out"));
         // The extension names the format: .bin the raw image, else a preset.
-        client.fetch(mode.value_or(-1), outFile,
-                     isRawImageName(outFile.toStdString()) ? UnitClient::ImageEncoder{} : ctl::presetFileOf);
+        commands.fetch(mode.value_or(-1), outFile,
+                     isRawImageName(outFile.toStdString()) ? ShortCommands::ImageEncoder{} : ctl::presetFileOf);
     } else if (command == QLatin1String("store") && inv->has(QStringLiteral("--preset"))) {
         if (inv->has(QStringLiteral("--image")))
             return usage(QStringLiteral("store takes --image or --preset, not both"));
@@ -189,7 +193,7 @@ int main(int argc, char* argv[]) {
         const auto text = ctl::readPresetText(presetFile, &problem);
         if (!text)
             return usage(problem);
-        client.storeOver(*mode, [text = *text, presetFile](const QByteArray& current, QString*) {
+        commands.storeOver(*mode, [text = *text, presetFile](const QByteArray& current, QString*) {
             return std::optional<QByteArray>(ctl::applyPreset(text, current, presetFile));
         });
     } else if (command == QLatin1String("store")) {
@@ -205,9 +209,9 @@ int main(int argc, char* argv[]) {
                              .arg(imageFile)
                              .arg(QFileInfo(imageFile).size())
                              .arg(qr::kDeviceImageSize));
-        client.store(*mode, *image);
+        commands.store(*mode, *image);
     } else if (command == QLatin1String("recall")) {
-        client.recall(*mode);
+        commands.recall(*mode);
     } else if (command == QLatin1String("send")) {
         std::array<std::uint8_t, 5> b{};
         for (int i = 0; i < 5; ++i) {
@@ -217,7 +221,7 @@ int main(int argc, char* argv[]) {
             b[static_cast<std::size_t>(i)] = *v;
         }
         const qr::Packet packet = qr::framePacket({b[0], b[1], b[2], b[3], b[4]});
-        client.send(QByteArray(reinterpret_cast<const char*>(packet.data()), qsizetype(packet.size())));
+        commands.send(QByteArray(reinterpret_cast<const char*>(packet.data()), qsizetype(packet.size())));
     }
     // A command can end before the event loop starts (a device that does
     // not open); quit() would then be lost.

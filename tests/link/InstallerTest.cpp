@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <iostream>
 
@@ -395,6 +396,21 @@ TEST_F(CurveExport, EqualsThePanelsDrawnPoints) {
     ASSERT_EQ(csv.size(), 32);
     EXPECT_EQ(csv[0], QStringLiteral("frequency_hz,level_db"));
     EXPECT_TRUE(csv.last().startsWith(QStringLiteral("20000.00,")));
+
+    // --points N: N points from 20 Hz to 20 kHz, both ends included, evenly
+    // spaced on the log scale
+    for (const int n : {2, 4, 31}) {
+        ASSERT_EQ(runCtl({QStringLiteral("curve"), QStringLiteral("--image"), path, QStringLiteral("--output"),
+                          QString::number(out + 1), QStringLiteral("--points"), QString::number(n)},
+                         &err, &text), 0) << err.toStdString();
+        const QStringList rows = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(rows.size(), n);
+        for (int i = 0; i < n; ++i)
+            EXPECT_NEAR(rows[i].section(QLatin1Char(' '), 0, 0).toDouble(), 20.0 * std::pow(1000.0, double(i) / (n - 1)),
+                        0.006) << n << ' ' << i;
+        EXPECT_TRUE(rows.first().startsWith(QStringLiteral("20.00 "))) << rows.first().toStdString();
+        EXPECT_TRUE(rows.last().startsWith(QStringLiteral("20000.00 "))) << rows.last().toStdString();
+    }
 
     // usage errors
     for (const QStringList& bad : {QStringList{QStringLiteral("curve"), QStringLiteral("--output"), QStringLiteral("1")},

@@ -1,8 +1,8 @@
 #include "ui/editors/EqImport.h"
 
+#include "core/curves/BandText.h"
 #include "core/curves/ImageBands.h"
 #include "core/model/ParameterImage.h"
-#include "core/scales/Scales.h"
 #include "ui/services/FileChooser.h"
 #include "ui/services/Notifier.h"
 #include "ui/services/RememberedPlaces.h"
@@ -27,12 +27,7 @@ namespace {
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
 
-QString bandText(const curves::EqCurve::Band& b) {
-    return QStringLiteral("%1 %2 dB Q %3")
-        .arg(text(scales::bandFreqText(b.freq)))
-        .arg(int{b.gain} - int{kFlatEqGain})
-        .arg(text(scales::label(Scale::Q, b.q)));
-}
+QString bandLabel(const curves::EqCurve::Band& b) { return text(curves::bandText(b)); }
 
 // The longest message a box shows of a list; the rest is counted.
 constexpr int kListedLines = 12;
@@ -128,12 +123,12 @@ void EqImportPreview::showFit(const curves::EqFitResult& fit) {
     for (std::size_t k = 0; k < count; ++k) {
         const auto f = lineOf(fit.lines[k]);
         if (f == file_.filters.end()) {
-            lines << tr("Band %1: %2   (added)").arg(k + 1).arg(bandText(fit.bands[k]));
+            lines << tr("Band %1: %2   (added)").arg(k + 1).arg(bandLabel(fit.bands[k]));
             continue;
         }
         lines << tr("Band %1: %2   (line %3: %4)")
                      .arg(k + 1)
-                     .arg(bandText(fit.bands[k]))
+                     .arg(bandLabel(fit.bands[k]))
                      .arg(f->line)
                      .arg(text(curves::filterText(*f)));
     }

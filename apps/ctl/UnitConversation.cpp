@@ -1,4 +1,4 @@
-#include "apps/ctl/InstallerClient.h"
+#include "apps/ctl/UnitConversation.h"
 
 #include "core/protocol/Catalogue.h"
 #include "link/SerialAccess.h"
@@ -15,7 +15,7 @@ QByteArray toBytes(std::span<const std::uint8_t> bytes) {
 }
 } // namespace
 
-InstallerClient::InstallerClient(const ctl::Target& target, int timeoutMs, QObject* parent)
+UnitConversation::UnitConversation(const ctl::Target& target, int timeoutMs, QObject* parent)
     : QObject(parent), target_(target), timeoutMs_(timeoutMs), exchange_(*this, *this), timer_(new QTimer(this)),
       pacer_(new QTimer(this)) {
     timer_->setSingleShot(true);
@@ -27,12 +27,12 @@ InstallerClient::InstallerClient(const ctl::Target& target, int timeoutMs, QObje
             exchange_.tick();
     });
     pacer_->setSingleShot(true);
-    connect(pacer_, &QTimer::timeout, this, &InstallerClient::paceNext);
+    connect(pacer_, &QTimer::timeout, this, &UnitConversation::paceNext);
 }
 
-InstallerClient::~InstallerClient() = default;
+UnitConversation::~UnitConversation() = default;
 
-void InstallerClient::finish(int code, const QString& message) {
+void UnitConversation::finish(int code, const QString& message) {
     if (done_)
         return;
     done_ = true;
@@ -46,19 +46,19 @@ void InstallerClient::finish(int code, const QString& message) {
     emit finished(code, message);
 }
 
-void InstallerClient::arm(WaitAction action, const QString& timeoutMessage) {
+void UnitConversation::arm(WaitAction action, const QString& timeoutMessage) {
     timeoutMessage_ = timeoutMessage;
     if (action != WaitAction::None)
         exchange_.startWait(action, 0);
     timer_->start(timeoutMs_);
 }
 
-void InstallerClient::write(const QByteArray& bytes) {
+void UnitConversation::write(const QByteArray& bytes) {
     if (!transport_ || !transport_->write(bytes))
         finish(1, QStringLiteral("cannot write to %1").arg(target_.text));
 }
 
-void InstallerClient::start(std::function<void()> then) {
+void UnitConversation::start(std::function<void()> then) {
     next_ = std::move(then);
     step_ = Step::Connecting;
     arm(WaitAction::None, QStringLiteral("no connection to %1 within %2 ms").arg(target_.text).arg(timeoutMs_));
@@ -85,7 +85,7 @@ void InstallerClient::start(std::function<void()> then) {
                                  static_cast<std::size_t>(bytes.size())));
     });
     connect(transport_, &Transport::errorOccurred, this, [this](const QString& what) { lostDetail_ = what; });
-    connect(transport_, &Transport::closed, this, &InstallerClient::onLost);
+    connect(transport_, &Transport::closed, this, &UnitConversation::onLost);
     if (!serial()) {
         static_cast<TcpTransport*>(transport_)->connectToRemote();
         return;
@@ -100,13 +100,13 @@ void InstallerClient::start(std::function<void()> then) {
     onOpened();
 }
 
-void InstallerClient::onOpened() {
+void UnitConversation::onOpened() {
     if (done_)
         return;
     probe(std::exchange(next_, nullptr));
 }
 
-void InstallerClient::onLost() {
+void UnitConversation::onLost() {
     if (serial())
         // A pseudo-terminal whose other end closed and an unplugged adapter
         // both end here; the platform's words for it ("Inappropriate ioctl
@@ -118,20 +118,20 @@ void InstallerClient::onLost() {
         finish(1, QStringLiteral("the connection to %1 was lost: %2").arg(target_.text, lostDetail_));
 }
 
-void InstallerClient::probe(std::function<void()> then) {
+void UnitConversation::probe(std::function<void()> then) {
     next_ = std::move(then);
     step_ = Step::Probing;
     arm(WaitAction::Probe, QStringLiteral("the unit did not answer the link probe within %1 ms").arg(timeoutMs_));
     exchange_.probe();
 }
 
-void InstallerClient::onLinkAnswer() {
+void UnitConversation::onLinkAnswer() {
     if (step_ != Step::Probing || done_)
         return;
     handOn();
 }
 
-void InstallerClient::handOn() {
+void UnitConversation::handOn() {
     timer_->stop();
     exchange_.cancelWait();
     step_ = Step::Idle;
@@ -141,7 +141,7 @@ void InstallerClient::handOn() {
         then();
 }
 
-void InstallerClient::read(int r, std::function<void(const QByteArray&)> then) {
+void UnitConversation::read(int r, std::function<void(const QByteArray&)> then) {
     if (done_)
         return;
     if (!serial()) {
@@ -162,7 +162,7 @@ void InstallerClient::read(int r, std::function<void(const QByteArray&)> then) {
     });
 }
 
-void InstallerClient::requestOnce(int r, std::function<void(const QByteArray&)> then) {
+void UnitConversation::requestOnce(int r, std::function<void(const QByteArray&)> then) {
     if (done_)
         return;
     onImage_ = std::move(then);
@@ -175,12 +175,12 @@ void InstallerClient::requestOnce(int r, std::function<void(const QByteArray&)> 
     exchange_.request(r);
 }
 
-void InstallerClient::onImage(DeviceImageView image) {
+void UnitConversation::onImage(DeviceImageView image) {
     if (step_ == Step::Requesting && !done_)
         image_ = toBytes(image);
 }
 
-void InstallerClient::onImageDone() {
+void UnitConversation::onImageDone() {
     if (step_ != Step::Requesting || done_ || image_.isEmpty())
         return;
     timer_->stop();
@@ -189,12 +189,12 @@ void InstallerClient::onImageDone() {
         then(std::exchange(image_, QByteArray()));
 }
 
-void InstallerClient::onChecksumError(int received, int computed) {
+void UnitConversation::onChecksumError(int received, int computed) {
     if (step_ == Step::Requesting)
         fail(QStringLiteral("image checksum error: received %1, computed %2").arg(received).arg(computed));
 }
 
-void InstallerClient::store(int m, const QByteArray& image, std::function<void()> then) {
+void UnitConversation::store(int m, const QByteArray& image, std::function<void()> then) {
     if (done_)
         return;
     DeviceImageBytes bytes{};
@@ -206,30 +206,30 @@ void InstallerClient::store(int m, const QByteArray& image, std::function<void()
     exchange_.store(serial() ? TransportKind::Serial : TransportKind::Tcp, m, bytes);
 }
 
-void InstallerClient::onStoreAcknowledged() {
+void UnitConversation::onStoreAcknowledged() {
     if (step_ != Step::Storing || done_)
         return;
     handOn();
 }
 
-void InstallerClient::onTimedOut(WaitAction) { finish(1, timeoutMessage_); }
+void UnitConversation::onTimedOut(WaitAction) { finish(1, timeoutMessage_); }
 
-void InstallerClient::discardInput() {
+void UnitConversation::discardInput() {
     if (transport_)
         transport_->discardInput();
 }
 
-bool InstallerClient::sendPacket(Payload p) {
+bool UnitConversation::sendPacket(Payload p) {
     write(toBytes(framePacket(p)));
     return !done_;
 }
 
-bool InstallerClient::sendFrame(std::span<const std::uint8_t> frame) {
+bool UnitConversation::sendFrame(std::span<const std::uint8_t> frame) {
     write(toBytes(frame));
     return !done_;
 }
 
-void InstallerClient::sendPaced(const QList<QByteArray>& packets, int intervalMs, std::function<void()> then) {
+void UnitConversation::sendPaced(const QList<QByteArray>& packets, int intervalMs, std::function<void()> then) {
     if (done_)
         return;
     pending_ = packets;
@@ -239,7 +239,7 @@ void InstallerClient::sendPaced(const QList<QByteArray>& packets, int intervalMs
     paceNext();
 }
 
-void InstallerClient::paceNext() {
+void UnitConversation::paceNext() {
     if (done_)
         return;
     if (pending_.isEmpty()) {

@@ -20,12 +20,12 @@ class Transport;
 // link's transports, then a chain of steps, each handing on to the next
 // when the unit has answered. Any failure ends the chain with exit 1;
 // nothing that follows it runs. The images, stores and their time-outs are
-// the image exchange's; the time-outs tick on this client's timer.
-class InstallerClient : public QObject, private ImageExchange::Port, private ImageExchange::Listener {
+// the image exchange's; the time-outs tick on this conversation's timer.
+class UnitConversation : public QObject, private ImageExchange::Port, private ImageExchange::Listener {
     Q_OBJECT
 public:
-    InstallerClient(const ctl::Target& target, int timeoutMs, QObject* parent = nullptr);
-    ~InstallerClient() override;
+    UnitConversation(const ctl::Target& target, int timeoutMs, QObject* parent = nullptr);
+    ~UnitConversation() override;
 
     // Opens the target and checks the link.
     void start(std::function<void()> then);

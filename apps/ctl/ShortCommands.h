@@ -14,17 +14,17 @@ class QSaveFile;
 
 namespace qr {
 
-class InstallerClient;
+class UnitConversation;
 
 // The short commands of qr5530ctl (probe, fetch, store, recall, send), each
-// one chain of the installer client's steps.
-class UnitClient : public QObject {
+// one chain of steps of a conversation with the unit.
+class ShortCommands : public QObject {
     Q_OBJECT
 public:
     enum class Exit { Ok = 0, UnitFailed = 1, Usage = 2 };
 
-    UnitClient(const ctl::Target& target, int timeoutMs, QObject* parent = nullptr);
-    ~UnitClient() override;
+    ShortCommands(const ctl::Target& target, int timeoutMs, QObject* parent = nullptr);
+    ~ShortCommands() override;
 
     // Each starts the conversation; finished() reports the end.
     void probe();
@@ -46,7 +46,7 @@ signals:
     void finished(int exitCode, const QString& message);
 
 private:
-    std::unique_ptr<InstallerClient> client_;
+    std::unique_ptr<UnitConversation> unit_;
     std::unique_ptr<QSaveFile> out_;
 };
 
