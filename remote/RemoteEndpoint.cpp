@@ -1,13 +1,8 @@
 #include "remote/RemoteEndpoint.h"
 
 #include <QAbstractSocket>
-#include <QCoreApplication>
 
 namespace qr {
-
-namespace {
-QString tr(const char* text) { return QCoreApplication::translate("RemoteEndpoint", text); }
-} // namespace
 
 std::optional<RemoteEndpoint> RemoteEndpoint::parse(const QString& text, QString* error) {
     const auto fail = [error](const QString& why) -> std::optional<RemoteEndpoint> {

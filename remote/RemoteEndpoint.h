@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QString>
 
@@ -11,6 +12,9 @@ namespace qr {
 // port. There is no default address: serving on every interface of a
 // venue's computer is a choice the user makes by naming one.
 struct RemoteEndpoint {
+    Q_DECLARE_TR_FUNCTIONS(RemoteEndpoint)
+
+public:
     QHostAddress address;
     quint16 port = 0;
 
