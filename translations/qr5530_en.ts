@@ -1429,6 +1429,10 @@ The unit answers from its new address; only a computer in the same network can l
         <source>none</source>
         <translation>none</translation>
     </message>
+    <message>
+        <source>On the phone or tablet, scan the code or open the address, then give this pairing code:</source>
+        <translation>On the phone or tablet, scan the code or open the address, then give this pairing code:</translation>
+    </message>
 </context>
 <context>
     <name>qr::SignalFlowDiagram</name>

@@ -65,6 +65,11 @@ RemoteDialog::RemoteDialog(RemotePage& page, QWidget* parent) : QDialog(parent),
     on->addWidget(url_);
     qr_ = new QrCodeView(onView_);
     on->addWidget(qr_, 1);
+    auto* how = new QLabel(tr("On the phone or tablet, scan the code or open the address, then give this pairing "
+                              "code:"),
+                           onView_);
+    how->setWordWrap(true);
+    on->addWidget(how);
     code_ = new QLabel(onView_);
     code_->setAlignment(Qt::AlignCenter);
     code_->setTextInteractionFlags(Qt::TextSelectableByMouse);
