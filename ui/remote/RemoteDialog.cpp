@@ -164,7 +164,7 @@ void RemoteDialog::refresh() {
     url_->setText(url);
     qr_->setText(url);
     code_->setText(s->pairingCode());
-    code_->setAccessibleName(tr("Pairing code"));
+    code_->setAccessibleDescription(tr("Pairing code"));
     paused_->setVisible(s->pairingPaused());
     const quint64 selected = pages_->currentItem() ? pages_->currentItem()->data(Qt::UserRole).toULongLong() : 0;
     pages_->clear();

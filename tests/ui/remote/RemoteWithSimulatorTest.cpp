@@ -232,6 +232,21 @@ TEST_F(RemoteWithSimulator, WindowEditsReachEveryPage) {
     }
 }
 
+TEST_F(RemoteWithSimulator, AWriterThatTellsNobodyIsSeenToo) {
+    // As a loaded preset writes the image and then refreshes the window.
+    auto p = pairedPage();
+    const int from = p->count();
+    image.set(field::inLevel(7), 33);
+    image.set(field::outEqGain(0, 4), 30);
+    w->RefreshAllEditors(false);
+    EXPECT_FALSE(
+        p->waitFor(message(QStringLiteral("change"), {{"param", "in-level"}, {"channel", 8}, {"value", 33}}), from, 200)
+            .isEmpty());
+    const QJsonObject eq = p->waitFor(message(QStringLiteral("eq"), {{"output", 1}}), from, 200);
+    ASSERT_FALSE(eq.isEmpty());
+    EXPECT_EQ(eq.value("bands").toArray().at(4).toObject().value("gain").toInt(), 30);
+}
+
 TEST_F(RemoteWithSimulator, TheOutputEqualiserFromThePage) {
     OutputStripPanel& out = *w->PicPEQ();
     w->ImgPEQ_Click();
