@@ -367,6 +367,32 @@
     </message>
 </context>
 <context>
+    <name>RemoteEndpoint</name>
+    <message>
+        <source>The remote page needs ADDRESS:PORT, for example 192.168.1.20:8530, not &quot;%1&quot;.</source>
+        <translation>The remote page needs ADDRESS:PORT, for example 192.168.1.20:8530, not &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an address of this computer (a dotted address such as 192.168.1.20).</source>
+        <translation>&quot;%1&quot; is not an address of this computer (a dotted address such as 192.168.1.20).</translation>
+    </message>
+    <message>
+        <source>The remote page is served on one address of this computer; &quot;%1&quot; is not one.</source>
+        <translation>The remote page is served on one address of this computer; &quot;%1&quot; is not one.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a port (1 to 65535).</source>
+        <translation>&quot;%1&quot; is not a port (1 to 65535).</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteServer</name>
+    <message>
+        <source>The remote page cannot be served on %1: %2</source>
+        <translation>The remote page cannot be served on %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>SerialAccess</name>
     <message>
         <source>No permission to open %1: join the dialout group (sudo adduser $USER dialout), then log in again.</source>
@@ -589,6 +615,14 @@ Nothing was loaded.</translation>
     <message>
         <source>LANGUAGE</source>
         <translation>LANGUAGE</translation>
+    </message>
+    <message>
+        <source>Serve the remote page for a phone or tablet on ADDRESS:PORT, one address of this computer (for example 192.168.1.20:8530); the window shows its QR code and pairing code.</source>
+        <translation>Serve the remote page for a phone or tablet on ADDRESS:PORT, one address of this computer (for example 192.168.1.20:8530); the window shows its QR code and pairing code.</translation>
+    </message>
+    <message>
+        <source>ADDRESS:PORT</source>
+        <translation>ADDRESS:PORT</translation>
     </message>
 </context>
 <context>
@@ -1166,6 +1200,10 @@ The unit answers from its new address; only a computer in the same network can l
         <source>Not sent, as no command sets them: %1.</source>
         <translation>Not sent, as no command sets them: %1.</translation>
     </message>
+    <message>
+        <source>Remote page…</source>
+        <translation>Remote page…</translation>
+    </message>
 </context>
 <context>
     <name>qr::InputStripPanel</name>
@@ -1327,6 +1365,85 @@ The unit answers from its new address; only a computer in the same network can l
     <message>
         <source>Note</source>
         <translation>Note</translation>
+    </message>
+</context>
+<context>
+    <name>qr::RemoteDialog</name>
+    <message>
+        <source>Remote page</source>
+        <translation>Remote page</translation>
+    </message>
+    <message>
+        <source>A phone or tablet on the same network can show the levels, mutes, the output equaliser and the memories, and change them as the window does. It needs the pairing code shown here once the page runs.</source>
+        <translation>A phone or tablet on the same network can show the levels, mutes, the output equaliser and the memories, and change them as the window does. It needs the pairing code shown here once the page runs.</translation>
+    </message>
+    <message>
+        <source>The address of this computer the phone reaches; the page is served on it alone</source>
+        <translation>The address of this computer the phone reaches; the page is served on it alone</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Too many wrong codes: no code is taken for a minute.</source>
+        <translation>Too many wrong codes: no code is taken for a minute.</translation>
+    </message>
+    <message>
+        <source>Pages connected:</source>
+        <translation>Pages connected:</translation>
+    </message>
+    <message>
+        <source>Pages connected</source>
+        <translation>Pages connected</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <source>Close the selected page&apos;s connection; it must pair again</source>
+        <translation>Close the selected page&apos;s connection; it must pair again</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Stop serving the page; every page is disconnected</source>
+        <translation>Stop serving the page; every page is disconnected</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Pairing code</source>
+        <translation>Pairing code</translation>
+    </message>
+    <message>
+        <source>%1 (paired)</source>
+        <translation>%1 (paired)</translation>
+    </message>
+    <message>
+        <source>%1 (waiting for the code)</source>
+        <translation>%1 (waiting for the code)</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>On the phone or tablet, scan the code or open the address, then give this pairing code:</source>
+        <translation>On the phone or tablet, scan the code or open the address, then give this pairing code:</translation>
     </message>
 </context>
 <context>

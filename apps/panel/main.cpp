@@ -7,7 +7,9 @@
 #include "link/PortEnumeration.h"
 #include "link/SerialTransport.h"
 #include "link/TcpTransport.h"
+#include "remote/RemoteEndpoint.h"
 #include "ui/app/FrmMain.h"
+#include "ui/remote/RemotePage.h"
 #include "ui/services/Language.h"
 #include "ui/services/Notifier.h"
 
@@ -18,6 +20,7 @@
 #include <QSettings>
 
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -69,7 +72,13 @@ int main(int argc, char* argv[]) {
                                             "unit's own texts, the default). Without it the panel speaks the "
                                             "language last chosen in its menu."),
         QCoreApplication::translate("main", "LANGUAGE"));
-    cli.addOptions({target, serialDevice, noPortScan, languageOption});
+    const QCommandLineOption remoteOption(
+        QStringLiteral("remote"),
+        QCoreApplication::translate("main", "Serve the remote page for a phone or tablet on ADDRESS:PORT, one "
+                                            "address of this computer (for example 192.168.1.20:8530); the "
+                                            "window shows its QR code and pairing code."),
+        QCoreApplication::translate("main", "ADDRESS:PORT"));
+    cli.addOptions({target, serialDevice, noPortScan, languageOption, remoteOption});
     const qr::DiscoveryCli discoveryCli;
     discoveryCli.addTo(cli);
     cli.process(app);
@@ -78,6 +87,14 @@ int main(int argc, char* argv[]) {
     if (!discoveryOptions) {
         std::fprintf(stderr, "qr5530-panel: %s\n", qPrintable(error));
         return 2;
+    }
+    std::optional<qr::RemoteEndpoint> remote;
+    if (cli.isSet(remoteOption)) {
+        remote = qr::RemoteEndpoint::parse(cli.value(remoteOption), &error);
+        if (!remote) {
+            std::fprintf(stderr, "qr5530-panel: %s\n", qPrintable(error));
+            return 2;
+        }
     }
 
     // Start-up order: factory defaults, the serial ports, then the window.
@@ -112,5 +129,13 @@ int main(int argc, char* argv[]) {
     qr::FrmMain window(image, session, notifier, options);
     notifier.setParent(&window);
     window.show();
+    if (remote) {
+        if (!window.remotePage()->start(*remote, &error)) {
+            std::fprintf(stderr, "qr5530-panel: %s\n", qPrintable(error));
+            return 2;
+        }
+        // Its address, QR code and pairing code, for the phone.
+        window.remotePage()->showDialog();
+    }
     return QApplication::exec();
 }

@@ -25,6 +25,8 @@
 #include "ui/editors/PanelLook.h"
 #include "ui/editors/SelectButtonRow.h"
 #include "ui/history/EditHistory.h"
+#include "ui/remote/RemotePage.h"
+#include "ui/remote/WindowRemoteModel.h"
 #include "ui/history/UndoActions.h"
 #include "ui/panels/InputFaderPanel.h"
 #include "ui/panels/MatrixPanel.h"
@@ -249,6 +251,17 @@ void FrmMain::buildUi() {
                                            &FrmMain::menuSendOffline_Click);
     menuSendOffline_->setObjectName(QStringLiteral("menuSendOffline"));
     menuSendOffline_->setEnabled(false);
+    // The remote page edits through the window's own controls.
+    remote_ = new RemotePage(
+        std::make_unique<WindowRemoteModel>(
+            WindowRemoteModel::Window{picIN_, picOut_, picPEQ_, picConfigure_,
+                                      {&picIN_->paramEdit(), &picOut_->paramEdit(), &picPEQ_->paramEdit(),
+                                       &picPEQIn_->paramEdit(), &picMixer_->paramEdit()}},
+            session_, bypass_, options_.memoryNames,
+            [this] { return MemoryNames::Unit{unitMac(), session_.target()}; }),
+        this);
+    menuRemote_ = frmmenu_->addAction(tr("Remote page…"), remote_, &RemotePage::showDialog);
+    menuRemote_->setObjectName(QStringLiteral("menuRemote"));
     if (!options_.fileChooser)
         ownChooser_ = std::make_unique<DialogFileChooser>(this);
     totalPresets_ = std::make_unique<TotalPresetActions>(

@@ -40,6 +40,7 @@ class Notifier;
 class OutputFaderPanel;
 class OutputStripPanel;
 class OverviewPanel;
+class RemotePage;
 class ParameterImage;
 class PictureButton;
 class WheelDispatcher;
@@ -171,6 +172,9 @@ public:
     WheelDispatcher* wheel() const { return wheel_; }
     EditHistory* history() const { return history_; }
     EqImport* eqImport() const { return eqImport_; }
+    // "Remote page…": the page for a phone or tablet, off until started.
+    QAction* menuRemote() const { return menuRemote_; }
+    RemotePage* remotePage() const { return remote_; }
 
     // The window's size with every panel at its natural size (the start).
     QSize naturalSize(bool boundedToScreen = true) const;
@@ -257,6 +261,8 @@ private:
     QProgressBar* pushProgress_ = nullptr;
     QPushButton* pushCancel_ = nullptr;
     QMenu* menuLanguage_ = nullptr;
+    QAction* menuRemote_ = nullptr;
+    RemotePage* remote_ = nullptr;
     std::unique_ptr<FileChooser> ownChooser_;
     std::unique_ptr<TotalPresetActions> totalPresets_;
     EqImport* eqImport_ = nullptr;

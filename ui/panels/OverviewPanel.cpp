@@ -246,18 +246,32 @@ void OverviewPanel::ImgNumber_Click(int k) {
             return;
         }
     } else if (recallMode_) {
-        if (notifier_.question(tr("你确定上传模式 %1吗？").arg(number), kTitle)) {
-            showWait(imgUpload_, k);
-            session_.startWait(LinkSession::WaitAction::Recall, 10);
-            disableWindowForWait(imgUpload_);
-            recalling_ = k;
-            storing_ = -1;
-            session_.RequestImage(k);
-        }
+        if (notifier_.question(tr("你确定上传模式 %1吗？").arg(number), kTitle))
+            startRecall(k);
     } else {
         return;
     }
     closeFrame();
+}
+
+bool OverviewPanel::recall(int k) {
+    // Only when the window would take a click: not while it waits.
+    if (k < 0 || k > 9 || !isEnabled())
+        return false;
+    if (host_.hideNote)
+        host_.hideNote();
+    startRecall(k);
+    closeFrame();
+    return true;
+}
+
+void OverviewPanel::startRecall(int k) {
+    showWait(imgUpload_, k);
+    session_.startWait(LinkSession::WaitAction::Recall, 10);
+    disableWindowForWait(imgUpload_);
+    recalling_ = k;
+    storing_ = -1;
+    session_.RequestImage(k);
 }
 
 void OverviewPanel::StoreMemory() {
