@@ -28,20 +28,23 @@ const char* const kEqHelp = R"(  curve (--image FILE | --target T) (--input N | 
                                 both ends included; --csv adds a header line
                                 and separates with commas
   import-eq --output N [--largest] [--image IN --out OUT] FILE
-                                fit the peaking filters of a parametric-filter
-                                text file ("Filter 1: ON PK Fc 125 Hz Gain -3.5
-                                dB Q 2.50") onto the 15 bands of output N,
-                                comparing responses, with spare bands where
-                                the file has fewer filters: prints the bands,
-                                the file line each stands for, and the
-                                largest and rms difference in dB from 20 Hz to
-                                20 kHz. --largest makes the largest difference
-                                small rather than the rms.
+                                fit the peaking filters and shelves of a
+                                parametric-filter text file ("Filter 1: ON PK
+                                Fc 125 Hz Gain -3.5 dB Q 2.50", decimal commas,
+                                BW Oct and kHz as the programs write them, any
+                                number of filters) onto the 15 bands of output
+                                N, comparing responses, with spare bands while
+                                they bring it closer: prints the bands, the
+                                file line each stands for or "added", the
+                                lines no band stands for ("not matched"), and
+                                the largest and rms difference in dB from 20
+                                Hz to 20 kHz. --largest makes the largest
+                                difference small rather than the rms.
                                 Other filter types, disabled filters and the
-                                preamp are listed as skipped; malformed lines
-                                and more than 15 filters are refused. With
-                                --image IN --out OUT the bands go into a copy
-                                of IN saved as OUT (.bin or .toa)
+                                preamp are listed as skipped; a file with lines
+                                that cannot be read is refused. With --image
+                                IN --out OUT the bands go into a copy of IN
+                                saved as OUT (.bin or .toa)
 )";
 
 namespace {
@@ -91,24 +94,33 @@ void printCurve(const ParameterImage& image, bool input, int ch, std::optional<i
 // The fitted bands, each with the file line it stands for, and how close
 // the fit comes.
 void printFit(const curves::EqFile& eq, const curves::EqFitResult& fit) {
+    say(QStringLiteral("filters in the file: %1 (peaking %2, shelves %3)")
+            .arg(eq.filters.size()).arg(eq.peakingCount()).arg(eq.shelfCount()));
+    // the filters are in the file's order
+    const auto lineOf = [&](int line) {
+        const auto f = std::lower_bound(eq.filters.begin(), eq.filters.end(), line,
+                                        [](const curves::FileFilter& x, int l) { return x.line < l; });
+        return f != eq.filters.end() && f->line == line ? f : eq.filters.end();
+    };
     const auto count = static_cast<std::size_t>(fit.fittedBands);
     for (std::size_t k = 0; k < count; ++k) {
-        const auto f = std::find_if(eq.filters.begin(), eq.filters.end(),
-                                    [&](const curves::FileFilter& x) { return x.line == fit.lines[k]; });
+        const auto f = lineOf(fit.lines[k]);
         if (f == eq.filters.end()) {
             say(QStringLiteral("band %1: %2   (added)").arg(k + 1).arg(bandLabel(fit.bands[k])));
             continue;
         }
-        say(QStringLiteral("band %1: %2   (line %3: Fc %4 Hz Gain %5 dB Q %6)")
+        say(QStringLiteral("band %1: %2   (line %3: %4)")
                 .arg(k + 1)
                 .arg(bandLabel(fit.bands[k]))
                 .arg(f->line)
-                .arg(f->fc, 0, 'g', 6)
-                .arg(f->gain, 0, 'f', 1)
-                .arg(f->q, 0, 'f', 2));
+                .arg(QString::fromStdString(curves::filterText(*f))));
     }
     if (count < fit.bands.size())
         say(QStringLiteral("bands %1-%2: flat").arg(count + 1).arg(fit.bands.size()));
+    for (const int line : fit.unmatchedLines)
+        say(QStringLiteral("not matched: line %1: %2")
+                .arg(line)
+                .arg(QString::fromStdString(curves::filterText(*lineOf(line)))));
     say(QStringLiteral("largest difference: %1 dB, rms %2 dB (20 Hz to 20 kHz)")
             .arg(fit.largestDifferenceDb, 0, 'f', 2)
             .arg(fit.rmsDifferenceDb, 0, 'f', 2));
