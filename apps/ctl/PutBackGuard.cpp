@@ -133,7 +133,8 @@ void PutBackGuard::putBack(const QByteArray& now, const QByteArray& to, std::fun
         const Packet framed = framePacket(p);
         packets << QByteArray(reinterpret_cast<const char*>(framed.data()), qsizetype(framed.size()));
     }
-    progress(QStringLiteral("putting back %1 parameters").arg(packets.size()));
+    progress(packets.size() == 1 ? QStringLiteral("putting back 1 parameter")
+                                 : QStringLiteral("putting back %1 parameters").arg(packets.size()));
     const QString base = runs_;
     const auto verify = [this, to, then] {
         unit_.read(kCurrentSettings, [this, to, then](const QByteArray& after) {
