@@ -275,10 +275,6 @@
         <translation>a version this program does not know</translation>
     </message>
     <message>
-        <source>The memory names in %1 are ignored: %2. The file is kept as %1.broken when a name is next saved.</source>
-        <translation>The memory names in %1 are ignored: %2. The file is kept as %1.broken when a name is next saved.</translation>
-    </message>
-    <message>
         <source>it is larger than %1 bytes</source>
         <translation>it is larger than %1 bytes</translation>
     </message>
@@ -301,6 +297,38 @@
     <message>
         <source>cannot write %1: %2</source>
         <translation>cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>it is not a regular file</translation>
+    </message>
+    <message>
+        <source>The memory names in %1 are ignored: %2. The file is kept beside it under a dated name ending in .broken when a name is next saved.</source>
+        <translation>The memory names in %1 are ignored: %2. The file is kept beside it under a dated name ending in .broken when a name is next saved.</translation>
+    </message>
+    <message>
+        <source>a %1 cannot hold a control character such as a line break, a tab or an escape</source>
+        <translation>a %1 cannot hold a control character such as a line break, a tab or an escape</translation>
+    </message>
+    <message>
+        <source>a %1 can be at most %2 characters long</source>
+        <translation>a %1 can be at most %2 characters long</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>name</translation>
+    </message>
+    <message>
+        <source>note</source>
+        <translation>note</translation>
+    </message>
+    <message>
+        <source>Memory mode %1 was not named: %2</source>
+        <translation>Memory mode %1 was not named: %2</translation>
+    </message>
+    <message>
+        <source>cannot save %1: another program keeps it locked (%2)</source>
+        <translation>cannot save %1: another program keeps it locked (%2)</translation>
     </message>
 </context>
 <context>
@@ -505,6 +533,29 @@ Nothing was loaded.</translation>
     <message>
         <source>%1 of its gate values were missing or held no number and were set to 0:</source>
         <translation>%1 of its gate values were missing or held no number and were set to 0:</translation>
+    </message>
+</context>
+<context>
+    <name>UnitLock</name>
+    <message>
+        <source>cannot create the lock folder %1</source>
+        <translation>cannot create the lock folder %1</translation>
+    </message>
+    <message>
+        <source>cannot make the lock file %1</source>
+        <translation>cannot make the lock file %1</translation>
+    </message>
+    <message>
+        <source>in use by another program</source>
+        <translation>in use by another program</translation>
+    </message>
+    <message>
+        <source>in use by PID %1</source>
+        <translation>in use by PID %1</translation>
+    </message>
+    <message>
+        <source>in use by PID %1 (%2)</source>
+        <translation>in use by PID %1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -1228,6 +1279,13 @@ The unit answers from its new address; only a computer in the same network can l
     </message>
 </context>
 <context>
+    <name>qr::LinkLock</name>
+    <message>
+        <source>The unit at %1 is %2: the panel did not link to it. Press Link again once that program has finished with it.</source>
+        <translation>The unit at %1 is %2: the panel did not link to it. Press Link again once that program has finished with it.</translation>
+    </message>
+</context>
+<context>
     <name>qr::MatrixPanel</name>
     <message>
         <source>IN %1</source>
@@ -1365,6 +1423,14 @@ The unit answers from its new address; only a computer in the same network can l
     <message>
         <source>Note</source>
         <translation>Note</translation>
+    </message>
+    <message>
+        <source>The panel is not linked to a unit: nothing was stored. Link to the unit first.</source>
+        <translation>The panel is not linked to a unit: nothing was stored. Link to the unit first.</translation>
+    </message>
+    <message>
+        <source>This name cannot be kept (%1): nothing was stored.</source>
+        <translation>This name cannot be kept (%1): nothing was stored.</translation>
     </message>
 </context>
 <context>

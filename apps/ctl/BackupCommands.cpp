@@ -2,19 +2,20 @@
 
 #include "apps/ctl/BackupFolder.h"
 #include "apps/ctl/CommandIo.h"
+#include "apps/ctl/PresetCommands.h"
+#include "apps/ctl/PutBackGuard.h"
 #include "apps/ctl/UnitConversation.h"
 #include "core/protocol/Catalogue.h"
 #include "core/protocol/PutBack.h"
 #include "store/MemoryNames.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
-
-#include <unistd.h>
 
 namespace qr::ctl {
 
@@ -24,26 +25,29 @@ const char* const kBackupHelp = R"(  backup --dir DIR [--current-only]
                                 .. DIR/mode10.toa, each with a raw .bin beside
                                 it, the memories' names kept on this computer
                                 (DIR/memory-names.json) and DIR/SHA256SUMS
-                                (sha256sum -c reads it); nothing is written unless all were read,
-                                and nothing is read unless DIR can be written.
+                                (sha256sum -c reads it). DIR/current.bin and
+                                .toa are written before the first recall, the
+                                rest once all were read; nothing is read
+                                unless DIR can be written (a file in the way
+                                that is not a regular file is refused).
                                 Reading a memory is a recall: the unit runs
                                 each memory in turn (audible on a live
-                                system); the memory most like the current
-                                settings is recalled last. Afterwards the unit
-                                is put back, whatever happened to the files:
-                                every parameter that differs from the saved
-                                current settings is sent again, one packet per
-                                50 ms,
-                                and the current settings are read and compared
-                                (exit 1 naming the parameters that differ; the
-                                backup, written before, is kept).
-                                The unit's own values go back even where no
-                                knob reaches them (a limiter threshold of
-                                120); bytes that no command sets (reserved
-                                bytes, the gate depth, the third byte of the
-                                input triples) cannot be put back and are
-                                listed. --current-only reads the current
-                                settings alone, which recalls nothing
+                                system; a line on stderr names each); the
+                                memory most like the current settings is
+                                recalled last. Afterwards the unit is put
+                                back, whatever happened to the files: every
+                                parameter that differs from the saved
+                                current settings is sent again, one packet
+                                per 50 ms, and the current settings are read
+                                and compared (exit 1 naming the parameters
+                                that differ; the backup, written before, is
+                                kept). The unit's own values go back even
+                                where no knob reaches them (a limiter
+                                threshold of 120); bytes that no command sets
+                                (reserved bytes, the gate depth, the third
+                                byte of the input triples) cannot be put back
+                                and are listed. --current-only reads the
+                                current settings alone, which recalls nothing
   restore --dir DIR [--modes LIST] [--current]
                                 store DIR/modeNN.bin into the memories (all
                                 ten, or LIST such as 1,3-5), read each back to
@@ -56,15 +60,21 @@ const char* const kBackupHelp = R"(  backup --dir DIR [--current-only]
                                 A line on stderr names each memory as it is
                                 written. The restored memories get their
                                 names back from DIR/memory-names.json
+  restore --current --from FILE
+                                put the unit back to the settings in FILE (a
+                                raw 826-byte image, such as the put-back file
+                                a stopped run names, or a backup's
+                                current.bin): every parameter that differs is
+                                sent and the result read and compared; no
+                                memory is touched. Run it again if it stops
 )";
 
 namespace {
 
 using backup::modeBase;
 
-constexpr int kPaceMs = 50;
-
-bool onTerminal() { return ::isatty(fileno(stderr)) == 1; }
+// A progress line on standard error, terminal or not.
+void progress(const QString& line) { std::fprintf(stderr, "%s\n", qPrintable(line)); }
 
 std::optional<QSet<int>> parseModes(const QString& text) {
     QSet<int> out;
@@ -87,12 +97,14 @@ int differences(const QByteArray& a, const QByteArray& b) {
     return int(commandedDifferences(spanOf(a), spanOf(b)).size());
 }
 
-// A backup: the current settings, then every memory by recalling it, the
-// closest memory recalled once more, the files written, the unit put back.
+// A backup: the current settings (saved at once), then every memory by
+// recalling it, the files written, the closest memory recalled once more,
+// the unit put back.
 class BackupRun {
 public:
-    BackupRun(const QString& dirName, const Target& target, int timeoutMs, bool currentOnly)
-        : dirName_(dirName), dir_(dirName), target_(target), currentOnly_(currentOnly), unit_(target, timeoutMs) {}
+    BackupRun(const QString& dirName, const Target& target, int timeoutMs, bool currentOnly, SignalWatch& watch)
+        : dirName_(dirName), dir_(dirName), target_(target), currentOnly_(currentOnly), unit_(target, timeoutMs),
+          guard_(unit_, watch) {}
 
     int run() {
         if (!names_.loadProblem().isEmpty())
@@ -105,78 +117,108 @@ public:
 private:
     void onCurrent(const QByteArray& bytes) {
         current_ = bytes;
-        if (!currentOnly_) {
-            readMemory(0);
+        // The live settings are on disk before anything is recalled.
+        QString error;
+        if (!saveCurrent(&error)) {
+            unit_.finish(kUsage, error + QStringLiteral("; nothing was recalled"));
             return;
         }
-        const QString error = save();
-        if (error.isEmpty())
-            unit_.succeed(QStringLiteral("saved the current settings in %1").arg(dirName_));
-        else
+        if (currentOnly_) {
+            writeAll({sumsFile({})}, &error);
+            if (error.isEmpty())
+                unit_.succeed(QStringLiteral("saved the current settings in %1").arg(dirName_));
+            else
+                unit_.finish(kUsage, error);
+            return;
+        }
+        if (!guard_.keep(current_, &error)) {
             unit_.finish(kUsage, error);
+            return;
+        }
+        readMemory(0);
     }
 
     void readMemory(int m) {
         if (m == kMemories) {
-            recallClosest();
+            saveAll();
             return;
         }
+        progress(QStringLiteral("recalling mode %1 of %2").arg(m + 1).arg(kMemories));
+        guard_.recalling(m);
         unit_.read(m, [this, m](const QByteArray& bytes) {
             memories_[std::size_t(m)] = bytes;
-            if (onTerminal())
-                std::fprintf(stderr, "read mode %d of %d\n", m + 1, kMemories);
             readMemory(m + 1);
         });
     }
 
-    // Every memory is read; then the one most like the current settings is
-    // recalled once more, so that the put-back has the least to send.
+    // Everything is read: the backup is written before the unit goes
+    // back, so that a put-back that fails leaves a complete backup.
+    void saveAll() {
+        QList<backup::File> files = memoryFiles();
+        files << sumsFile(files);
+        QString error;
+        if (writeAll(files, &error))
+            say(QStringLiteral("saved the current settings and 10 memories in %1").arg(dirName_));
+        saveError_ = error;
+        recallClosest();
+    }
+
+    // The memory most like the current settings is recalled once more, so
+    // that the put-back has the least to send.
     void recallClosest() {
         int closest = kMemories - 1;
         for (int m = 0; m < kMemories; ++m)
             if (differences(memories_[std::size_t(m)], current_) < differences(memories_[std::size_t(closest)], current_))
                 closest = m;
         if (closest == kMemories - 1) {
-            saveAndPutBack(closest);
+            putBack(closest);
             return;
         }
-        unit_.read(closest, [this, closest](const QByteArray&) { saveAndPutBack(closest); });
+        progress(QStringLiteral("recalling mode %1 again, the closest to the live settings").arg(closest + 1));
+        guard_.recalling(closest);
+        unit_.read(closest, [this, closest](const QByteArray&) { putBack(closest); });
     }
 
-    void saveAndPutBack(int closest) {
-        // The unit runs a recalled memory whatever happens to the files.
-        const QString error = save();
-        if (error.isEmpty())
-            say(QStringLiteral("saved the current settings and 10 memories in %1").arg(dirName_));
-        putBack(unit_, memories_[std::size_t(closest)], current_, [this, error] {
-            if (error.isEmpty())
-                unit_.succeed(QStringLiteral("put the unit back"));
+    void putBack(int closest) {
+        // The unit runs a recalled memory whatever happened to the files.
+        guard_.putBack(memories_[std::size_t(closest)], current_, [this] {
+            if (saveError_.isEmpty())
+                guard_.finish(0, QStringLiteral("put the unit back"));
             else
-                unit_.finish(kUsage, error + QStringLiteral(" (the unit was put back)"));
+                guard_.finish(kUsage, saveError_ + QStringLiteral(" (the unit was put back)"));
         });
     }
 
-    // Written as soon as everything is read: a put-back that fails after
-    // that leaves a complete backup, not none. Empty when all is written.
-    QString save() const {
-        QList<backup::File> files;
-        files << backup::File{dir_.filePath(QStringLiteral("current.bin")), current_}
-              << backup::File{dir_.filePath(QStringLiteral("current.toa")), presetText(current_)};
-        if (!currentOnly_) {
-            for (int m = 0; m < kMemories; ++m) {
-                const QByteArray& image = memories_[std::size_t(m)];
-                files << backup::File{dir_.filePath(modeBase(m) + QStringLiteral(".bin")), image}
-                      << backup::File{dir_.filePath(modeBase(m) + QStringLiteral(".toa")), presetText(image)};
-            }
-            // The memories' names from this computer go with them.
-            files << backup::File{dir_.filePath(QLatin1String(backup::kNamesFile)),
-                                  MemoryNames::toBackupText(names_.names({QString(), target_.text}))};
-        }
-        files << backup::File{dir_.filePath(QLatin1String(backup::kSums)), backup::sumsOf(files)};
-        QString error;
-        writeAll(files, &error);
-        return error;
+    bool saveCurrent(QString* error) const {
+        if (!writeAll({{path(QStringLiteral("current.bin")), current_},
+                       {path(QStringLiteral("current.toa")), presetText(current_)}},
+                      error))
+            return false;
+        progress(QStringLiteral("saved the current settings in %1").arg(path(QStringLiteral("current.bin"))));
+        return true;
     }
+
+    QList<backup::File> memoryFiles() const {
+        QList<backup::File> files;
+        for (int m = 0; m < kMemories; ++m) {
+            const QByteArray& image = memories_[std::size_t(m)];
+            files << backup::File{path(modeBase(m) + QStringLiteral(".bin")), image}
+                  << backup::File{path(modeBase(m) + QStringLiteral(".toa")), presetText(image)};
+        }
+        // The memories' names from this computer go with them.
+        files << backup::File{path(QLatin1String(backup::kNamesFile)),
+                              MemoryNames::toBackupText(names_.names({QString(), target_.text}))};
+        return files;
+    }
+
+    // SHA256SUMS of the current settings and the given files.
+    backup::File sumsFile(QList<backup::File> files) const {
+        files.prepend({path(QStringLiteral("current.toa")), presetText(current_)});
+        files.prepend({path(QStringLiteral("current.bin")), current_});
+        return {path(QLatin1String(backup::kSums)), backup::sumsOf(files)};
+    }
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
 
     QString dirName_;
     QDir dir_;
@@ -184,23 +226,30 @@ private:
     bool currentOnly_;
     const MemoryNames names_;
     UnitConversation unit_;
+    PutBackGuard guard_;
     QByteArray current_;
     std::array<QByteArray, kMemories> memories_;
+    QString saveError_;
 };
 
-// A restore: the current settings, then each memory stored and read back,
-// the unit put back, the memories' names restored.
+// A restore: the current settings kept, then each memory stored and read
+// back, the unit put back, the memories' names restored.
 class RestoreRun {
 public:
-    RestoreRun(const QDir& dir, const Target& target, int timeoutMs, QList<int> modes,
-               QMap<QString, QByteArray> files, std::optional<MemoryNames::Set> savedNames, bool toCurrent)
+    RestoreRun(const QDir& dir, const Target& target, int timeoutMs, QList<int> modes, QMap<QString, QByteArray> files,
+               std::optional<MemoryNames::Set> savedNames, bool toCurrent, SignalWatch& watch)
         : dir_(dir), target_(target), modes_(std::move(modes)), files_(std::move(files)),
-          savedNames_(std::move(savedNames)), toCurrent_(toCurrent), unit_(target, timeoutMs) {}
+          savedNames_(std::move(savedNames)), toCurrent_(toCurrent), unit_(target, timeoutMs), guard_(unit_, watch) {}
 
     int run() {
         return runConversation(unit_, [this] {
             unit_.start([this] {
                 unit_.read(kCurrentSettings, [this](const QByteArray& bytes) {
+                    QString error;
+                    if (!guard_.keep(bytes, &error)) {
+                        unit_.finish(kUsage, error);
+                        return;
+                    }
                     before_ = bytes;
                     last_ = bytes;
                     restoreAt(0);
@@ -216,20 +265,22 @@ private:
     void restoreAt(int i) {
         if (i == modes_.size()) {
             const QByteArray wanted = toCurrent_ ? files_.value(QStringLiteral("current.bin")) : before_;
-            putBack(unit_, last_, wanted, [this] { restoreNames(); });
+            guard_.putBack(last_, wanted, [this] { restoreNames(); });
             return;
         }
         const int m = modes_[i];
         // Said before the store, so that a stopped restore tells how far it got.
-        std::fprintf(stderr, "writing mode %d (%s)\n", m + 1, qPrintable(imagePath(m)));
+        progress(QStringLiteral("writing mode %1 (%2)").arg(m + 1).arg(imagePath(m)));
+        guard_.storing(m);
         unit_.store(m, image(m), [this, i, m] {
+            guard_.recalling(m);
             unit_.read(m, [this, i, m](const QByteArray& back) {
                 last_ = back;
                 if (back != image(m)) {
                     unit_.fail(QStringLiteral("mode %1 reads back different from %2").arg(m + 1).arg(imagePath(m)));
                     return;
                 }
-                std::fprintf(stderr, "restored mode %d\n", m + 1);
+                progress(QStringLiteral("restored mode %1").arg(m + 1));
                 restoreAt(i + 1);
             });
         });
@@ -240,17 +291,13 @@ private:
         QString named;
         if (savedNames_) {
             MemoryNames store;
-            const MemoryNames::Unit who{QString(), target_.text};
-            MemoryNames::Set set = store.names(who);
-            for (int m : modes_)
-                set[std::size_t(m)] = (*savedNames_)[std::size_t(m)];
-            if (!store.setNames(who, set)) {
-                unit_.finish(kUsage, store.saveProblem() + QStringLiteral(" (the memories were restored)"));
+            if (!store.setMemories({QString(), target_.text}, modes_, *savedNames_)) {
+                guard_.finish(kUsage, store.saveProblem() + QStringLiteral(" (the memories were restored)"));
                 return;
             }
             named = QStringLiteral(" and their names");
         }
-        unit_.succeed(QStringLiteral("restored and verified %1 memories%2").arg(modes_.size()).arg(named));
+        guard_.finish(0, QStringLiteral("restored and verified %1 memories%2").arg(modes_.size()).arg(named));
     }
 
     QDir dir_;
@@ -260,56 +307,64 @@ private:
     std::optional<MemoryNames::Set> savedNames_;
     bool toCurrent_;
     UnitConversation unit_;
+    PutBackGuard guard_;
     QByteArray before_;
     QByteArray last_;
 };
 
-} // namespace
-
-void putBack(UnitConversation& unit, const QByteArray& now, const QByteArray& before, std::function<void()> then) {
-    const PutBackPlan plan = planPutBack(spanOf(now), spanOf(before));
-    if (!plan.unsettableBytes.empty()) {
-        QStringList offsets;
-        for (int o : plan.unsettableBytes)
-            offsets << QString::number(o);
-        say(QStringLiteral("not put back (no command sets them): image bytes %1").arg(offsets.join(QLatin1String(", "))));
-    }
-    QList<QByteArray> packets;
-    for (const Payload& p : plan.packets) {
-        const Packet framed = framePacket(p);
-        packets << QByteArray(reinterpret_cast<const char*>(framed.data()), qsizetype(framed.size()));
-    }
-    if (onTerminal())
-        std::fprintf(stderr, "putting back %lld parameters\n", static_cast<long long>(packets.size()));
-    unit.sendPaced(packets, kPaceMs, [&unit, before, then] {
-        unit.read(kCurrentSettings, [&unit, before, then](const QByteArray& after) {
-            const auto differ = commandedDifferences(spanOf(after), spanOf(before));
-            if (!differ.empty()) {
-                QStringList names;
-                for (const std::string& n : differ)
-                    names << QString::fromStdString(n);
-                unit.fail(QStringLiteral("the unit was not put back; these parameters differ from before: %1")
-                              .arg(names.join(QLatin1String(", "))));
-                return;
-            }
-            then();
+// restore --current --from FILE: the unit put back to the settings in FILE.
+int runPutBackFrom(const QString& file, const Target& target, int timeoutMs, SignalWatch& watch) {
+    QString error;
+    const auto settings = readRegularFile(file, qint64(kDeviceImageSize), &error);
+    if (!settings)
+        return refuse(error);
+    if (settings->size() != qsizetype(kDeviceImageSize))
+        return refuse(QStringLiteral("%1 holds %2 bytes; a parameter image has exactly %3")
+                          .arg(file)
+                          .arg(QFileInfo(file).size())
+                          .arg(kDeviceImageSize));
+    UnitConversation unit(target, timeoutMs);
+    PutBackGuard guard(unit, watch);
+    guard.keepFrom(file, *settings);
+    return runConversation(unit, [&] {
+        unit.start([&] {
+            unit.read(kCurrentSettings, [&](const QByteArray& now) {
+                guard.putBack(now, *settings, [&] {
+                    guard.finish(0, QStringLiteral("put the unit back to the settings in %1").arg(file));
+                });
+            });
         });
     });
 }
 
-int runBackup(const Invocation& inv, const Target& target, int timeoutMs) {
+} // namespace
+
+int runBackup(const Invocation& inv, const Target& target, int timeoutMs, SignalWatch& watch) {
     const QString dirName = inv.value(QStringLiteral("--dir"));
     if (!QDir().mkpath(dirName))
-        return usage(QStringLiteral("cannot create the directory %1").arg(dirName));
+        return refuse(QStringLiteral("cannot create the directory %1").arg(dirName));
+    const QDir dir(dirName);
     // Eleven images with their presets and the sums, with room to spare.
     QString error;
-    if (!backup::folderTakes(QDir(dirName), 11 * 64 * 1024, &error))
-        return usage(error);
-    BackupRun run(dirName, target, timeoutMs, inv.has(QStringLiteral("--current-only")));
+    if (!backup::folderTakes(dir, 11 * 64 * 1024, &error))
+        return refuse(error);
+    // Nothing in the folder is replaced that is not a regular file.
+    for (const QString& name : backup::fileNames())
+        if (!outputAllowed(dir.filePath(name), &error))
+            return refuse(error);
+    BackupRun run(dirName, target, timeoutMs, inv.has(QStringLiteral("--current-only")), watch);
     return run.run();
 }
 
-int runRestore(const Invocation& inv, const Target& target, int timeoutMs) {
+int runRestore(const Invocation& inv, const Target& target, int timeoutMs, SignalWatch& watch) {
+    const bool toCurrent = inv.has(QStringLiteral("--current"));
+    if (inv.has(QStringLiteral("--from"))) {
+        if (!toCurrent || inv.has(QStringLiteral("--dir")) || inv.has(QStringLiteral("--modes")))
+            return usage(QStringLiteral("restore --from FILE goes with --current alone"));
+        return runPutBackFrom(inv.value(QStringLiteral("--from")), target, timeoutMs, watch);
+    }
+    if (!inv.has(QStringLiteral("--dir")))
+        return usage(QStringLiteral("restore needs --dir DIR, or --current --from FILE"));
     const QDir dir(inv.value(QStringLiteral("--dir")));
     QList<int> modes;
     if (inv.has(QStringLiteral("--modes"))) {
@@ -322,7 +377,6 @@ int runRestore(const Invocation& inv, const Target& target, int timeoutMs) {
         for (int m = 0; m < kMemories; ++m)
             modes << m;
     }
-    const bool toCurrent = inv.has(QStringLiteral("--current"));
     // Every file is read and checked before the unit is touched.
     QStringList names;
     for (int m : modes)
@@ -332,11 +386,11 @@ int runRestore(const Invocation& inv, const Target& target, int timeoutMs) {
     QString error;
     const auto files = backup::checkedFiles(dir, names, &error);
     if (!files)
-        return usage(error);
+        return refuse(error);
     const auto savedNames = backup::checkedNames(dir, &error);
     if (!savedNames)
-        return usage(error);
-    RestoreRun run(dir, target, timeoutMs, modes, *files, *savedNames, toCurrent);
+        return refuse(error);
+    RestoreRun run(dir, target, timeoutMs, modes, *files, *savedNames, toCurrent, watch);
     return run.run();
 }
 

@@ -1,6 +1,8 @@
 #include "apps/ctl/BackupFolder.h"
 
+#include "apps/ctl/PresetCommands.h"
 #include "core/model/ParameterImage.h"
+#include "core/protocol/Catalogue.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -17,16 +19,19 @@ QByteArray sha256(const QByteArray& data) { return QCryptographicHash::hash(data
 // The sums SHA256SUMS lists, by file name.
 std::optional<QMap<QString, QByteArray>> listedSums(const QDir& dir, QString* error) {
     const QString sumsPath = dir.filePath(QLatin1String(kSums));
-    QFile sumsFile(sumsPath);
-    if (!sumsFile.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read %1: %2; without it the backup cannot be checked")
-                     .arg(sumsPath, sumsFile.errorString());
+    QString why;
+    const auto text = readRegularFile(sumsPath, 1024 * 1024, &why);
+    if (!text) {
+        *error = QStringLiteral("%1; without it the backup cannot be checked").arg(why);
         return std::nullopt;
     }
     QMap<QString, QByteArray> sums;
-    for (const QByteArray& line : sumsFile.read(1024 * 1024).split('\n')) {
-        const qsizetype gap = line.indexOf("  ");
-        if (gap == 64)
+    for (QByteArray line : text->split('\n')) {
+        // Lines as sha256sum writes them, also with CR LF ends or the '*'
+        // of its binary mode.
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.size() > 66 && line[64] == ' ' && (line[65] == ' ' || line[65] == '*'))
             sums.insert(QString::fromUtf8(line.mid(66)), line.left(64).toLower());
     }
     return sums;
@@ -35,6 +40,13 @@ std::optional<QMap<QString, QByteArray>> listedSums(const QDir& dir, QString* er
 } // namespace
 
 QString modeBase(int m) { return QStringLiteral("mode%1").arg(m + 1, 2, 10, QLatin1Char('0')); }
+
+QStringList fileNames() {
+    QStringList names{QStringLiteral("current.bin"), QStringLiteral("current.toa")};
+    for (int m = 0; m < kMemories; ++m)
+        names << modeBase(m) + QStringLiteral(".bin") << modeBase(m) + QStringLiteral(".toa");
+    return names << QLatin1String(kNamesFile) << QLatin1String(kSums);
+}
 
 QByteArray sumsOf(const QList<File>& files) {
     QByteArray out;
@@ -70,12 +82,10 @@ std::optional<std::optional<MemoryNames::Set>> checkedNames(const QDir& dir, QSt
         }
         return std::optional<MemoryNames::Set>{};
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    const auto read = readRegularFile(path, 1024 * 1024, error);
+    if (!read)
         return std::nullopt;
-    }
-    const QByteArray data = file.read(1024 * 1024);
+    const QByteArray& data = *read;
     if (sha256(data) != sums->value(name)) {
         *error = QStringLiteral("%1 is damaged: its SHA-256 sum differs from the one in %2")
                      .arg(path, dir.filePath(QLatin1String(kSums)));
@@ -86,6 +96,13 @@ std::optional<std::optional<MemoryNames::Set>> checkedNames(const QDir& dir, QSt
     if (!MemoryNames::fromBackupText(data, &names, &why)) {
         *error = QStringLiteral("%1 cannot be read: %2").arg(path, why);
         return std::nullopt;
+    }
+    for (int m = 0; m < MemoryNames::kMemories; ++m) {
+        const QString refusal = MemoryNames::refusal(names[std::size_t(m)]);
+        if (!refusal.isEmpty()) {
+            *error = QStringLiteral("%1: the name of mode %2 cannot be kept: %3").arg(path).arg(m + 1).arg(refusal);
+            return std::nullopt;
+        }
     }
     return std::optional<MemoryNames::Set>(names);
 }
@@ -99,15 +116,14 @@ std::optional<QMap<QString, QByteArray>> checkedFiles(const QDir& dir, const QSt
     QMap<QString, QByteArray> out;
     for (const QString& name : names) {
         const QString path = dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        // A link to a device (/dev/zero) is no image, whatever it reads as.
+        const auto read = readRegularFile(path, qint64(kDeviceImageSize), error);
+        if (!read)
             return std::nullopt;
-        }
-        const QByteArray data = file.read(qsizetype(kDeviceImageSize) + 1);
+        const QByteArray& data = *read;
         if (data.size() != qsizetype(kDeviceImageSize)) {
             *error = QStringLiteral("%1 holds %2 bytes; a parameter image has exactly %3")
-                         .arg(path).arg(file.size()).arg(kDeviceImageSize);
+                         .arg(path).arg(QFileInfo(path).size()).arg(kDeviceImageSize);
             return std::nullopt;
         }
         if (!sums.contains(name)) {

@@ -27,6 +27,8 @@ using File = std::pair<QString, QByteArray>; // path, contents
 
 // "mode01" .. "mode10" for memories 0..9.
 QString modeBase(int m);
+// Every file a backup writes.
+QStringList fileNames();
 
 // The lines `sha256sum -c` reads: the hash, two blanks, the file's name.
 QByteArray sumsOf(const QList<File>& files);

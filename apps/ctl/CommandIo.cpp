@@ -1,7 +1,10 @@
 #include "apps/ctl/CommandIo.h"
 
+#include "apps/ctl/PresetCommands.h"
 #include "apps/ctl/UnitConversation.h"
 #include "core/presets/TotalPreset.h"
+#include "store/MemoryNames.h"
+#include "store/UnitLock.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -17,12 +20,56 @@
 
 namespace qr::ctl {
 
-void say(const QString& text) { std::fprintf(stdout, "%s\n", qPrintable(text)); }
+namespace {
+bool stdoutForData = false;
+} // namespace
+
+void say(const QString& text) { std::fprintf(stdoutForData ? stderr : stdout, "%s\n", qPrintable(text)); }
+
+void keepStdoutForData() { stdoutForData = true; }
 void complain(const QString& text) { std::fprintf(stderr, "qr5530ctl: %s\n", qPrintable(text)); }
 
 int usage(const QString& message) {
     std::fprintf(stderr, "qr5530ctl: %s\nTry 'qr5530ctl --help'.\n", qPrintable(message));
     return kUsage;
+}
+
+int refuse(const QString& message) {
+    complain(message);
+    return kUsage;
+}
+
+bool outputAllowed(const QString& path, QString* error) {
+    if (path == QLatin1String("-"))
+        return true;
+    const QFileInfo info(path); // a symbolic link is judged by what it names
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    if (info.exists() && info.isFile())
+        return true;
+    *error = QStringLiteral("%1 is not a regular file (a device, FIFO, socket or folder, or a link to nothing); "
+                            "nothing was written to it. Give a new file name, or - for standard output")
+                 .arg(path);
+    return false;
+}
+
+bool writeStdout(const QByteArray& data) {
+    return std::fwrite(data.constData(), 1, std::size_t(data.size()), stdout) == std::size_t(data.size()) &&
+           std::fflush(stdout) == 0;
+}
+
+bool lockUnit(UnitLock& lock, const Target& target) {
+    const MemoryNames names;
+    return lockUnit(lock, QStringLiteral("at ") + target.text, UnitLock::keysOf(target.text, names.macAt(target.text)));
+}
+
+bool lockUnit(UnitLock& lock, const QString& unit, const QStringList& keys) {
+    if (lock.acquire(keys))
+        return true;
+    complain(QStringLiteral("the unit %1 is %2; nothing was sent to it. Let that program finish with the unit "
+                            "(in the panel: choose NONE and press Link, or close it), then run this again")
+                 .arg(unit, lock.refusal()));
+    return false;
 }
 
 QByteArray bytesOf(const ParameterImage& image) {
@@ -43,16 +90,15 @@ ParameterImage imageOf(const QByteArray& bytes) {
 QByteArray presetText(const QByteArray& bytes) { return QByteArray::fromStdString(saveTotalPreset(imageOf(bytes))); }
 
 bool loadImage(const QString& path, ParameterImage* image, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    // A link to a device or a FIFO is no image, whatever it reads as.
+    const auto read = readRegularFile(path, 4 * 1024 * 1024, error);
+    if (!read)
         return false;
-    }
-    const QByteArray data = file.read(4 * 1024 * 1024);
+    const QByteArray& data = *read;
     if (isRawImageName(path.toStdString())) {
         if (data.size() != qsizetype(kDeviceImageSize)) {
             *error = QStringLiteral("%1 holds %2 bytes; a parameter image has exactly %3")
-                         .arg(path).arg(file.size()).arg(kDeviceImageSize);
+                         .arg(path).arg(QFileInfo(path).size()).arg(kDeviceImageSize);
             return false;
         }
         *image = imageOf(data);

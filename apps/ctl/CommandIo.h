@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/ParameterImage.h"
+#include "apps/ctl/CtlArgs.h"
 #include "core/protocol/PutBack.h"
 
 #include <QByteArray>
@@ -13,6 +14,7 @@
 
 namespace qr {
 class UnitConversation;
+class UnitLock;
 }
 
 namespace qr::ctl {
@@ -27,6 +29,26 @@ void say(const QString& text);
 void complain(const QString& text);
 // A usage error: the message and where to read more; returns kUsage.
 int usage(const QString& message);
+// A file the command cannot take or write: the message alone; returns kUsage.
+int refuse(const QString& message);
+// From now on say() writes to standard error: standard output carries the
+// data asked for (--out -).
+void keepStdoutForData();
+
+// Whether a command may write its output at path: "-" (standard output), a
+// path where nothing is yet, or a regular file, which is replaced as a
+// whole. A device, a FIFO, a socket or a folder is refused, with *error
+// saying so: nothing may take its place.
+bool outputAllowed(const QString& path, QString* error);
+// Writes data to standard output; false when it could not.
+bool writeStdout(const QByteArray& data);
+
+// Takes the lock of the unit at target (and of its MAC, when the names
+// file knows it) for a command that changes what the unit runs; false,
+// having said who holds it and what to do, when another program does.
+bool lockUnit(UnitLock& lock, const Target& target);
+// The same for a unit named in words (its MAC, its address) by its keys.
+bool lockUnit(UnitLock& lock, const QString& unit, const QStringList& keys);
 
 // The 826 bytes of a device image, and back.
 QByteArray bytesOf(const ParameterImage& image);

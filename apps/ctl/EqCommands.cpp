@@ -1,6 +1,7 @@
 #include "apps/ctl/EqCommands.h"
 
 #include "apps/ctl/CommandIo.h"
+#include "apps/ctl/PresetCommands.h"
 #include "apps/ctl/UnitConversation.h"
 #include "core/curves/BandText.h"
 #include "core/curves/Biquad.h"
@@ -136,8 +137,13 @@ int saveFit(ParameterImage image, int ch, const curves::EqFitResult& fit, const 
     const QByteArray data = isRawImageName(outName.toStdString()) ? bytesOf(image)
                                                                    : QByteArray::fromStdString(saveTotalPreset(image));
     QString error;
+    if (outName == QLatin1String("-")) {
+        if (!writeStdout(data))
+            return refuse(QStringLiteral("cannot write to standard output"));
+        return 0;
+    }
     if (!writeAll({{outName, data}}, &error))
-        return usage(error);
+        return refuse(error);
     say(QStringLiteral("saved %1").arg(outName));
     return 0;
 }
@@ -166,7 +172,7 @@ int runCurve(const Invocation& inv, const std::optional<Target>& target, int tim
         ParameterImage image;
         QString error;
         if (!loadImage(inv.value(QStringLiteral("--image")), &image, &error))
-            return usage(error);
+            return refuse(error);
         printCurve(image, in.has_value(), ch, points, csv);
         return 0;
     }
@@ -187,11 +193,18 @@ int runImportEq(const Invocation& inv) {
         return usage(QStringLiteral("--output needs a channel from 1 to 8"));
     if (inv.has(QStringLiteral("--image")) != inv.has(QStringLiteral("--out")))
         return usage(QStringLiteral("--image and --out go together"));
+    QString error;
+    if (inv.has(QStringLiteral("--out"))) {
+        if (!outputAllowed(inv.value(QStringLiteral("--out")), &error))
+            return refuse(error);
+        if (inv.value(QStringLiteral("--out")) == QLatin1String("-"))
+            keepStdoutForData();
+    }
     const QString fileName = inv.arguments.value(0);
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return usage(QStringLiteral("cannot read %1: %2").arg(fileName, file.errorString()));
-    const QByteArray text = file.read(4 * 1024 * 1024);
+    const auto read = readRegularFile(fileName, 4 * 1024 * 1024, &error);
+    if (!read)
+        return refuse(error);
+    const QByteArray& text = *read;
     const curves::EqFile eq = curves::parseEqFile(std::string_view(text.constData(), std::size_t(text.size())));
 
     for (const curves::FileLine& l : eq.skipped)
@@ -200,16 +213,13 @@ int runImportEq(const Invocation& inv) {
     if (!refusal.summary.empty()) {
         for (const std::string& l : refusal.lines)
             complain(QStringLiteral("%1 %2").arg(fileName, QString::fromStdString(l)));
-        return usage(QStringLiteral("%1 %2").arg(fileName, QString::fromStdString(refusal.summary)));
+        return refuse(QStringLiteral("%1 %2").arg(fileName, QString::fromStdString(refusal.summary)));
     }
 
     ParameterImage image;
     image.loadFactoryDefaults();
-    if (inv.has(QStringLiteral("--image"))) {
-        QString error;
-        if (!loadImage(inv.value(QStringLiteral("--image")), &image, &error))
-            return usage(error);
-    }
+    if (inv.has(QStringLiteral("--image")) && !loadImage(inv.value(QStringLiteral("--image")), &image, &error))
+        return refuse(error);
     curves::FitOptions options;
     if (inv.has(QStringLiteral("--largest")))
         options.goal = curves::FitGoal::Largest;

@@ -1,10 +1,12 @@
 #include "apps/ctl/NetCommands.h"
 
+#include "apps/ctl/CommandIo.h"
 #include "apps/ctl/CtlArgs.h"
 #include "core/netconfig/Ipv4.h"
 #include "core/netconfig/NetCommands.h"
 #include "link/Discovery.h"
 #include "store/DiscoveryCli.h"
+#include "store/UnitLock.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -30,13 +32,6 @@ const char* const kNetHelp = R"(Network commands (UDP; no --target):
 )";
 
 namespace {
-
-constexpr int kUsage = 2;
-
-int usage(const QString& message) {
-    std::fprintf(stderr, "qr5530ctl: %s\nTry 'qr5530ctl --help'.\n", qPrintable(message));
-    return kUsage;
-}
 
 std::optional<QHostAddress> parseAddress(const QString& text) { return parseDiscoveryAddress(text); }
 std::optional<quint16> portOf(const QString& text, bool zeroOk) { return parsePort(text.toStdString(), zeroOk); }
@@ -125,6 +120,13 @@ int runNetCommand(const QStringList& args) {
         }
     }
 
+    // set-ip changes the unit: one program at a time, by its MAC and, once
+    // the scan has found it, by its address.
+    UnitLock lock;
+    const QString macWords = setIp ? QString::fromStdString(macText(*wantedMac)) : QString();
+    if (setIp && !lockUnit(lock, QStringLiteral("with hardware address ") + macWords, UnitLock::keysOf({}, macWords)))
+        return 1;
+
     Discovery discovery(o);
     discovery.Timer6()->setInterval(setIp ? 2000 : wait);
     QTextStream out(stdout);
@@ -174,6 +176,14 @@ int runNetCommand(const QStringList& args) {
         for (int k = 0; k < discovery.DeviceCount(); ++k) {
             if (discovery.NetDevices(k).mac() != *wantedMac)
                 continue;
+            const NetRecord& found = discovery.NetDevices(k);
+            const QString at = QStringLiteral("%1:%2")
+                                   .arg(QString::fromStdString(ipv4Text(found.unitAddress())))
+                                   .arg(found.unitPort());
+            if (!lockUnit(lock, QStringLiteral("at ") + at, UnitLock::keysOf(at, macWords))) {
+                QCoreApplication::exit(1);
+                return;
+            }
             discovery.setEditedDevice(k);
             if (!discovery.SendDeviceSettings(*newIp)) {
                 QCoreApplication::exit(1);

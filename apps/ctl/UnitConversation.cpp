@@ -4,27 +4,34 @@
 #include "link/SerialAccess.h"
 #include "link/SerialTransport.h"
 #include "link/TcpTransport.h"
+#include "store/UnitLock.h"
 
 #include <QTimer>
 
 namespace qr {
 
 namespace {
+
 QByteArray toBytes(std::span<const std::uint8_t> bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
+
+// No wait lasts longer than this many times --timeout, however the bytes
+// trickle in.
+constexpr int kOverallTimeouts = 10;
+
 } // namespace
 
 UnitConversation::UnitConversation(const ctl::Target& target, int timeoutMs, QObject* parent)
-    : QObject(parent), target_(target), timeoutMs_(timeoutMs), exchange_(*this, *this), timer_(new QTimer(this)),
-      pacer_(new QTimer(this)) {
-    timer_->setSingleShot(true);
-    // One tick per time-out: the wait's count-down is zero.
-    connect(timer_, &QTimer::timeout, this, [this] {
-        if (exchange_.waitAction() == WaitAction::None)
-            finish(1, timeoutMessage_);
-        else
-            exchange_.tick();
+    : QObject(parent), target_(target), timeoutMs_(timeoutMs), exchange_(*this, *this), silence_(new QTimer(this)),
+      overall_(new QTimer(this)), pacer_(new QTimer(this)) {
+    silence_->setSingleShot(true);
+    connect(silence_, &QTimer::timeout, this, &UnitConversation::onSilence);
+    overall_->setSingleShot(true);
+    connect(overall_, &QTimer::timeout, this, [this] {
+        fail(Failure::Timeout, QStringLiteral("%1 within %2 ms (ten times --timeout), though bytes were still arriving")
+                                   .arg(waitingFor_)
+                                   .arg(qint64(kOverallTimeouts) * timeoutMs_));
     });
     pacer_->setSingleShot(true);
     connect(pacer_, &QTimer::timeout, this, &UnitConversation::paceNext);
@@ -36,9 +43,8 @@ void UnitConversation::finish(int code, const QString& message) {
     if (done_)
         return;
     done_ = true;
-    timer_->stop();
+    stopWaiting();
     pacer_->stop();
-    exchange_.cancelWait();
     step_ = Step::Idle;
     // Nothing more is read: a hung-up device keeps reporting errors.
     if (transport_)
@@ -46,22 +52,80 @@ void UnitConversation::finish(int code, const QString& message) {
     emit finished(code, message);
 }
 
-void UnitConversation::arm(WaitAction action, const QString& timeoutMessage) {
-    timeoutMessage_ = timeoutMessage;
+void UnitConversation::fail(Failure kind, const QString& message) {
+    if (done_)
+        return;
+    abandon();
+    // The handler may replace itself while it runs.
+    const FailureHandler handler = onFailure_;
+    if (handler && handler(kind, message))
+        return;
+    finish(1, message);
+}
+
+void UnitConversation::abandon() {
+    stopWaiting();
+    pacer_->stop();
+    pending_.clear();
+    paceProgress_ = nullptr;
+    next_ = nullptr;
+    onImage_ = nullptr;
+    image_.clear();
+    step_ = Step::Idle;
+}
+
+void UnitConversation::stopWaiting() {
+    silence_->stop();
+    overall_->stop();
+    exchange_.cancelWait();
+}
+
+void UnitConversation::arm(WaitAction action, const QString& what) {
+    waitingFor_ = what;
     if (action != WaitAction::None)
         exchange_.startWait(action, 0);
-    timer_->start(timeoutMs_);
+    silence_->start(timeoutMs_);
+    overall_->start(kOverallTimeouts * timeoutMs_);
+}
+
+void UnitConversation::onSilence() {
+    if (step_ == Step::Connecting) {
+        fail(Failure::Lost, waitingFor_);
+        return;
+    }
+    // The wait's count-down is zero: its verdict comes on this tick.
+    if (exchange_.waitAction() != WaitAction::None)
+        exchange_.tick();
+}
+
+void UnitConversation::onTimedOut(WaitAction) {
+    fail(Failure::Timeout, QStringLiteral("%1: nothing arrived for %2 ms").arg(waitingFor_).arg(timeoutMs_));
 }
 
 void UnitConversation::write(const QByteArray& bytes) {
     if (!transport_ || !transport_->write(bytes))
-        finish(1, QStringLiteral("cannot write to %1").arg(target_.text));
+        fail(Failure::Lost, QStringLiteral("cannot write to %1").arg(target_.text));
 }
 
 void UnitConversation::start(std::function<void()> then) {
     next_ = std::move(then);
     step_ = Step::Connecting;
     arm(WaitAction::None, QStringLiteral("no connection to %1 within %2 ms").arg(target_.text).arg(timeoutMs_));
+    open();
+}
+
+void UnitConversation::reopen(std::function<void()> then) {
+    if (transport_) {
+        disconnect(transport_, nullptr, this, nullptr);
+        transport_->close();
+        transport_->deleteLater();
+        transport_ = nullptr;
+    }
+    lostDetail_.clear();
+    start(std::move(then));
+}
+
+void UnitConversation::open() {
     if (serial()) {
         auto* port = new SerialTransport(this);
         transport_ = port;
@@ -74,16 +138,10 @@ void UnitConversation::start(std::function<void()> then) {
             if (socket->state() == SocketTransport::Connected)
                 onOpened();
             else
-                finish(1, QStringLiteral("cannot connect to %1: %2").arg(target_.text, socket->errorString()));
+                fail(Failure::Lost, QStringLiteral("cannot connect to %1: %2").arg(target_.text, socket->errorString()));
         });
     }
-    connect(transport_, &Transport::bytesReceived, this, [this](const QByteArray& bytes) {
-        if (done_)
-            return;
-        exchange_.feed(serial() ? TransportKind::Serial : TransportKind::Tcp,
-                       std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                 static_cast<std::size_t>(bytes.size())));
-    });
+    connect(transport_, &Transport::bytesReceived, this, &UnitConversation::onBytes);
     connect(transport_, &Transport::errorOccurred, this, [this](const QString& what) { lostDetail_ = what; });
     connect(transport_, &Transport::closed, this, &UnitConversation::onLost);
     if (!serial()) {
@@ -92,16 +150,32 @@ void UnitConversation::start(std::function<void()> then) {
     }
     if (!transport_->open()) {
         QString why = transport_->errorString();
-        if (serialAccessDenied(target_.port))
+        if (serialAccessDenied(target_.port)) {
             why += QStringLiteral(". ") + serialPermissionHint(target_.port);
-        finish(1, QStringLiteral("cannot open serial device %1: %2").arg(target_.port, why));
+        } else {
+            // Another program has the device: name it when it is one of ours.
+            UnitLock probe;
+            if (!probe.acquire(UnitLock::keysOf(target_.text)))
+                why = QStringLiteral("it is %1").arg(probe.refusal());
+        }
+        fail(Failure::Lost, QStringLiteral("cannot open serial device %1: %2").arg(target_.port, why));
         return;
     }
     onOpened();
 }
 
-void UnitConversation::onOpened() {
+void UnitConversation::onBytes(const QByteArray& bytes) {
     if (done_)
+        return;
+    // The silence timer counts from the last byte.
+    if (silence_->isActive() && step_ != Step::Connecting)
+        silence_->start(timeoutMs_);
+    exchange_.feed(serial() ? TransportKind::Serial : TransportKind::Tcp,
+                   std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
+}
+
+void UnitConversation::onOpened() {
+    if (done_ || step_ != Step::Connecting)
         return;
     probe(std::exchange(next_, nullptr));
 }
@@ -111,33 +185,41 @@ void UnitConversation::onLost() {
         // A pseudo-terminal whose other end closed and an unplugged adapter
         // both end here; the platform's words for it ("Inappropriate ioctl
         // for device") say nothing useful.
-        finish(1, QStringLiteral("serial device %1 hung up or went away").arg(target_.port));
+        fail(Failure::Lost, QStringLiteral("serial device %1 hung up or went away").arg(target_.port));
     else if (lostDetail_.isEmpty())
-        finish(1, QStringLiteral("the connection to %1 was closed by the unit").arg(target_.text));
+        fail(Failure::Lost, QStringLiteral("the connection to %1 was closed by the unit").arg(target_.text));
     else
-        finish(1, QStringLiteral("the connection to %1 was lost: %2").arg(target_.text, lostDetail_));
+        fail(Failure::Lost, QStringLiteral("the connection to %1 was lost: %2").arg(target_.text, lostDetail_));
 }
 
 void UnitConversation::probe(std::function<void()> then) {
+    if (done_)
+        return;
     next_ = std::move(then);
     step_ = Step::Probing;
-    arm(WaitAction::Probe, QStringLiteral("the unit did not answer the link probe within %1 ms").arg(timeoutMs_));
+    arm(WaitAction::Probe, QStringLiteral("the unit did not answer the link probe"));
     exchange_.probe();
 }
 
 void UnitConversation::onLinkAnswer() {
     if (step_ != Step::Probing || done_)
         return;
-    handOn();
+    handOn(std::exchange(next_, nullptr));
 }
 
-void UnitConversation::handOn() {
-    timer_->stop();
-    exchange_.cancelWait();
+bool UnitConversation::gateCloses() {
+    const StepGate gate = gate_;
+    return gate && gate();
+}
+
+void UnitConversation::handOn(std::function<void()> then) {
+    stopWaiting();
     step_ = Step::Idle;
     // The exchange has dropped what is left of the read that held the
     // answer, so the next step may start here.
-    if (auto then = std::exchange(next_, nullptr))
+    if (gateCloses())
+        return;
+    if (then)
         then();
 }
 
@@ -170,8 +252,8 @@ void UnitConversation::requestOnce(int r, std::function<void(const QByteArray&)>
     step_ = Step::Requesting;
     const bool current = r == kCurrentSettings;
     arm(current ? WaitAction::Update : WaitAction::Recall,
-        current ? QStringLiteral("the unit did not send its current settings within %1 ms").arg(timeoutMs_)
-                : QStringLiteral("the unit did not send memory mode %1 within %2 ms").arg(r + 1).arg(timeoutMs_));
+        current ? QStringLiteral("the unit did not send its current settings")
+                : QStringLiteral("the unit did not send memory mode %1").arg(r + 1));
     exchange_.request(r);
 }
 
@@ -183,10 +265,14 @@ void UnitConversation::onImage(DeviceImageView image) {
 void UnitConversation::onImageDone() {
     if (step_ != Step::Requesting || done_ || image_.isEmpty())
         return;
-    timer_->stop();
+    stopWaiting();
     step_ = Step::Idle;
-    if (auto then = std::exchange(onImage_, nullptr))
-        then(std::exchange(image_, QByteArray()));
+    auto then = std::exchange(onImage_, nullptr);
+    const QByteArray image = std::exchange(image_, QByteArray());
+    if (gateCloses())
+        return;
+    if (then)
+        then(image);
 }
 
 void UnitConversation::onChecksumError(int received, int computed) {
@@ -201,18 +287,15 @@ void UnitConversation::store(int m, const QByteArray& image, std::function<void(
     std::copy(image.begin(), image.begin() + qsizetype(kDeviceImageSize), bytes.begin());
     next_ = std::move(then);
     step_ = Step::Storing;
-    arm(WaitAction::Store,
-        QStringLiteral("the unit did not acknowledge the store into mode %1 within %2 ms").arg(m + 1).arg(timeoutMs_));
+    arm(WaitAction::Store, QStringLiteral("the unit did not acknowledge the store into mode %1").arg(m + 1));
     exchange_.store(serial() ? TransportKind::Serial : TransportKind::Tcp, m, bytes);
 }
 
 void UnitConversation::onStoreAcknowledged() {
     if (step_ != Step::Storing || done_)
         return;
-    handOn();
+    handOn(std::exchange(next_, nullptr));
 }
-
-void UnitConversation::onTimedOut(WaitAction) { finish(1, timeoutMessage_); }
 
 void UnitConversation::discardInput() {
     if (transport_)
@@ -221,18 +304,22 @@ void UnitConversation::discardInput() {
 
 bool UnitConversation::sendPacket(Payload p) {
     write(toBytes(framePacket(p)));
-    return !done_;
+    return !done_ && transport_;
 }
 
 bool UnitConversation::sendFrame(std::span<const std::uint8_t> frame) {
     write(toBytes(frame));
-    return !done_;
+    return !done_ && transport_;
 }
 
-void UnitConversation::sendPaced(const QList<QByteArray>& packets, int intervalMs, std::function<void()> then) {
+void UnitConversation::sendPaced(const QList<QByteArray>& packets, int intervalMs, std::function<void()> then,
+                                 PaceProgress progress) {
     if (done_)
         return;
     pending_ = packets;
+    paced_ = 0;
+    paceTotal_ = int(packets.size());
+    paceProgress_ = std::move(progress);
     next_ = std::move(then);
     step_ = Step::Pacing;
     pacer_->setInterval(intervalMs);
@@ -240,15 +327,20 @@ void UnitConversation::sendPaced(const QList<QByteArray>& packets, int intervalM
 }
 
 void UnitConversation::paceNext() {
-    if (done_)
+    if (done_ || step_ != Step::Pacing)
         return;
     if (pending_.isEmpty()) {
+        paceProgress_ = nullptr;
         probe(std::exchange(next_, nullptr));
         return;
     }
     write(pending_.takeFirst());
-    if (!done_)
-        pacer_->start();
+    if (step_ != Step::Pacing)
+        return; // the write failed
+    ++paced_;
+    if (paceProgress_)
+        paceProgress_(paced_, paceTotal_);
+    pacer_->start();
 }
 
 } // namespace qr

@@ -4,6 +4,7 @@
 #include "store/DiscoveryCli.h"
 #include "link/LinkSession.h"
 #include "store/MemoryNames.h"
+#include "store/UnitLock.h"
 #include "link/PortEnumeration.h"
 #include "link/SerialTransport.h"
 #include "link/TcpTransport.h"
@@ -126,6 +127,8 @@ int main(int argc, char* argv[]) {
     // ~/.config/qr5530-panel/memory-names.json, shared with qr5530ctl.
     qr::MemoryNames memoryNames;
     options.memoryNames = &memoryNames;
+    // The linked unit is the panel's alone: qr5530ctl does not recall under it.
+    options.lockFolder = qr::UnitLock::defaultFolder();
     qr::FrmMain window(image, session, notifier, options);
     notifier.setParent(&window);
     window.show();

@@ -159,8 +159,9 @@ TEST_F(Installer, RestoreOfChosenModesTouchesNoOther) {
 
 // The unit stops after a fixed number of answers: the link probe, the
 // current settings, then one memory after another, and last the probe that
-// ends the put-back.
-TEST_F(Installer, AUnitThatStopsAnsweringMidBackupLeavesNoPartialFiles) {
+// ends the put-back. The live settings are saved before the first recall;
+// the memories only once all were read.
+TEST_F(Installer, AUnitThatStopsAnsweringMidBackupLeavesTheLiveSettingsAndNoPartialMemories) {
     struct Case {
         int answers;
         const char* message;
@@ -187,19 +188,27 @@ TEST_F(Installer, AUnitThatStopsAnsweringMidBackupLeavesNoPartialFiles) {
         EXPECT_EQ(ctlProcess.exitCode(), 1) << err.toStdString();
         EXPECT_TRUE(err.contains(QLatin1String(c.message))) << err.toStdString();
         const QStringList files = QDir(backup).entryList(QDir::Files | QDir::Hidden);
+        ParameterImage factory;
+        factory.loadFactoryDefaults();
+        const bool recalled = c.answers > 2;
         if (c.saved) {
             // a put-back that fails leaves the complete backup
             // with SHA256SUMS and the memories' names
             EXPECT_TRUE(files.contains(QStringLiteral("memory-names.json")));
             EXPECT_EQ(files.size(), 4 + 2 * kMemories) << files.join(QLatin1Char(' ')).toStdString();
-            ParameterImage factory;
-            factory.loadFactoryDefaults();
             EXPECT_EQ(readAll(backup + QLatin1Char('/') + mode(9)), deviceBytes(factory));
+            EXPECT_EQ(readAll(backup + QStringLiteral("/current.bin")), deviceBytes(factory));
+        } else if (recalled) {
+            // the live settings, saved before the first recall, and nothing of the memories
+            EXPECT_EQ(files, (QStringList{QStringLiteral("current.bin"), QStringLiteral("current.toa")}));
             EXPECT_EQ(readAll(backup + QStringLiteral("/current.bin")), deviceBytes(factory));
         } else {
             EXPECT_EQ(files, QStringList{QStringLiteral("current.bin")});
             EXPECT_EQ(readAll(backup + QStringLiteral("/current.bin")), QByteArray("old"));
         }
+        // a unit that cannot be put back: the last line says how to do it later
+        const QString last = err.trimmed().section(QLatin1Char('\n'), -1);
+        EXPECT_EQ(last.contains(QStringLiteral("restore --current --from ")), recalled) << err.toStdString();
     }
 }
 
@@ -236,9 +245,12 @@ TEST_F(Installer, APutBackThatLeavesDifferencesNamesThemAndFails) {
         EXPECT_EQ(ctl(c.command, &err, &out), 1) << err.toStdString() << out.toStdString();
         const auto at = err.indexOf(QLatin1String("these parameters differ from before: "));
         ASSERT_GE(at, 0) << err.toStdString();
-        QStringList named = err.mid(at).section(QLatin1String(": "), 1).trimmed().split(QLatin1String(", "));
+        QStringList named =
+            err.mid(at).section(QLatin1Char('\n'), 0, 0).section(QLatin1String(": "), 1).trimmed().split(QLatin1String(", "));
         named.sort();
         EXPECT_EQ(named, c.differ);
+        EXPECT_TRUE(err.trimmed().section(QLatin1Char('\n'), -1).contains(QStringLiteral("restore --current --from ")))
+            << err.toStdString();
     }
 }
 
@@ -330,6 +342,31 @@ TEST_F(Installer, ARestoreRefusesADamagedBackupBeforeTouchingTheUnit) {
     ASSERT_EQ(ctl({QStringLiteral("fetch"), QStringLiteral("--mode"), QStringLiteral("1"), QStringLiteral("--out"),
                    file(QStringLiteral("m1.bin"))}, &err), 0);
     EXPECT_EQ(readAll(file(QStringLiteral("m1.bin"))), deviceBytes(factory));
+}
+
+// SHA256SUMS as sha256sum writes it on any system; a file that only names
+// a device is no image.
+TEST_F(Installer, ARestoreTakesSumsWithCrLfAndRefusesALinkToADevice) {
+    QString err, out;
+    storeAll(memoryImage, {0});
+    const QString backup = file(QStringLiteral("crlf"));
+    ASSERT_EQ(ctl({QStringLiteral("backup"), QStringLiteral("--dir"), backup}, &err, &out), 0) << err.toStdString();
+    QByteArray sums = readAll(backup + QStringLiteral("/SHA256SUMS"));
+    sums.replace("\n", "\r\n");
+    sums.replace("  mode02.bin", " *mode02.bin"); // the binary-mode mark
+    ASSERT_TRUE(writeFile(backup + QStringLiteral("/SHA256SUMS"), sums));
+    ASSERT_EQ(ctl({QStringLiteral("restore"), QStringLiteral("--dir"), backup, QStringLiteral("--modes"),
+                   QStringLiteral("1-2")}, &err, &out), 0)
+        << err.toStdString();
+
+    ASSERT_TRUE(QFile::remove(backup + QLatin1Char('/') + mode(0)));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), backup + QLatin1Char('/') + mode(0)));
+    EXPECT_EQ(ctl({QStringLiteral("restore"), QStringLiteral("--dir"), backup, QStringLiteral("--modes"), QStringLiteral("1")},
+                  &err),
+              2);
+    EXPECT_TRUE(err.contains(mode(0) + QStringLiteral(" is not a regular file"))) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("holds 0 bytes"))) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("Try 'qr5530ctl --help'"))) << err.toStdString();
 }
 
 TEST_F(Installer, RestoreWithCurrentPutsBackTheBackupsCurrentSettings) {

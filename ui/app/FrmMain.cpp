@@ -9,6 +9,7 @@
 #include "link/SerialAccess.h"
 #include "ui/services/FileChooser.h"
 #include "ui/app/LinkIndicator.h"
+#include "ui/app/LinkLock.h"
 #include "ui/app/OfflineSettings.h"
 #include "ui/services/Language.h"
 #include "ui/services/Notifier.h"
@@ -111,6 +112,8 @@ FrmMain::FrmMain(ParameterImage& image, LinkSession& session, Notifier& notifier
       bypass_(options_.bypass       ? *options_.bypass
               : session.eqBypass() ? *session.eqBypass()
                                    : *ownBypass_) {
+    if (!options_.lockFolder.isEmpty())
+        linkLock_ = new LinkLock(session_, options_.lockFolder, [this] { return unitMac(); }, this);
     buildUi();
     const QByteArray geometry = places_.windowGeometry();
     if (!geometry.isEmpty())
@@ -615,6 +618,11 @@ void FrmMain::menuSendOffline_Click() {
 
 void FrmMain::Combo1_Click() {
     const QString text = combo1_->currentText();
+    // A device another program has is not opened.
+    if (linkLock_ && linkLock_->heldElsewhere(text)) {
+        showAttention(linkLock_->refusal());
+        return;
+    }
     const LinkSession::Selection selection = session_.selectTarget(text);
     if (selection == LinkSession::Selection::Refused) {
         // Digits and full stops that are no address: nothing goes to a
@@ -635,6 +643,11 @@ void FrmMain::Combo1_Click() {
 void FrmMain::ImgLink_Click() {
     CloseModeFrame();
     imgLink_->setPictureOf(ImgLinkN);
+    // A unit another program has is neither opened nor probed.
+    if (linkLock_ && !linkLock_->take(combo1_->currentText())) {
+        showAttention(linkLock_->refusal());
+        return;
+    }
     // A typed entry becomes the target when the user links to it.
     if (combo1_->currentText() != session_.target())
         Combo1_Click();
@@ -698,6 +711,8 @@ void FrmMain::FrmMain_Load() {
     Combo1_Click();
     combo1_->addItem(QStringLiteral("NONE"));
     ImgLink_Click();
+    if (linkLock_ && linkLock_->refused())
+        return; // demonstration mode until the user links
     session_.useSerialPath();
     session_.assumeOnline();
 }

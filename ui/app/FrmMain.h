@@ -30,6 +30,7 @@ class EditHistory;
 class InputFaderPanel;
 class FileChooser;
 class Discovery;
+class LinkLock;
 class LinkSession;
 class MemoryNames;
 class OfflineSettings;
@@ -78,6 +79,10 @@ public:
         // The names the user gives the unit's memories; without it the
         // memories have none.
         MemoryNames* memoryNames = nullptr;
+        // Where the units' locks are (UnitLock::defaultFolder() for the
+        // user's): the panel holds the linked unit's, and does not link to
+        // a unit another program holds. Empty: no locks.
+        QString lockFolder{};
     };
 
     FrmMain(ParameterImage& image, LinkSession& session, Notifier& notifier, Options options,
@@ -257,6 +262,7 @@ private:
     QAction* menuLoadTotal_ = nullptr;
     QAction* menuSendOffline_ = nullptr;
     OfflineSettings* offline_ = nullptr;
+    LinkLock* linkLock_ = nullptr; // null without Options::lockFolder
     QWidget* pushBar_ = nullptr;
     QProgressBar* pushProgress_ = nullptr;
     QPushButton* pushCancel_ = nullptr;
