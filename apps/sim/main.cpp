@@ -338,8 +338,9 @@ int main(int argc, char** argv) {
             trickle);
         // A cut hangs up on the reader; the line comes back as a new
         // pseudo-terminal, which the link then names.
-        ptyLine->cut = [&pty, ptyLink, ptyLine] {
-            ptyLine->pacer->clear();
+        // A plain pointer: the line owns this function, so a shared one would keep it alive forever.
+        ptyLine->cut = [&pty, ptyLink, line = ptyLine.get()] {
+            line->pacer->clear();
             QString error;
             if (!pty.renew(error))
                 complain(QStringLiteral("qr5530-sim: cannot open a new pseudo-terminal: %1").arg(error));
