@@ -1,5 +1,7 @@
 #include "apps/ctl/CtlArgs.h"
 
+#include "core/text/Digits.h"
+
 namespace qr::ctl {
 
 namespace {
@@ -21,17 +23,6 @@ std::optional<quint64> decimal(const QString& text, int maxDigits) {
     for (const QChar c : text)
         v = v * 10 + static_cast<quint64>(c.unicode() - '0');
     return v;
-}
-
-int hexDigit(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -70,7 +61,7 @@ std::optional<std::uint8_t> parseByte(const QString& text) {
             return std::nullopt;
         uint v = 0;
         for (const QChar c : digits) {
-            const int d = hexDigit(c);
+            const int d = hexDigit(c.unicode());
             if (d < 0)
                 return std::nullopt;
             v = v * 16 + static_cast<uint>(d);

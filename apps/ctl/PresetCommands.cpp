@@ -1,6 +1,7 @@
 #include "apps/ctl/PresetCommands.h"
 #include "link/Bytes.h"
 
+#include "apps/ctl/CommandIo.h"
 #include "core/presets/TotalPreset.h"
 
 #include <QFile>
@@ -25,15 +26,9 @@ const char* const kPresetHelp = R"(Preset commands (files only; no --target):
 
 namespace {
 
-constexpr int kUsage = 2;
 constexpr qint64 kMaxPresetSize = qint64(kMaxTotalPresetSize);
 // Keys named on standard error after a partial load; the rest are counted.
 constexpr std::size_t kListedKeys = 5;
-
-int usage(const QString& message) {
-    std::fprintf(stderr, "qr5530ctl: %s\nTry 'qr5530ctl --help'.\n", qPrintable(message));
-    return kUsage;
-}
 
 ParameterImage factory() {
     ParameterImage im;
@@ -171,7 +166,7 @@ int runPresetCommand(const QStringList& args) {
             return usage(QStringLiteral("preset show takes one FILE"));
         const auto im = readSettingsFile(args[2], factory(), &error);
         if (!im)
-            return usage(error);
+            return refuse(error);
         for (const PresetKey& k : keysOf({args[2]}))
             out << QString::fromStdString(k.name() + ": " + presetValueText(k, im->get(k.field))) << '\n';
         return 0;
@@ -181,10 +176,10 @@ int runPresetCommand(const QStringList& args) {
             return usage(QStringLiteral("preset diff takes two files, A and B"));
         const auto a = readSettingsFile(args[2], factory(), &error);
         if (!a)
-            return usage(error);
+            return refuse(error);
         const auto b = readSettingsFile(args[3], factory(), &error);
         if (!b)
-            return usage(error);
+            return refuse(error);
         for (const PresetKey& k : keysOf({args[2], args[3]})) {
             const std::uint8_t va = a->get(k.field), vb = b->get(k.field);
             if (va != vb)

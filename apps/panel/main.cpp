@@ -7,6 +7,9 @@
 #include "link/PortEnumeration.h"
 #include "link/SerialTransport.h"
 #include "link/TcpTransport.h"
+#include "remote/RemoteEndpoint.h"
+#include "store/UnitLock.h"
+#include "ui/remote/RemotePage.h"
 #include "ui/app/FrmMain.h"
 #include "ui/services/Language.h"
 #include "ui/services/Notifier.h"
@@ -18,6 +21,7 @@
 #include <QSettings>
 
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -43,6 +47,12 @@ struct PanelCli {
                                             "unit's own texts, the default). Without it the panel speaks the "
                                             "language last chosen in its menu."),
         QCoreApplication::translate("main", "LANGUAGE")};
+    QCommandLineOption remoteOption{
+        QStringLiteral("remote"),
+        QCoreApplication::translate("main", "Serve the remote page for a phone or tablet on ADDRESS:PORT, one "
+                                            "address of this computer (for example 192.168.1.20:8530); the "
+                                            "window shows its QR code and pairing code."),
+        QCoreApplication::translate("main", "ADDRESS:PORT")};
     qr::DiscoveryCli discoveryCli;
 
     PanelCli() {
@@ -50,7 +60,7 @@ struct PanelCli {
             QCoreApplication::translate("main", "Control panel for the QR5530 loudspeaker processor."));
         parser.addHelpOption();
         parser.addVersionOption();
-        parser.addOptions({target, serialDevice, noPortScan, languageOption});
+        parser.addOptions({target, serialDevice, noPortScan, languageOption, remoteOption});
         discoveryCli.addTo(parser);
     }
 };
@@ -131,6 +141,15 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
+    std::optional<qr::RemoteEndpoint> remote;
+    if (cli.isSet(panelCli.remoteOption)) {
+        remote = qr::RemoteEndpoint::parse(cli.value(panelCli.remoteOption), &error);
+        if (!remote) {
+            std::fprintf(stderr, "qr5530-panel: %s\n", qPrintable(error));
+            return 2;
+        }
+    }
+
     // Start-up order: factory defaults, the serial ports, then the window.
     qr::ParameterImage image;
     image.loadFactoryDefaults();
@@ -160,8 +179,18 @@ int main(int argc, char* argv[]) {
     // ~/.config/qr5530-panel/memory-names.json, shared with qr5530ctl.
     qr::MemoryNames memoryNames;
     options.memoryNames = &memoryNames;
+    // The linked unit is the panel's alone: qr5530ctl does not recall under it.
+    options.lockFolder = qr::UnitLock::defaultFolder();
     qr::FrmMain window(image, session, notifier, options);
     notifier.setParent(&window);
     window.show();
+    if (remote) {
+        if (!window.remotePage()->start(*remote, &error)) {
+            std::fprintf(stderr, "qr5530-panel: %s\n", qPrintable(error));
+            return 2;
+        }
+        // Its address, QR code and pairing code, for the phone.
+        window.remotePage()->showDialog();
+    }
     return QApplication::exec();
 }

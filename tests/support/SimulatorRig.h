@@ -36,11 +36,13 @@ protected:
 
     void startSimulator(const QStringList& options = {}) { sim = std::make_unique<SimProcess>(options); }
 
-    // The window links to the target as it opens.
-    void openWindow(const QString& target) {
+    // The window links to the target as it opens; with a lock folder it
+    // holds the unit's lock while linked, as the panel does.
+    void openWindow(const QString& target, const QString& lockFolder = {}) {
         FrmMain::Options options;
         options.exit = [] {};
         options.target = target;
+        options.lockFolder = lockFolder;
         w = std::make_unique<FrmMain>(image, session, notifier, options);
     }
 

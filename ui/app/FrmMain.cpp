@@ -9,6 +9,7 @@
 #include "link/SerialAccess.h"
 #include "ui/services/FileChooser.h"
 #include "ui/app/LinkIndicator.h"
+#include "ui/app/LinkLock.h"
 #include "ui/app/OfflineSettings.h"
 #include "ui/services/Language.h"
 #include "ui/services/Notifier.h"
@@ -25,6 +26,8 @@
 #include "ui/editors/PanelLook.h"
 #include "ui/editors/SelectButtonRow.h"
 #include "ui/history/EditHistory.h"
+#include "ui/remote/RemotePage.h"
+#include "ui/remote/WindowRemoteModel.h"
 #include "ui/history/UndoActions.h"
 #include "ui/panels/InputFaderPanel.h"
 #include "ui/panels/MatrixPanel.h"
@@ -109,6 +112,8 @@ FrmMain::FrmMain(ParameterImage& image, LinkSession& session, Notifier& notifier
       bypass_(options_.bypass       ? *options_.bypass
               : session.eqBypass() ? *session.eqBypass()
                                    : *ownBypass_) {
+    if (!options_.lockFolder.isEmpty())
+        linkLock_ = new LinkLock(session_, options_.lockFolder, [this] { return unitMac(); }, this);
     buildUi();
     const QByteArray geometry = places_.windowGeometry();
     if (!geometry.isEmpty())
@@ -251,6 +256,17 @@ void FrmMain::buildUi() {
                                            &FrmMain::menuSendOffline_Click);
     menuSendOffline_->setObjectName(QStringLiteral("menuSendOffline"));
     menuSendOffline_->setEnabled(false);
+    // The remote page edits through the window's own controls.
+    remote_ = new RemotePage(
+        std::make_unique<WindowRemoteModel>(
+            WindowRemoteModel::Window{picIN_, picOut_, picPEQ_, picConfigure_,
+                                      {&picIN_->paramEdit(), &picOut_->paramEdit(), &picPEQ_->paramEdit(),
+                                       &picPEQIn_->paramEdit(), &picMixer_->paramEdit()}},
+            session_, bypass_, options_.memoryNames,
+            [this] { return MemoryNames::Unit{unitMac(), session_.target()}; }),
+        this);
+    menuRemote_ = frmmenu_->addAction(tr("Remote page…"), remote_, &RemotePage::showDialog);
+    menuRemote_->setObjectName(QStringLiteral("menuRemote"));
     if (!options_.fileChooser)
         ownChooser_ = std::make_unique<DialogFileChooser>(this);
     totalPresets_ = std::make_unique<TotalPresetActions>(
@@ -604,6 +620,11 @@ void FrmMain::menuSendOffline_Click() {
 
 void FrmMain::Combo1_Click() {
     const QString text = combo1_->currentText();
+    // A device another program has is not opened.
+    if (linkLock_ && linkLock_->heldElsewhere(text)) {
+        showAttention(linkLock_->refusal());
+        return;
+    }
     const LinkSession::Selection selection = session_.selectTarget(text);
     if (selection == LinkSession::Selection::Refused) {
         // Digits and full stops that are no address: nothing goes to a
@@ -624,6 +645,11 @@ void FrmMain::Combo1_Click() {
 void FrmMain::ImgLink_Click() {
     CloseModeFrame();
     imgLink_->setPictureOf(ImgLinkN);
+    // A unit another program has is neither opened nor probed.
+    if (linkLock_ && !linkLock_->take(combo1_->currentText())) {
+        showAttention(linkLock_->refusal());
+        return;
+    }
     // A typed entry becomes the target when the user links to it.
     if (combo1_->currentText() != session_.target())
         Combo1_Click();
@@ -687,6 +713,8 @@ void FrmMain::FrmMain_Load() {
     Combo1_Click();
     combo1_->addItem(QStringLiteral("NONE"));
     ImgLink_Click();
+    if (linkLock_ && linkLock_->refused())
+        return; // demonstration mode until the user links
     session_.useSerialPath();
     session_.assumeOnline();
 }

@@ -31,6 +31,7 @@ class EditHistory;
 class InputFaderPanel;
 class FileChooser;
 class Discovery;
+class LinkLock;
 class LinkSession;
 class MemoryNames;
 class OfflineSettings;
@@ -41,6 +42,7 @@ class Notifier;
 class OutputFaderPanel;
 class OutputStripPanel;
 class OverviewPanel;
+class RemotePage;
 class ParameterImage;
 class PictureButton;
 class WheelDispatcher;
@@ -78,6 +80,10 @@ public:
         // The names the user gives the unit's memories; without it the
         // memories have none.
         MemoryNames* memoryNames = nullptr;
+        // Where the units' locks are (UnitLock::defaultFolder() for the
+        // user's): the panel holds the linked unit's, and does not link to
+        // a unit another program holds. Empty: no locks.
+        QString lockFolder{};
     };
 
     FrmMain(ParameterImage& image, LinkSession& session, Notifier& notifier, Options options,
@@ -172,6 +178,9 @@ public:
     WheelDispatcher* wheel() const { return wheel_; }
     EditHistory* history() const { return history_; }
     EqImport* eqImport() const { return eqImport_; }
+    // "Remote page…": the page for a phone or tablet, off until started.
+    QAction* menuRemote() const { return menuRemote_; }
+    RemotePage* remotePage() const { return remote_; }
 
     // The window's size with every panel at its natural size (the start).
     QSize naturalSize(bool boundedToScreen = true) const;
@@ -254,10 +263,13 @@ private:
     QAction* menuLoadTotal_ = nullptr;
     QAction* menuSendOffline_ = nullptr;
     OfflineSettings* offline_ = nullptr;
+    LinkLock* linkLock_ = nullptr; // null without Options::lockFolder
     QWidget* pushBar_ = nullptr;
     QProgressBar* pushProgress_ = nullptr;
     QPushButton* pushCancel_ = nullptr;
     QMenu* menuLanguage_ = nullptr;
+    QAction* menuRemote_ = nullptr;
+    RemotePage* remote_ = nullptr;
     std::unique_ptr<FileChooser> ownChooser_;
     std::unique_ptr<TotalPresetActions> totalPresets_;
     EqImport* eqImport_ = nullptr;

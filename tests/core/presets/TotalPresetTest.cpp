@@ -127,6 +127,31 @@ TEST(TotalPresetLoad, SaveThenLoadGivesBackEveryByteItReads) {
     }
 }
 
+TEST(TotalPresetLoad, PresetsSavedByOtherEditorsLoadWhole) {
+    // A preset opened and saved again in Notepad: as UTF-8 with a byte-order
+    // mark, or as "Unicode" (UTF-16 with a mark). Every key reads as from
+    // the file the program wrote.
+    const std::string text = saveTotalPreset(randomPresetImage(7));
+    std::string le = "\xFF\xFE", be = "\xFE\xFF";
+    for (const char c : text) {
+        le += c;
+        le += '\0';
+        be += '\0';
+        be += c;
+    }
+    const ParameterImage base = factory();
+    const PresetLoad plain = loadTotalPreset(text, base);
+    ASSERT_TRUE(plain.recognised);
+    ASSERT_TRUE(plain.skipped.empty());
+    for (const std::string& bytes : {"\xEF\xBB\xBF" + text, le, be}) {
+        const PresetLoad load = loadTotalPreset(bytes, base);
+        EXPECT_TRUE(load.recognised);
+        EXPECT_TRUE(load.skipped.empty()) << load.skipped.size() << " " << load.skipped.front().name;
+        EXPECT_TRUE(load.zeroed.empty());
+        EXPECT_EQ(load.image, plain.image);
+    }
+}
+
 // A factory file with some values replaced.
 std::string factoryFileWith(std::initializer_list<std::tuple<const char*, const char*, const char*>> edits) {
     Profile p = Profile::parse(saveTotalPreset(factory()));
