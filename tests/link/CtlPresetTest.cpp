@@ -201,11 +201,11 @@ TEST(CtlPresetFiles, DiffOfTwoImagesIncludesTheSideChain) {
     ASSERT_TRUE(writeFile(c, QByteArray::fromStdString(saveTotalPreset(pb))));
     QString out;
     ASSERT_EQ(runCtl({QStringLiteral("preset"), QStringLiteral("diff"), a, b}, nullptr, &out), 0);
-    EXPECT_EQ(out, QStringLiteral("out vol mute 3: unmuted -> muted\nIN3ducker side-chain: %1 -> 5\n")
+    EXPECT_EQ(out, QStringLiteral("OUT 4 mute: unmuted -> muted\nIN3ducker side-chain: %1 -> 5\n")
                        .arg(pa.get(compSideChain(2))));
     // A preset holds no side-chain: against it only what it holds differs.
     ASSERT_EQ(runCtl({QStringLiteral("preset"), QStringLiteral("diff"), a, c}, nullptr, &out), 0);
-    EXPECT_EQ(out, QStringLiteral("out vol mute 3: unmuted -> muted\n"));
+    EXPECT_EQ(out, QStringLiteral("OUT 4 mute: unmuted -> muted\n"));
     ASSERT_EQ(runCtl({QStringLiteral("preset"), QStringLiteral("show"), b}, nullptr, &out), 0);
     EXPECT_TRUE(out.contains(QStringLiteral("\nIN3ducker side-chain: 5\n")));
 }
