@@ -17,6 +17,10 @@
 # each press damages are printed.
 #
 #     bench/knob-step.sh [BUILD_DIR] [PRESSES_PER_ROUND] [ROUNDS]
+#
+# KNOB_TABS (default 32) is how many Tab presses lead from the Filter Out
+# tab to the band gain knob; the run stops, saying what the press changed,
+# when the knob so reached is not a band gain.
 set -euo pipefail
 
 build="${1:-build}"
@@ -81,8 +85,9 @@ done
 [ -n "$real" ] || { echo "error: the program's window did not come up linked" >&2; cat "$work/real.windows" "$work/real.err" >&2; exit 1; }
 
 # Filter Out is the fifth tab: Ctrl+Tab four times from the Overview; the
-# focus goes with the tab, and Tab leads on into the panel to the band's
-# gain knob.
+# focus goes with the tab, and Tab leads on past the rest of the tab row,
+# the target list, Link, Menu, the outputs, the equaliser's buttons, the
+# bands and the band's frequency knob to its gain knob.
 tabs=(ctrl+Tab ctrl+Tab ctrl+Tab ctrl+Tab)
 for _ in $(seq "${KNOB_TABS:-32}"); do tabs+=(Tab); done
 "$xwin" keys "$real" "${tabs[@]}"
@@ -94,16 +99,20 @@ for _ in $(seq "${KNOB_TABS:-32}"); do tabs+=(Tab); done
 "$ctl" --target "$target" fetch --out "$work/after.bin" >/dev/null
 "$ctl" preset diff "$work/before.bin" "$work/after.bin" >"$work/step.diff"
 if [ "$(count "$work/step.diff")" != 1 ] || ! grep -Eq '^OUT[1-8] PEQ Gain[0-9]+: ' "$work/step.diff"; then
-  echo "error: Page Up in the program's window did not step a band gain; it changed:" >&2
+  echo "error: Page Up in the program's window did not step a band gain (is KNOB_TABS right?); it changed:" >&2
   cat "$work/step.diff" >&2
   exit 1
 fi
 "$xwin" keys "$real" Next
 
+# A press's repaints count until the window has been quiet this long; on a
+# loaded machine a repaint can come later than the driver's default, and it
+# would then be counted as the next press's.
+quiet="${QUIET_MS:-150}"
 for _ in $(seq "$rounds"); do
-  "$xstep" "$real" "$presses" >>"$work/real.us"
-  "$xstep" "$panel" "$presses" >>"$work/panel.us"
-  "$xstep" "$plain" "$presses" >>"$work/plain.us"
+  "$xstep" "$real" "$presses" "$quiet" >>"$work/real.us"
+  "$xstep" "$panel" "$presses" "$quiet" >>"$work/panel.us"
+  "$xstep" "$plain" "$presses" "$quiet" >>"$work/plain.us"
 done
 
 column_median() { # FILE COLUMN
