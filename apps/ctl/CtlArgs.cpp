@@ -172,16 +172,17 @@ std::optional<Invocation> ArgParser::parse(const QStringList& args, QString* err
         }
     }
     if (plain.size() < spec->arguments || plain.size() > spec->mostArguments) {
+        const auto arguments = [](int n) {
+            return n == 1 ? QStringLiteral("1 argument") : QStringLiteral("%1 arguments").arg(n);
+        };
         *error = spec->mostArguments > spec->arguments
-                     ? QStringLiteral("%1 takes at most %2 arguments, got %3")
-                           .arg(spec->name)
-                           .arg(spec->mostArguments)
+                     ? QStringLiteral("%1 takes at most %2, got %3")
+                           .arg(spec->name, arguments(spec->mostArguments))
                            .arg(plain.size())
                  : spec->arguments == 0
                      ? QStringLiteral("%1 takes no arguments, got '%2'").arg(spec->name, plain.join(QLatin1Char(' ')))
-                     : QStringLiteral("%1 needs exactly %2 arguments, got %3")
-                           .arg(spec->name)
-                           .arg(spec->arguments)
+                     : QStringLiteral("%1 needs exactly %2, got %3")
+                           .arg(spec->name, arguments(spec->arguments))
                            .arg(plain.size());
         return std::nullopt;
     }
