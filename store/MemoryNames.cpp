@@ -46,6 +46,39 @@ QJsonArray memoriesJson(const MemoryNames::Set& names) {
     return out;
 }
 
+QJsonObject channelsJson(const MemoryNames::Channels& channels) {
+    QJsonObject out;
+    for (int c = 0; c < MemoryNames::kChannels; ++c)
+        if (!channels[std::size_t(c)].isEmpty())
+            out.insert(MemoryNames::channelKey(c), channels[std::size_t(c)]);
+    return out;
+}
+
+// The channels' names as the file keeps them: {"OUT3": "Sub L"}. A missing
+// object is no names.
+bool readChannels(const QJsonValue& value, MemoryNames::Channels* channels, QString* error) {
+    MemoryNames::Channels out{};
+    if (!value.isUndefined()) {
+        if (!value.isObject()) {
+            *error = QCoreApplication::translate("MemoryNames", "\"channels\" is not an object");
+            return false;
+        }
+        const QJsonObject o = value.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const auto c = MemoryNames::channelOf(it.key());
+            if (!c || !it.value().isString()) {
+                *error = QCoreApplication::translate("MemoryNames", "channel \"%1\" is not IN1..IN8 or OUT1..OUT8 "
+                                                                    "with a name")
+                             .arg(it.key().left(20));
+                return false;
+            }
+            out[std::size_t(*c)] = it.value().toString();
+        }
+    }
+    *channels = out;
+    return true;
+}
+
 // The memories of a set as the file lists them; false with *error naming
 // what is wrong.
 bool readMemories(const QJsonValue& value, MemoryNames::Set* names, QString* error) {
@@ -153,8 +186,12 @@ bool MemoryNames::read(std::vector<Entry>* entries, QString* why) const {
             *why = QCoreApplication::translate("MemoryNames", "a unit has neither a MAC nor a target");
             return false;
         }
-        if (!readMemories(o.value(QStringLiteral("memories")), &e.names, why))
+        if (!readMemories(o.value(QStringLiteral("memories")), &e.names, why) ||
+            !readChannels(o.value(QStringLiteral("channels")), &e.channels, why))
             return false;
+        e.rest = o;
+        for (const char* known : {"mac", "target", "memories", "channels"})
+            e.rest.remove(QLatin1String(known));
         entries->push_back(std::move(e));
     }
     return true;
@@ -201,6 +238,37 @@ QString MemoryNames::refusal(const Memory& memory) {
     };
     const QString name = check(memory.name, kLongestName, QT_TRANSLATE_NOOP("MemoryNames", "name"));
     return name.isEmpty() ? check(memory.note, kLongestNote, QT_TRANSLATE_NOOP("MemoryNames", "note")) : name;
+}
+
+QString MemoryNames::channelRefusal(const QString& name) { return refusal({name, QString()}); }
+
+QString MemoryNames::channelKey(int channel) {
+    if (channel < 0 || channel >= kChannels)
+        return {};
+    return channel < kInputs ? QStringLiteral("IN%1").arg(channel + 1) : QStringLiteral("OUT%1").arg(channel - kInputs + 1);
+}
+
+std::optional<int> MemoryNames::channelOf(const QString& key) {
+    QString k = key.trimmed().toUpper();
+    int base = 0;
+    if (k.startsWith(QLatin1String("IN")))
+        k = k.mid(2);
+    else if (k.startsWith(QLatin1String("OUT"))) {
+        k = k.mid(3);
+        base = kInputs;
+    } else
+        return std::nullopt;
+    if (k.startsWith(QLatin1Char(' ')))
+        k = k.mid(1);
+    if (k.size() != 1 || k[0] < QLatin1Char('1') || k[0] > QLatin1Char('8'))
+        return std::nullopt;
+    return base + (k[0].unicode() - '1');
+}
+
+QString MemoryNames::channelTitle(int channel, const QString& name) {
+    const QString plain = channel < kInputs ? QStringLiteral("IN %1").arg(channel + 1)
+                                            : QStringLiteral("OUT %1").arg(channel - kInputs + 1);
+    return name.isEmpty() ? plain : plain + QLatin1Char(' ') + name;
 }
 
 const MemoryNames::Entry* MemoryNames::find(const std::vector<Entry>& entries, const Unit& unit) {
@@ -288,6 +356,47 @@ bool MemoryNames::setMemories(const Unit& unit, const QList<int>& modes, const S
     });
 }
 
+MemoryNames::Channels MemoryNames::channels(const Unit& unit) const {
+    refresh();
+    const Entry* e = find(entries_, unit);
+    return e ? e->channels : Channels{};
+}
+
+QString MemoryNames::channel(const Unit& unit, int channel) const {
+    if (channel < 0 || channel >= kChannels)
+        return {};
+    return channels(unit)[std::size_t(channel)];
+}
+
+bool MemoryNames::setChannel(const Unit& unit, int channel, const QString& name) {
+    saveProblem_.clear();
+    if (channel < 0 || channel >= kChannels || !known(unit))
+        return false;
+    const QString kept = name.trimmed();
+    const QString refused = channelRefusal(kept);
+    if (!refused.isEmpty()) {
+        saveProblem_ = QCoreApplication::translate("MemoryNames", "%1 was not named: %2").arg(channelKey(channel), refused);
+        return false;
+    }
+    return save(unit, [&](Entry& e) { e.channels[std::size_t(channel)] = kept; });
+}
+
+bool MemoryNames::setChannels(const Unit& unit, const Channels& names) {
+    saveProblem_.clear();
+    if (!known(unit))
+        return false;
+    Channels kept{};
+    for (int c = 0; c < kChannels; ++c) {
+        kept[std::size_t(c)] = names[std::size_t(c)].trimmed();
+        const QString refused = channelRefusal(kept[std::size_t(c)]);
+        if (!refused.isEmpty()) {
+            saveProblem_ = QCoreApplication::translate("MemoryNames", "%1 was not named: %2").arg(channelKey(c), refused);
+            return false;
+        }
+    }
+    return save(unit, [&](Entry& e) { e.channels = kept; });
+}
+
 bool MemoryNames::save(const Unit& unit, const Change& change) {
     saveProblem_.clear();
     if (!QDir().mkpath(QFileInfo(path_).absolutePath())) {
@@ -334,12 +443,15 @@ bool MemoryNames::keepAside() {
 bool MemoryNames::write(const std::vector<Entry>& entries) {
     QJsonArray units;
     for (const Entry& e : entries) {
-        QJsonObject o;
+        QJsonObject o = e.rest;
         if (!e.mac.isEmpty())
             o.insert(QStringLiteral("mac"), e.mac);
         if (!e.target.isEmpty())
             o.insert(QStringLiteral("target"), e.target);
         o.insert(QStringLiteral("memories"), memoriesJson(e.names));
+        const QJsonObject channels = channelsJson(e.channels);
+        if (!channels.isEmpty())
+            o.insert(QStringLiteral("channels"), channels);
         units.append(o);
     }
     QJsonObject root;
@@ -356,17 +468,27 @@ bool MemoryNames::write(const std::vector<Entry>& entries) {
     return true;
 }
 
-QByteArray MemoryNames::toBackupText(const Set& names) {
+QByteArray MemoryNames::toBackupText(const Set& names, const Channels& channels) {
     QJsonObject root;
     root.insert(QStringLiteral("format"), kFormat);
     root.insert(QStringLiteral("version"), kVersion);
     root.insert(QStringLiteral("memories"), memoriesJson(names));
+    // Always written, empty or not: a restore then puts back exactly these.
+    root.insert(QStringLiteral("channels"), channelsJson(channels));
     return QJsonDocument(root).toJson();
 }
 
-bool MemoryNames::fromBackupText(const QByteArray& text, Set* names, QString* error) {
+bool MemoryNames::fromBackupText(const QByteArray& text, Set* names, QString* error, std::optional<Channels>* channels) {
     QJsonObject root;
-    return readDocument(text, &root, error) && readMemories(root.value(QStringLiteral("memories")), names, error);
+    if (!readDocument(text, &root, error) || !readMemories(root.value(QStringLiteral("memories")), names, error))
+        return false;
+    const QJsonValue held = root.value(QStringLiteral("channels"));
+    Channels read{};
+    if (!readChannels(held, &read, error))
+        return false;
+    if (channels)
+        *channels = held.isUndefined() ? std::nullopt : std::optional<Channels>(read);
+    return true;
 }
 
 } // namespace qr

@@ -1,17 +1,19 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace qr {
 
-// The names and notes the user gives the unit's ten memories. The unit keeps
-// its memories without names, so they live on the computer, one set per
-// unit: a unit is known by its MAC when a scan found it, else by its target
+// The names and notes the user gives the unit's ten memories, and the names
+// of its sixteen channels ("Sub L"). The unit keeps neither, so they live on
+// the computer, one set per unit: a unit is known by its MAC when a scan found it, else by its target
 // (a network address with its port, or a serial device). The panel and
 // qr5530ctl share the file, and several may write it at once: every save
 // takes the file's lock, reads the file again, changes only what it was
@@ -32,6 +34,11 @@ public:
     };
     using Set = std::array<Memory, kMemories>;
 
+    // IN1..IN8, then OUT1..OUT8.
+    static constexpr int kInputs = 8;
+    static constexpr int kChannels = 16;
+    using Channels = std::array<QString, kChannels>;
+
     // Which unit: either or both may be known.
     struct Unit {
         QString mac;
@@ -50,6 +57,16 @@ public:
     // line break, tab or terminal escape, or more than kLongestName or
     // kLongestNote characters); empty when it can.
     static QString refusal(const Memory& memory);
+    // The same for a channel's name (the limits of a memory's name).
+    static QString channelRefusal(const QString& name);
+
+    // "IN1".."IN8", "OUT1".."OUT8" for channels 0..15, and back (case and
+    // a blank before the number do not matter: "out 3"); nothing for a
+    // text that names no channel.
+    static QString channelKey(int channel);
+    static std::optional<int> channelOf(const QString& key);
+    // "OUT 3", or "OUT 3 Sub L" when it has a name: what the user reads.
+    static QString channelTitle(int channel, const QString& name);
 
     // Reads the file at path; a missing file is an empty store, a file that
     // cannot be read or is not one of ours is ignored and loadProblem() says
@@ -77,16 +94,30 @@ public:
     // Replaces all ten.
     bool setNames(const Unit& unit, const Set& names);
 
+    // The names of a unit's channels, as the file holds them now.
+    Channels channels(const Unit& unit) const;
+    QString channel(const Unit& unit, int channel) const;
+    // Names channel 0..15 (an empty name takes it away) and saves the file;
+    // false as setMemory.
+    bool setChannel(const Unit& unit, int channel, const QString& name);
+    // Replaces all sixteen (a restore) in one save.
+    bool setChannels(const Unit& unit, const Channels& names);
+
     // One unit's names as the text a backup keeps, and back; nothing, with
-    // *error set, for a text that is not such a set.
-    static QByteArray toBackupText(const Set& names);
-    static bool fromBackupText(const QByteArray& text, Set* names, QString* error);
+    // *error set, for a text that is not such a set. A backup written before
+    // channels had names holds none: *channels is then left empty.
+    static QByteArray toBackupText(const Set& names, const Channels& channels = {});
+    static bool fromBackupText(const QByteArray& text, Set* names, QString* error,
+                               std::optional<Channels>* channels = nullptr);
 
 private:
     struct Entry {
         QString mac;
         QString target;
         Set names;
+        Channels channels;
+        // What a later version keeps beside them, written back as it was.
+        QJsonObject rest;
     };
     // What identifies one version of the file on disk.
     struct Stamp {

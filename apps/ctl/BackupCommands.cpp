@@ -23,9 +23,9 @@ const char* const kBackupHelp = R"(  backup --dir DIR [--current-only]
                                 save the current settings and all ten
                                 memories as DIR/current.toa, DIR/mode01.toa
                                 .. DIR/mode10.toa, each with a raw .bin beside
-                                it, the memories' names kept on this computer
-                                (DIR/memory-names.json) and DIR/SHA256SUMS
-                                (sha256sum -c reads it). DIR/current.bin and
+                                it, the names of the memories and channels
+                                kept on this computer (DIR/memory-names.json)
+                                and DIR/SHA256SUMS (sha256sum -c reads it). DIR/current.bin and
                                 .toa are written before the first recall, the
                                 rest once all were read; nothing is read
                                 unless DIR can be written (a file in the way
@@ -59,7 +59,10 @@ const char* const kBackupHelp = R"(  backup --dir DIR [--current-only]
                                 missing file is refused (exit 2, naming it).
                                 A line on stderr names each memory as it is
                                 written. The restored memories get their
-                                names back from DIR/memory-names.json
+                                names back from DIR/memory-names.json, and
+                                the channels all theirs where the backup
+                                holds them (older backups hold none and
+                                leave the channels' names as they are)
   restore --current --from FILE
                                 put the unit back to the settings in FILE (a
                                 raw 826-byte image, such as the put-back file
@@ -205,9 +208,10 @@ private:
             files << backup::File{path(modeBase(m) + QStringLiteral(".bin")), image}
                   << backup::File{path(modeBase(m) + QStringLiteral(".toa")), presetText(image)};
         }
-        // The memories' names from this computer go with them.
+        // The names of the memories and channels from this computer go with them.
+        const MemoryNames::Unit unit{QString(), target_.text};
         files << backup::File{path(QLatin1String(backup::kNamesFile)),
-                              MemoryNames::toBackupText(names_.names({QString(), target_.text}))};
+                              MemoryNames::toBackupText(names_.names(unit), names_.channels(unit))};
         return files;
     }
 
@@ -237,7 +241,7 @@ private:
 class RestoreRun {
 public:
     RestoreRun(const QDir& dir, const Target& target, int timeoutMs, QList<int> modes, QMap<QString, QByteArray> files,
-               std::optional<MemoryNames::Set> savedNames, bool toCurrent, SignalWatch& watch)
+               std::optional<backup::Names> savedNames, bool toCurrent, SignalWatch& watch)
         : dir_(dir), target_(target), modes_(std::move(modes)), files_(std::move(files)),
           savedNames_(std::move(savedNames)), toCurrent_(toCurrent), unit_(target, timeoutMs), guard_(unit_, watch) {}
 
@@ -291,11 +295,21 @@ private:
         QString named;
         if (savedNames_) {
             MemoryNames store;
-            if (!store.setMemories({QString(), target_.text}, modes_, *savedNames_)) {
+            const MemoryNames::Unit unit{QString(), target_.text};
+            if (!store.setMemories(unit, modes_, savedNames_->memories)) {
                 guard_.finish(kUsage, store.saveProblem() + QStringLiteral(" (the memories were restored)"));
                 return;
             }
             named = QStringLiteral(" and their names");
+            // The channels' names belong to the unit's wiring, not to a
+            // memory: a backup that holds them puts them all back.
+            if (savedNames_->channels) {
+                if (!store.setChannels(unit, *savedNames_->channels)) {
+                    guard_.finish(kUsage, store.saveProblem() + QStringLiteral(" (the memories were restored)"));
+                    return;
+                }
+                named += QStringLiteral(", and the channels' names");
+            }
         }
         guard_.finish(0, QStringLiteral("restored and verified %1 memories%2").arg(modes_.size()).arg(named));
     }
@@ -304,7 +318,7 @@ private:
     Target target_;
     QList<int> modes_;
     QMap<QString, QByteArray> files_;
-    std::optional<MemoryNames::Set> savedNames_;
+    std::optional<backup::Names> savedNames_;
     bool toCurrent_;
     UnitConversation unit_;
     PutBackGuard guard_;

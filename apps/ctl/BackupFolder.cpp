@@ -69,7 +69,7 @@ bool folderTakes(const QDir& dir, qint64 bytes, QString* error) {
     return true;
 }
 
-std::optional<std::optional<MemoryNames::Set>> checkedNames(const QDir& dir, QString* error) {
+std::optional<std::optional<Names>> checkedNames(const QDir& dir, QString* error) {
     const auto sums = listedSums(dir, error);
     if (!sums)
         return std::nullopt;
@@ -80,7 +80,7 @@ std::optional<std::optional<MemoryNames::Set>> checkedNames(const QDir& dir, QSt
             *error = QStringLiteral("%1 is not listed in %2").arg(path, dir.filePath(QLatin1String(kSums)));
             return std::nullopt;
         }
-        return std::optional<MemoryNames::Set>{};
+        return std::optional<Names>{};
     }
     const auto read = readRegularFile(path, 1024 * 1024, error);
     if (!read)
@@ -91,9 +91,10 @@ std::optional<std::optional<MemoryNames::Set>> checkedNames(const QDir& dir, QSt
                      .arg(path, dir.filePath(QLatin1String(kSums)));
         return std::nullopt;
     }
-    MemoryNames::Set names{};
+    Names kept;
+    MemoryNames::Set& names = kept.memories;
     QString why;
-    if (!MemoryNames::fromBackupText(data, &names, &why)) {
+    if (!MemoryNames::fromBackupText(data, &names, &why, &kept.channels)) {
         *error = QStringLiteral("%1 cannot be read: %2").arg(path, why);
         return std::nullopt;
     }
@@ -104,7 +105,15 @@ std::optional<std::optional<MemoryNames::Set>> checkedNames(const QDir& dir, QSt
             return std::nullopt;
         }
     }
-    return std::optional<MemoryNames::Set>(names);
+    for (int c = 0; kept.channels && c < MemoryNames::kChannels; ++c) {
+        const QString refusal = MemoryNames::channelRefusal((*kept.channels)[std::size_t(c)]);
+        if (!refusal.isEmpty()) {
+            *error = QStringLiteral("%1: the name of %2 cannot be kept: %3")
+                         .arg(path, MemoryNames::channelKey(c), refusal);
+            return std::nullopt;
+        }
+    }
+    return std::optional<Names>(kept);
 }
 
 std::optional<QMap<QString, QByteArray>> checkedFiles(const QDir& dir, const QStringList& names, QString* error) {

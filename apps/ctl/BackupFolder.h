@@ -42,10 +42,17 @@ bool folderTakes(const QDir& dir, qint64 bytes, QString* error);
 // size or not what was saved.
 std::optional<QMap<QString, QByteArray>> checkedFiles(const QDir& dir, const QStringList& names, QString* error);
 
-// The memory names a backup keeps, when it keeps them (older backups do
-// not): checked against SHA256SUMS as the images are. Nothing, with
-// *error set, for a names file that fails the check.
-std::optional<std::optional<MemoryNames::Set>> checkedNames(const QDir& dir, QString* error);
+// The names a backup keeps: its memories', and its channels' where it was
+// written since channels have names.
+struct Names {
+    MemoryNames::Set memories{};
+    std::optional<MemoryNames::Channels> channels;
+};
+
+// The names a backup keeps, when it keeps them (older backups do not):
+// checked against SHA256SUMS as the images are. Nothing, with *error set,
+// for a names file that fails the check.
+std::optional<std::optional<Names>> checkedNames(const QDir& dir, QString* error);
 
 } // namespace backup
 } // namespace qr::ctl

@@ -30,12 +30,10 @@ void printList(const MemoryNames::Set& set) {
     }
 }
 
+QJsonObject unitJson(const MemoryNames::Unit& unit);
+
 void printJson(const MemoryNames::Unit& unit, const MemoryNames::Set& set) {
-    QJsonObject who;
-    if (!unit.mac.isEmpty())
-        who.insert(QStringLiteral("mac"), unit.mac.toUpper());
-    if (!unit.target.isEmpty())
-        who.insert(QStringLiteral("target"), MemoryNames::targetKey(unit.target));
+    const QJsonObject who = unitJson(unit);
     QJsonArray memories;
     for (int m = 0; m < MemoryNames::kMemories; ++m) {
         const MemoryNames::Memory& memory = set[std::size_t(m)];
@@ -48,7 +46,52 @@ void printJson(const MemoryNames::Unit& unit, const MemoryNames::Set& set) {
     std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
 }
 
+QJsonObject unitJson(const MemoryNames::Unit& unit) {
+    QJsonObject who;
+    if (!unit.mac.isEmpty())
+        who.insert(QStringLiteral("mac"), unit.mac.toUpper());
+    if (!unit.target.isEmpty())
+        who.insert(QStringLiteral("target"), MemoryNames::targetKey(unit.target));
+    return who;
+}
+
+void printChannels(const MemoryNames::Channels& channels, bool json, const MemoryNames::Unit& unit) {
+    if (!json) {
+        for (int c = 0; c < MemoryNames::kChannels; ++c)
+            say(QStringLiteral("%1\t%2").arg(MemoryNames::channelKey(c), field(channels[std::size_t(c)])));
+        return;
+    }
+    QJsonArray list;
+    for (int c = 0; c < MemoryNames::kChannels; ++c)
+        list.append(QJsonObject{{QStringLiteral("channel"), MemoryNames::channelKey(c)},
+                                {QStringLiteral("name"), channels[std::size_t(c)]}});
+    const QByteArray text =
+        QJsonDocument(QJsonObject{{QStringLiteral("unit"), unitJson(unit)}, {QStringLiteral("channels"), list}}).toJson();
+    std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
+}
+
 } // namespace
+
+int runChannels(const Invocation& inv, const std::optional<Target>& target) {
+    const QString mac = inv.value(QStringLiteral("--mac")).trimmed();
+    if (!target && mac.isEmpty())
+        return usage(QStringLiteral("channels needs --target or --mac to know the unit"));
+    if (inv.has(QStringLiteral("--name")) != !inv.arguments.isEmpty())
+        return usage(QStringLiteral("channels takes --name CH with the name as TEXT, or neither"));
+    const MemoryNames::Unit unit{mac, target ? target->text : QString()};
+    MemoryNames names;
+    if (!names.loadProblem().isEmpty())
+        complain(names.loadProblem());
+    if (inv.has(QStringLiteral("--name"))) {
+        const auto c = MemoryNames::channelOf(inv.value(QStringLiteral("--name")));
+        if (!c)
+            return usage(QStringLiteral("--name needs a channel IN1..IN8 or OUT1..OUT8"));
+        if (!names.setChannel(unit, *c, inv.arguments.front()))
+            return refuse(names.saveProblem());
+    }
+    printChannels(names.channels(unit), inv.has(QStringLiteral("--json")), unit);
+    return 0;
+}
 
 int runMemories(const Invocation& inv, const std::optional<Target>& target) {
     const QString mac = inv.value(QStringLiteral("--mac")).trimmed();

@@ -9,5 +9,7 @@ namespace qr::ctl {
 // Lists or sets the names of the unit's memories kept on this computer;
 // the unit is not asked. Returns the exit status.
 int runMemories(const Invocation& inv, const std::optional<Target>& target);
+// The same for the names of its channels (IN1..IN8, OUT1..OUT8).
+int runChannels(const Invocation& inv, const std::optional<Target>& target);
 
 } // namespace qr::ctl

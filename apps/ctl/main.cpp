@@ -72,6 +72,15 @@ Commands:
                                 ~/.config/qr5530-panel/memory-names.json,
                                 which every program merges into under a lock
                                 before it saves
+  channels [--mac MAC] [--name CH TEXT] [--json]
+                                list the names this computer keeps for the
+                                unit's channels (IN1..IN8, OUT1..OUT8 and
+                                the name, separated by a tab), or name
+                                channel CH (an empty TEXT removes the name);
+                                the limits of a memory's name hold. The
+                                panel shows them on its channel buttons, the
+                                remote page and the copy bar; backup and
+                                restore carry them
 
 Options:
   --target T     the unit: ADDRESS[:PORT] (a dotted address such as
@@ -132,6 +141,8 @@ ctl::ArgParser makeParser() {
                               {QStringLiteral("memories"),
                                {QStringLiteral("--name"), QStringLiteral("--note"), QStringLiteral("--mac")},
                                {}, 0, {QStringLiteral("--json")}, true, 1},
+                              {QStringLiteral("channels"), {QStringLiteral("--name"), QStringLiteral("--mac")}, {}, 0,
+                               {QStringLiteral("--json")}, true, 1},
                               {QStringLiteral("import-eq"), {QStringLiteral("--output"), image, out},
                                {QStringLiteral("--output")}, 1, {QStringLiteral("--largest")}, true},
                           });
@@ -287,6 +298,8 @@ int main(int argc, char* argv[]) {
     }
     if (inv->command == QLatin1String("memories"))
         return ctl::runMemories(*inv, target);
+    if (inv->command == QLatin1String("channels"))
+        return ctl::runChannels(*inv, target);
     if (inv->command == QLatin1String("curve") && !target)
         return ctl::runCurve(*inv, target, timeoutMs);
     return runUnitCommand(*inv, *target, timeoutMs);

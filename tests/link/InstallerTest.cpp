@@ -632,5 +632,81 @@ TEST_F(Installer, MemoryNamesGoIntoTheBackupAndComeBackWithTheRestore) {
     EXPECT_TRUE(err.contains(QStringLiteral("memory-names.json is damaged"))) << err.toStdString();
 }
 
+// The names of the unit's channels: set and listed by qr5530ctl, refused
+// when they cannot be kept, carried by backup and restore; a backup from
+// before channels had names leaves them as they are.
+TEST_F(Installer, ChannelNamesAreSetListedAndCarriedByBackupAndRestore) {
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(file(QStringLiteral("config"))));
+    struct Restore {
+        QByteArray value;
+        ~Restore() { qputenv("XDG_CONFIG_HOME", value); }
+    } const restoreConfig{oldConfig};
+
+    QString err, out;
+    struct Case {
+        QString channel;
+        QString name;
+        int status;
+    } const cases[] = {
+        {QStringLiteral("OUT3"), QStringLiteral("Sub L"), 0},
+        {QStringLiteral("in1"), QStringLiteral("Kick"), 0},
+        {QStringLiteral("OUT9"), QStringLiteral("x"), 2},
+        {QStringLiteral("MASTER"), QStringLiteral("x"), 2},
+        {QStringLiteral("OUT4"), QStringLiteral("two\nlines"), 2},
+        {QStringLiteral("OUT4"), QStringLiteral("\x1b[2J"), 2},
+        {QStringLiteral("OUT4"), QString(65, QLatin1Char('x')), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.channel.toStdString() + " " + c.name.left(10).toStdString());
+        EXPECT_EQ(ctl({QStringLiteral("channels"), QStringLiteral("--name"), c.channel, c.name}, &err), c.status)
+            << err.toStdString();
+    }
+    ASSERT_EQ(ctl({QStringLiteral("channels")}, &err, &out), 0) << err.toStdString();
+    QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 16);
+    EXPECT_EQ(lines[0], QStringLiteral("IN1\tKick"));
+    EXPECT_EQ(lines[10], QStringLiteral("OUT3\tSub L"));
+    EXPECT_EQ(lines[11], QStringLiteral("OUT4\t"));
+    // a TEXT without --name, or --name without TEXT, is a usage error
+    EXPECT_EQ(ctl({QStringLiteral("channels"), QStringLiteral("Sub L")}, &err), 2);
+
+    const QString backup = file(QStringLiteral("named"));
+    ASSERT_EQ(ctl({QStringLiteral("backup"), QStringLiteral("--dir"), backup}, &err), 0) << err.toStdString();
+    ASSERT_EQ(ctl({QStringLiteral("channels"), QStringLiteral("--name"), QStringLiteral("OUT3"), QStringLiteral("Fill")}, &err),
+              0);
+    ASSERT_EQ(ctl({QStringLiteral("channels"), QStringLiteral("--name"), QStringLiteral("IN1"), QString()}, &err), 0);
+    ASSERT_EQ(ctl({QStringLiteral("channels"), QStringLiteral("--name"), QStringLiteral("OUT8"), QStringLiteral("New")}, &err),
+              0);
+    ASSERT_EQ(ctl({QStringLiteral("restore"), QStringLiteral("--dir"), backup, QStringLiteral("--modes"), QStringLiteral("1")},
+                  &err, &out), 0) << err.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("channels' names"))) << out.toStdString();
+    ASSERT_EQ(ctl({QStringLiteral("channels")}, &err, &out), 0);
+    lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 16);
+    EXPECT_EQ(lines[0], QStringLiteral("IN1\tKick"));
+    EXPECT_EQ(lines[10], QStringLiteral("OUT3\tSub L"));
+    EXPECT_EQ(lines[15], QStringLiteral("OUT8\t")); // named after the backup: the restore puts back the backup's set
+
+    // a backup written before channels had names: its names file holds
+    // memories only; the restore reads it and leaves the channels alone
+    const QByteArray older = R"({"format":"qr5530-memory-names","version":1,"memories":[{"mode":1,"name":"Day"}]})";
+    ASSERT_TRUE(writeFile(backup + QStringLiteral("/memory-names.json"), older));
+    QByteArray sums = readAll(backup + QStringLiteral("/SHA256SUMS"));
+    const int at = sums.indexOf("  memory-names.json\n");
+    ASSERT_GE(at, 64);
+    sums.replace(at - 64, 64, QCryptographicHash::hash(older, QCryptographicHash::Sha256).toHex());
+    ASSERT_TRUE(writeFile(backup + QStringLiteral("/SHA256SUMS"), sums));
+    ASSERT_EQ(ctl({QStringLiteral("channels"), QStringLiteral("--name"), QStringLiteral("OUT3"), QStringLiteral("Fill")}, &err),
+              0);
+    ASSERT_EQ(ctl({QStringLiteral("restore"), QStringLiteral("--dir"), backup, QStringLiteral("--modes"), QStringLiteral("1")},
+                  &err, &out), 0) << err.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("channels' names"))) << out.toStdString();
+    ASSERT_EQ(ctl({QStringLiteral("channels")}, &err, &out), 0);
+    EXPECT_TRUE(out.contains(QStringLiteral("OUT3\tFill\n"))) << out.toStdString();
+    ASSERT_EQ(ctl({QStringLiteral("memories")}, &err, &out), 0);
+    EXPECT_TRUE(out.startsWith(QStringLiteral("1\tDay\t"))) << out.toStdString();
+}
+
 } // namespace
 } // namespace qr

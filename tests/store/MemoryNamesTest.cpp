@@ -212,5 +212,141 @@ TEST(MemoryNamesBackup, TextKeepsTheTenMemories) {
     EXPECT_FALSE(error.isEmpty());
 }
 
+TEST(ChannelKeys, NamesOfTheSixteenChannels) {
+    struct Case {
+        const char* text;
+        int channel; // -1: no channel
+    } const cases[] = {
+        {"IN1", 0},   {"in8", 7},    {"IN 3", 2},  {" out1 ", 8}, {"OUT8", 15}, {"Out 3", 10},
+        {"IN0", -1},  {"IN9", -1},   {"OUT10", -1}, {"OUT", -1},  {"3", -1},    {"", -1},
+        {"IN  3", -1}, {"IN3x", -1}, {"MASTER", -1}, {"OUT-1", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto got = MemoryNames::channelOf(QString::fromUtf8(c.text));
+        EXPECT_EQ(got.value_or(-1), c.channel);
+        if (got) {
+            EXPECT_EQ(MemoryNames::channelOf(MemoryNames::channelKey(*got)), got);
+        }
+    }
+    EXPECT_EQ(MemoryNames::channelKey(10), QStringLiteral("OUT3"));
+    EXPECT_EQ(MemoryNames::channelTitle(10, QStringLiteral("Sub L")), QStringLiteral("OUT 3 Sub L"));
+    EXPECT_EQ(MemoryNames::channelTitle(0, QString()), QStringLiteral("IN 1"));
+}
+
+TEST_F(MemoryNamesFile, ChannelNamesAreKeptWithTheMemoriesAndChecked) {
+    const MemoryNames::Unit unit{QString(), QStringLiteral("127.0.0.2")};
+    MemoryNames names(path());
+    ASSERT_TRUE(names.setMemory(unit, 0, {QStringLiteral("Day"), {}}));
+    ASSERT_TRUE(names.setChannel(unit, 10, QStringLiteral("Sub L")));
+    struct Case {
+        QString name;
+        bool kept;
+    } const cases[] = {
+        {QStringLiteral("Sub\nL"), false},
+        {QStringLiteral("Sub\tL"), false},
+        {QStringLiteral("\x1b]0;title\x07"), false},
+        {QString(65, QLatin1Char('x')), false},
+        {QString(64, QLatin1Char('x')), true},
+        {QStringLiteral("  Fill R  "), true}, // kept without the blanks
+        {QStringLiteral("主扬声器 左"), true},
+        {QString(), true}, // takes the name away
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.left(20).toStdString());
+        EXPECT_EQ(MemoryNames::channelRefusal(c.name).isEmpty(), c.kept);
+        EXPECT_EQ(names.setChannel(unit, 10, c.name), c.kept);
+        EXPECT_EQ(names.saveProblem().isEmpty(), c.kept);
+        EXPECT_EQ(MemoryNames(path()).channel(unit, 10), c.kept ? c.name.trimmed() : QStringLiteral("Sub L"));
+        ASSERT_TRUE(names.setChannel(unit, 10, QStringLiteral("Sub L")));
+    }
+    EXPECT_FALSE(names.setChannel(unit, 16, QStringLiteral("x")));
+    EXPECT_FALSE(names.setChannel(unit, -1, QStringLiteral("x")));
+    // the memories' names are untouched by all that
+    EXPECT_EQ(MemoryNames(path()).memory(unit, 0).name, QStringLiteral("Day"));
+    EXPECT_TRUE(readAll(path()).contains("\"OUT3\": \"Sub L\""));
+}
+
+TEST_F(MemoryNamesFile, ChannelNamesMergeWithWhatAnotherProgramSaved) {
+    const MemoryNames::Unit unit{QString(), QStringLiteral("127.0.0.2")};
+    MemoryNames panel(path());
+    MemoryNames ctl(path());
+    ASSERT_TRUE(panel.setChannel(unit, 0, QStringLiteral("Kick")));
+    // the other program read the file before, and saves after
+    ASSERT_TRUE(ctl.setChannel(unit, 8, QStringLiteral("Top L")));
+    ASSERT_TRUE(ctl.setMemory(unit, 3, {QStringLiteral("Band"), {}}));
+    ASSERT_TRUE(panel.setChannel(unit, 9, QStringLiteral("Top R")));
+    const MemoryNames::Channels got = MemoryNames(path()).channels(unit);
+    EXPECT_EQ(got[0], QStringLiteral("Kick"));
+    EXPECT_EQ(got[8], QStringLiteral("Top L"));
+    EXPECT_EQ(got[9], QStringLiteral("Top R"));
+    EXPECT_EQ(panel.memory(unit, 3).name, QStringLiteral("Band"));
+    // another unit has none
+    EXPECT_EQ(panel.channels({QString(), QStringLiteral("127.0.0.3")}), MemoryNames::Channels{});
+}
+
+TEST_F(MemoryNamesFile, FileWithoutChannelsOrWithMoreThanWeKnowIsRead) {
+    const MemoryNames::Unit unit{QString(), QStringLiteral("127.0.0.2")};
+    struct Case {
+        const char* name;
+        QByteArray text;
+        bool readable;
+    } const cases[] = {
+        {"written before channels had names",
+         R"({"format":"qr5530-memory-names","version":1,"units":[{"target":"127.0.0.2:8233",
+             "memories":[{"mode":1,"name":"Day"}]}]})", true},
+        {"with a field of a later version",
+         R"({"format":"qr5530-memory-names","version":1,"units":[{"target":"127.0.0.2:8233",
+             "memories":[{"mode":1,"name":"Day"}],"colours":{"OUT1":"red"}}]})", true},
+        {"a channel that is none",
+         R"({"format":"qr5530-memory-names","version":1,"units":[{"target":"127.0.0.2:8233",
+             "memories":[{"mode":1,"name":"Day"}],"channels":{"OUT9":"x"}}]})", false},
+        {"a name that is no text",
+         R"({"format":"qr5530-memory-names","version":1,"units":[{"target":"127.0.0.2:8233",
+             "memories":[],"channels":{"OUT1":3}}]})", false},
+        {"channels that are a list",
+         R"({"format":"qr5530-memory-names","version":1,"units":[{"target":"127.0.0.2:8233",
+             "memories":[],"channels":["a"]}]})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir().mkpath(QFileInfo(path()).absolutePath());
+        ASSERT_TRUE(writeFile(path(), c.text));
+        MemoryNames names(path());
+        EXPECT_EQ(names.loadProblem().isEmpty(), c.readable);
+        EXPECT_EQ(names.memory(unit, 0).name, c.readable ? QStringLiteral("Day") : QString());
+        ASSERT_TRUE(names.setChannel(unit, 8, QStringLiteral("Top L")));
+        EXPECT_EQ(MemoryNames(path()).channel(unit, 8), QStringLiteral("Top L"));
+        // what a later version keeps is written back as it was
+        EXPECT_EQ(readAll(path()).contains("\"colours\""), QByteArray(c.name).startsWith("with a field"));
+        for (const QString& f : brokenCopies())
+            QFile::remove(f);
+        QFile::remove(path());
+    }
+}
+
+TEST(MemoryNamesBackup, TextKeepsTheChannelsAndAnOlderTextHasNone) {
+    MemoryNames::Set set{};
+    set[0] = {QStringLiteral("Day"), {}};
+    MemoryNames::Channels channels{};
+    channels[10] = QStringLiteral("Sub L");
+    channels[0] = QStringLiteral("Kick");
+    MemoryNames::Set back{};
+    std::optional<MemoryNames::Channels> backChannels;
+    QString error;
+    ASSERT_TRUE(MemoryNames::fromBackupText(MemoryNames::toBackupText(set, channels), &back, &error, &backChannels));
+    EXPECT_EQ(back, set);
+    ASSERT_TRUE(backChannels.has_value());
+    EXPECT_EQ(*backChannels, channels);
+    // none named is still a set of channels: a restore clears them
+    ASSERT_TRUE(MemoryNames::fromBackupText(MemoryNames::toBackupText(set), &back, &error, &backChannels));
+    EXPECT_EQ(backChannels, MemoryNames::Channels{});
+    // a backup from before channels had names
+    const QByteArray older = R"({"format":"qr5530-memory-names","version":1,"memories":[{"mode":1,"name":"Day"}]})";
+    ASSERT_TRUE(MemoryNames::fromBackupText(older, &back, &error, &backChannels)) << error.toStdString();
+    EXPECT_EQ(back, set);
+    EXPECT_FALSE(backChannels.has_value());
+}
+
 } // namespace
 } // namespace qr
