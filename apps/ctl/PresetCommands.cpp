@@ -2,7 +2,9 @@
 #include "link/Bytes.h"
 
 #include "apps/ctl/CommandIo.h"
+#include "core/presets/PresetDiff.h"
 #include "core/presets/TotalPreset.h"
+#include "store/MemoryNames.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,8 +18,12 @@ namespace qr::ctl {
 const char* const kPresetHelp = R"(Preset commands (files only; no --target):
   preset show FILE              every value of a settings file with its
                                 label and unit, one line each
-  preset diff A B               only the values that differ: "OUT3 PEQ
-                                Gain5: -3dB -> 2dB"
+  preset diff A B [--target T | --mac MAC]
+                                only the values that differ: "OUT3 PEQ
+                                Gain5: -3dB -> 2dB"; with a unit, the names
+                                this computer keeps for its channels follow
+                                the value's channels: "OUT3 PEQ Gain5 (Sub
+                                L): -3dB -> 2dB"
   FILE, A and B are total presets (.toa) or raw 826-byte images (.bin).
   fetch --out FILE.toa writes a total preset; store --mode N --preset
   FILE.toa stores the unit's current settings with the preset applied
@@ -94,14 +100,39 @@ void tellSkipped(const PresetLoad& l, const QString& path) {
              "gate values were missing or held no number and are set to 0");
 }
 
-// The values to show of these files: a total preset's keys, and what only a
-// raw image holds when every file is one (a preset would show the
-// factory's side-chain as its own).
+// The values to show of these files.
 std::vector<PresetKey> keysOf(const QStringList& files) {
-    std::vector<PresetKey> keys = totalPresetKeys();
-    if (std::all_of(files.begin(), files.end(), [](const QString& f) { return isRawImageName(f.toStdString()); }))
-        keys.insert(keys.end(), rawImageOnlyKeys().begin(), rawImageOnlyKeys().end());
-    return keys;
+    return comparedKeys(
+        std::all_of(files.begin(), files.end(), [](const QString& f) { return isRawImageName(f.toStdString()); }));
+}
+
+// The names this computer keeps for the channels of the unit that
+// "--target T" or "--mac MAC" name; none without either.
+std::optional<ChannelNameList> channelNamesFrom(const QStringList& options, QString* error) {
+    MemoryNames::Unit unit;
+    for (int i = 0; i < options.size(); i += 2) {
+        const QString& o = options[i];
+        if (i + 1 >= options.size() || (o != QLatin1String("--target") && o != QLatin1String("--mac"))) {
+            *error = QStringLiteral("preset diff takes two files, A and B, and --target T or --mac MAC for the "
+                                    "names of that unit's channels");
+            return std::nullopt;
+        }
+        (o == QLatin1String("--mac") ? unit.mac : unit.target) = options[i + 1].trimmed();
+    }
+    ChannelNameList list{};
+    if (unit.mac.isEmpty() && unit.target.isEmpty())
+        return list;
+    if (!MemoryNames::known(unit)) {
+        *error = QStringLiteral("--target needs an address or a serial device");
+        return std::nullopt;
+    }
+    const MemoryNames names;
+    if (!names.loadProblem().isEmpty())
+        complain(names.loadProblem());
+    const MemoryNames::Channels channels = names.channels(unit);
+    for (int c = 0; c < MemoryNames::kChannels; ++c)
+        list[std::size_t(c)] = channels[std::size_t(c)].toStdString();
+    return list;
 }
 
 } // namespace
@@ -184,21 +215,19 @@ int runPresetCommand(const QStringList& args) {
         return 0;
     }
     if (sub == QLatin1String("diff")) {
-        if (args.size() != 4)
+        if (args.size() < 4)
             return usage(QStringLiteral("preset diff takes two files, A and B"));
+        const auto names = channelNamesFrom(args.mid(4), &error);
+        if (!names)
+            return usage(error);
         const auto a = readSettingsFile(args[2], factory(), &error);
         if (!a)
             return refuse(error);
         const auto b = readSettingsFile(args[3], factory(), &error);
         if (!b)
             return refuse(error);
-        for (const PresetKey& k : keysOf({args[2], args[3]})) {
-            const std::uint8_t va = a->get(k.field), vb = b->get(k.field);
-            if (va != vb)
-                out << QString::fromStdString(k.label() + ": " + presetValueText(k, va) + " -> " +
-                                              presetValueText(k, vb))
-                    << '\n';
-        }
+        for (const std::string& line : presetDifferences(*a, *b, keysOf({args[2], args[3]}), *names))
+            out << QString::fromStdString(line) << '\n';
         return 0;
     }
     return usage(sub.isEmpty() ? QStringLiteral("preset needs show or diff")

@@ -22,7 +22,17 @@ std::string num(int n) { return std::to_string(n); }
 PresetKey keyOf(std::string section, std::string key, Cmd c, int ch, int idx = 0, Sw sw = Sw::None) {
     const CommandInfo& ci = commandInfo(c);
     const bool band = ci.scale == Scale::Frequency && (ci.group == Group::InEq || ci.group == Group::OutEq);
-    return {std::move(section), std::move(key), ci.target(ch, idx), ci.lo, ci.hi, ci.scale, Read::Whole, sw, band};
+    PresetKey k{std::move(section), std::move(key), ci.target(ch, idx), ci.lo, ci.hi, ci.scale, Read::Whole, sw, band};
+    const auto g = static_cast<int>(ci.group);
+    if (ci.group == Group::Matrix) {
+        k.input = static_cast<std::int8_t>(idx);
+        k.output = static_cast<std::int8_t>(ch);
+    } else if (g >= static_cast<int>(Group::InHpf) && g <= static_cast<int>(Group::InLevel)) {
+        k.input = static_cast<std::int8_t>(ch);
+    } else if (g >= static_cast<int>(Group::OutLpf) && g <= static_cast<int>(Group::OutLevel)) {
+        k.output = static_cast<std::int8_t>(ch);
+    }
+    return k;
 }
 
 std::vector<PresetKey> buildKeys() {
@@ -44,7 +54,9 @@ std::vector<PresetKey> buildKeys() {
         k.read = Read::LeadingNumber;
         add(k);
         // No editor changes the gate depth; it is written for the record only.
-        add({peq, "Gate Depth", gateDepth(ch), 0, 255, Scale::Switch, Read::Never, Sw::None});
+        k = {peq, "Gate Depth", gateDepth(ch), 0, 255, Scale::Switch, Read::Never, Sw::None};
+        k.input = static_cast<std::int8_t>(ch);
+        add(k);
         k = keyOf(peq, "Gate Holdtime", Cmd::GateHold, ch);
         k.read = Read::LeadingNumber;
         add(k);

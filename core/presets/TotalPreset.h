@@ -38,6 +38,10 @@ struct PresetKey {
     // "matrix 5"), the panel and the user from 1 ("IN 8 level",
     // "IN 6 > OUT 1"). Empty where the file's name is what the user reads.
     std::string shown = {};
+    // The channels the value belongs to, counted from 0 (-1: none), so
+    // that a channel's name can be shown with it; a matrix knob has both.
+    std::int8_t input = -1;
+    std::int8_t output = -1;
 
     // The file's name: "OUT3 PEQ Gain5", "matrix 0"
     std::string name() const { return section + ' ' + key; }

@@ -4,6 +4,7 @@
 #include "tests/support/Files.h"
 #include "tests/rig/SimProcess.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstring>
 #include <iterator>
@@ -256,6 +257,46 @@ TEST(CtlPresetFiles, ShowAndDiffTakeTotalPresetsAndRawImages) {
               2);
     EXPECT_EQ(runCtl({QStringLiteral("preset"), QStringLiteral("diff"), a}, &err), 2);
     EXPECT_EQ(runCtl({QStringLiteral("preset"), QStringLiteral("dance"), a}, &err), 2);
+}
+
+TEST(CtlPresetFiles, DiffNamesTheChannelsOfTheUnitGiven) {
+    QTemporaryDir dir;
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
+    struct Restore {
+        QByteArray value;
+        ~Restore() { qputenv("XDG_CONFIG_HOME", value); }
+    } const restoreConfig{oldConfig};
+    QString err, out;
+    ASSERT_EQ(runCtl({QStringLiteral("--target"), QStringLiteral("127.0.0.2"), QStringLiteral("channels"),
+                      QStringLiteral("--name"), QStringLiteral("OUT3"), QStringLiteral("Sub L")}, &err), 0)
+        << err.toStdString();
+    ParameterImage pb = factory();
+    pb.set(outEqGain(2, 4), 15);
+    pb.set(outMute(3), 1);
+    const QString a = dir.filePath(QStringLiteral("a.bin")), b = dir.filePath(QStringLiteral("b.bin"));
+    ASSERT_TRUE(writeFile(a, deviceBytes(factory())));
+    ASSERT_TRUE(writeFile(b, deviceBytes(pb)));
+    struct Case {
+        QStringList extra;
+        int status;
+        QString out;
+    } const cases[] = {
+        {{}, 0, QStringLiteral("OUT3 PEQ Gain5: 0dB -> -3dB\nOUT 4 mute: unmuted -> muted\n")},
+        {{QStringLiteral("--target"), QStringLiteral("127.0.0.2:8233")}, 0,
+         QStringLiteral("OUT3 PEQ Gain5 (Sub L): 0dB -> -3dB\nOUT 4 mute: unmuted -> muted\n")},
+        {{QStringLiteral("--target"), QStringLiteral("127.0.0.3")}, 0,
+         QStringLiteral("OUT3 PEQ Gain5: 0dB -> -3dB\nOUT 4 mute: unmuted -> muted\n")},
+        {{QStringLiteral("--target")}, 2, QString()},
+        {{QStringLiteral("--colour"), QStringLiteral("red")}, 2, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extra.join(QLatin1Char(' ')).toStdString());
+        out.clear();
+        EXPECT_EQ(runCtl(QStringList{QStringLiteral("preset"), QStringLiteral("diff"), a, b} + c.extra, &err, &out),
+                  c.status) << err.toStdString();
+        EXPECT_EQ(out, c.out);
+    }
 }
 
 } // namespace
