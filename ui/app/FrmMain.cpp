@@ -25,6 +25,8 @@
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/editors/PanelLook.h"
 #include "ui/editors/SelectButtonRow.h"
+#include "ui/compare/AbCompare.h"
+#include "ui/compare/AbDialog.h"
 #include "ui/history/EditHistory.h"
 #include "ui/remote/RemotePage.h"
 #include "ui/remote/WindowRemoteModel.h"
@@ -256,6 +258,7 @@ void FrmMain::buildUi() {
                                            &FrmMain::menuSendOffline_Click);
     menuSendOffline_->setObjectName(QStringLiteral("menuSendOffline"));
     menuSendOffline_->setEnabled(false);
+    buildAbCompare();
     // The remote page edits through the window's own controls.
     remote_ = new RemotePage(
         std::make_unique<WindowRemoteModel>(
@@ -479,6 +482,8 @@ void FrmMain::wireSession() {
     });
     connect(&session_, &LinkSession::imageApplied, this, &FrmMain::applyReceivedImage);
     connect(&session_, &LinkSession::imageReceived, this, [this] {
+        if (ab_->quietBox())
+            return;
         notifier_.message(tr("接收正确数据!"), Notifier::Icon::Information, kTitle);
     });
 }
@@ -531,12 +536,15 @@ void FrmMain::showLinkState(LinkState state) {
 }
 
 void FrmMain::applyReceivedImage() {
-    ResetButtonImages();
-    CloseModeFrame();
-    HideAllPanels();
-    ResetTabImages();
-    imgOver_->setPictureOf(ImgOverS);
-    picConfigure_->setVisible(true);
+    // An A/B switch takes the image where the user is: no panel changes.
+    if (!ab_->takeImage()) {
+        ResetButtonImages();
+        CloseModeFrame();
+        HideAllPanels();
+        ResetTabImages();
+        imgOver_->setPictureOf(ImgOverS);
+        picConfigure_->setVisible(true);
+    }
     offline_->cancel();
     RefreshAllEditors(true);
     // The panel shows what the unit runs: later offline work is measured
@@ -851,6 +859,35 @@ void FrmMain::ImgExit_Click() {
 void FrmMain::menuSaveTotal_Click() { totalPresets_->menuSaveTotal_Click(); }
 
 void FrmMain::menuLoadTotal_Click() { totalPresets_->menuLoadTotal_Click(); }
+
+void FrmMain::buildAbCompare() {
+    ab_ = new AbCompare(session_, image_, [this] { return linkState_ == LinkState::Linked && picConfigure_->isEnabled(); },
+                        this);
+    const auto unit = [this] { return MemoryNames::Unit{unitMac(), session_.target()}; };
+    AbDialog::Host host;
+    host.memoryNames = [this, unit] {
+        return options_.memoryNames ? options_.memoryNames->names(unit()) : MemoryNames::Set{};
+    };
+    host.channelNames = [this, unit] {
+        return options_.memoryNames ? options_.memoryNames->channels(unit()) : MemoryNames::Channels{};
+    };
+    host.storeInto = [this](int m, const QString& line) { return picConfigure_->storeInto(m, line); };
+    abDialog_ = new AbDialog(*ab_, std::move(host), this);
+    menuAbCompare_ = frmmenu_->addAction(tr("A/B compare…"), this, [this] {
+        abDialog_->refresh();
+        abDialog_->show();
+        abDialog_->raise();
+    });
+    menuAbCompare_->setObjectName(QStringLiteral("menuAbCompare"));
+    // The switch works from anywhere in the window; the menu shows its key.
+    menuAbSwitch_ = frmmenu_->addAction(tr("Switch A/B"), this, [this] { ab_->toggle(); });
+    menuAbSwitch_->setObjectName(QStringLiteral("menuAbSwitch"));
+    menuAbSwitch_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    menuAbSwitch_->setShortcutContext(Qt::WindowShortcut);
+    addAction(menuAbSwitch_);
+    connect(ab_, &AbCompare::switchFailed, this,
+            [this](int m) { showAttention(tr("Memory %1 did not arrive: A/B stays where it was.").arg(m + 1)); });
+}
 
 void FrmMain::buildLanguageMenu() {
     // Each language named in its own words, so whoever cannot read the one

@@ -43,6 +43,8 @@ class OutputFaderPanel;
 class OutputStripPanel;
 class OverviewPanel;
 class RemotePage;
+class AbCompare;
+class AbDialog;
 class ParameterImage;
 class PictureButton;
 class WheelDispatcher;
@@ -181,6 +183,10 @@ public:
     // "Remote page…": the page for a phone or tablet, off until started.
     QAction* menuRemote() const { return menuRemote_; }
     RemotePage* remotePage() const { return remote_; }
+    AbCompare* abCompare() const { return ab_; }
+    AbDialog* abDialog() const { return abDialog_; }
+    QAction* menuAbCompare() const { return menuAbCompare_; }
+    QAction* menuAbSwitch() const { return menuAbSwitch_; }
 
     // The window's size with every panel at its natural size (the start).
     QSize naturalSize(bool boundedToScreen = true) const;
@@ -193,6 +199,7 @@ private:
     void FrmMain_Load();
     void buildUi();
     void buildLanguageMenu();
+    void buildAbCompare();
     void showAttention(const QString& text);
     void wireSession();
     void applyReceivedImage();
@@ -270,6 +277,10 @@ private:
     QMenu* menuLanguage_ = nullptr;
     QAction* menuRemote_ = nullptr;
     RemotePage* remote_ = nullptr;
+    AbCompare* ab_ = nullptr;
+    AbDialog* abDialog_ = nullptr;
+    QAction* menuAbCompare_ = nullptr;
+    QAction* menuAbSwitch_ = nullptr;
     std::unique_ptr<FileChooser> ownChooser_;
     std::unique_ptr<TotalPresetActions> totalPresets_;
     EqImport* eqImport_ = nullptr;

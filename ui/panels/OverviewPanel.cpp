@@ -273,6 +273,18 @@ bool OverviewPanel::recall(int k) {
     return true;
 }
 
+bool OverviewPanel::storeInto(int k, const QString& line) {
+    if (k < 0 || k > 9 || !isEnabled())
+        return false;
+    if (!notifier_.question(tr("你确定下载模式 %1吗？").arg(k + 1) + QLatin1Char('\n') + line, kTitle))
+        return false;
+    if (host_.hideNote)
+        host_.hideNote();
+    storeSlot_ = k;
+    StoreMemory();
+    return true;
+}
+
 void OverviewPanel::startRecall(int k) {
     showWait(imgUpload_, k);
     session_.startWait(LinkSession::WaitAction::Recall, 10);

@@ -47,6 +47,10 @@ public:
     // question was answered with OK: the caller asked. False while the
     // window is disabled for a store, recall or update.
     bool recall(int k);
+    // Stores the window's settings into memory k (0..9) as the frame's
+    // number button does, after the same question with one more line below
+    // it; false when the user said no or the window waits.
+    bool storeInto(int k, const QString& line);
     void ImgGetData_MouseDown();
     void ImgGetData_MouseUp();
     void CloseModeFrame();
