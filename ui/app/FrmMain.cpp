@@ -40,6 +40,8 @@
 #include "ui/widgets/PictureButton.h"
 #include "ui/widgets/TabRow.h"
 
+#include <optional>
+
 #include <QAbstractButton>
 #include <QActionGroup>
 #include <QApplication>
@@ -536,8 +538,14 @@ void FrmMain::showLinkState(LinkState state) {
 }
 
 void FrmMain::applyReceivedImage() {
-    // An A/B switch takes the image where the user is: no panel changes.
-    if (!ab_->takeImage()) {
+    // An A/B switch takes the image where the user is: the panel shown
+    // stays.
+    const bool quiet = ab_->takeImage();
+    std::optional<std::size_t> shown;
+    for (std::size_t t = 0; quiet && t < kTabCount; ++t)
+        if (!tabs_[t].panel->isHidden())
+            shown = t;
+    if (!quiet) {
         ResetButtonImages();
         CloseModeFrame();
         HideAllPanels();
@@ -551,6 +559,8 @@ void FrmMain::applyReceivedImage() {
     // from it.
     offline_->startOffline();
     showOfflineDifferences();
+    if (shown)
+        openTab(static_cast<TabIndex>(*shown));
 }
 
 void FrmMain::buildOfflinePush() {
