@@ -454,6 +454,18 @@
         <source>cannot save %1: another program keeps it locked (%2)</source>
         <translation>cannot save %1: another program keeps it locked (%2)</translation>
     </message>
+    <message>
+        <source>&quot;channels&quot; is not an object</source>
+        <translation>&quot;channels&quot; is not an object</translation>
+    </message>
+    <message>
+        <source>channel &quot;%1&quot; is not IN1..IN8 or OUT1..OUT8 with a name</source>
+        <translation>channel &quot;%1&quot; is not IN1..IN8 or OUT1..OUT8 with a name</translation>
+    </message>
+    <message>
+        <source>%1 was not named: %2</source>
+        <translation>%1 was not named: %2</translation>
+    </message>
 </context>
 <context>
     <name>Pictures</name>
@@ -798,6 +810,101 @@ Nothing was loaded.</translation>
     <message>
         <source>ADDRESS:PORT</source>
         <translation>ADDRESS:PORT</translation>
+    </message>
+</context>
+<context>
+    <name>qr::AbDialog</name>
+    <message>
+        <source>A</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>Store the current settings into A…</source>
+        <translation>Store the current settings into A…</translation>
+    </message>
+    <message>
+        <source>Store the current settings into B…</source>
+        <translation>Store the current settings into B…</translation>
+    </message>
+    <message>
+        <source>A/B compare</source>
+        <translation>A/B compare</translation>
+    </message>
+    <message>
+        <source>Memory A</source>
+        <translation>Memory A</translation>
+    </message>
+    <message>
+        <source>Memory B</source>
+        <translation>Memory B</translation>
+    </message>
+    <message>
+        <source>Switch to A</source>
+        <translation>Switch to A</translation>
+    </message>
+    <message>
+        <source>Switch to B</source>
+        <translation>Switch to B</translation>
+    </message>
+    <message>
+        <source>What differs between A and B</source>
+        <translation>What differs between A and B</translation>
+    </message>
+    <message>
+        <source>Memory &amp;A:</source>
+        <translation>Memory &amp;A:</translation>
+    </message>
+    <message>
+        <source>Memory &amp;B:</source>
+        <translation>Memory &amp;B:</translation>
+    </message>
+    <message>
+        <source>What differs between A and B:</source>
+        <translation>What differs between A and B:</translation>
+    </message>
+    <message>
+        <source>memory %1</source>
+        <translation>memory %1</translation>
+    </message>
+    <message>
+        <source>memory %1 “%2”</source>
+        <translation>memory %1 “%2”</translation>
+    </message>
+    <message>
+        <source>Switching…</source>
+        <translation>Switching…</translation>
+    </message>
+    <message>
+        <source>Live: A, %1</source>
+        <translation>Live: A, %1</translation>
+    </message>
+    <message>
+        <source>Live: B, %1</source>
+        <translation>Live: B, %1</translation>
+    </message>
+    <message>
+        <source>Live: neither; the unit runs the settings you had. Store them into A or B before the first switch to keep them.</source>
+        <translation>Live: neither; the unit runs the settings you had. Store them into A or B before the first switch to keep them.</translation>
+    </message>
+    <message>
+        <source>Switch to both A and B once to see what differs.</source>
+        <translation>Switch to both A and B once to see what differs.</translation>
+    </message>
+    <message>
+        <source>A and B hold the same settings.</source>
+        <translation>A and B hold the same settings.</translation>
+    </message>
+    <message>
+        <source>Memory %1 has no name; what it holds now is replaced.</source>
+        <translation>Memory %1 has no name; what it holds now is replaced.</translation>
+    </message>
+    <message>
+        <source>Memory %1 is now called “%2”; what it holds is replaced.</source>
+        <translation>Memory %1 is now called “%2”; what it holds is replaced.</translation>
     </message>
 </context>
 <context>
@@ -1394,6 +1501,18 @@ The unit answers from its new address; only a computer in the same network can l
     <message>
         <source>Remote page…</source>
         <translation>Remote page…</translation>
+    </message>
+    <message>
+        <source>A/B compare…</source>
+        <translation>A/B compare…</translation>
+    </message>
+    <message>
+        <source>Switch A/B</source>
+        <translation>Switch A/B</translation>
+    </message>
+    <message>
+        <source>Memory %1 did not arrive: A/B stays where it was.</source>
+        <translation>Memory %1 did not arrive: A/B stays where it was.</translation>
     </message>
 </context>
 <context>
