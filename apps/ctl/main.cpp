@@ -77,10 +77,9 @@ Commands:
                                 unit's channels (IN1..IN8, OUT1..OUT8 and
                                 the name, separated by a tab), or name
                                 channel CH (an empty TEXT removes the name);
-                                the limits of a memory's name hold. The
-                                panel shows them on its channel buttons, the
-                                remote page and the copy bar; backup and
-                                restore carry them
+                                the limits of a memory's name hold. preset
+                                diff and the panel's A/B compare show them;
+                                backup and restore carry them
 
 Options:
   --target T     the unit: ADDRESS[:PORT] (a dotted address such as
