@@ -126,6 +126,7 @@ TEST_F(MainWindow, MenuHoldsExitWhichEndsAtOnce) {
     EXPECT_EQ(items, (QStringList{QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("-"),
                                   QStringLiteral("Save Total"), QStringLiteral("Load Total"),
                                   QStringLiteral("Send offline settings to the unit…"),
+                                  QStringLiteral("A/B compare…"), QStringLiteral("Switch A/B"),
                                   QStringLiteral("Remote page…"), QStringLiteral("Language"), QStringLiteral("Exit")}));
     w->frmmenu()->hide();
     w->frmmenu()->actions().last()->trigger();
