@@ -1,3 +1,5 @@
+#include "ui/widgets/WidgetServices.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -13,6 +15,8 @@ int main(int argc, char** argv) {
     if (config.isValid())
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     QApplication app(argc, argv);
+    // As the window registers them for the program's own widgets.
+    qr::installWidgetServices();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -60,10 +60,10 @@ CrossoverFilter::Definition CrossoverFilter::inputLpf() {
             {"msDialLPFGainI", "Lbl_lpfGainI", "Lbl_lpfGainI1"}};
 }
 
-CrossoverFilter::CrossoverFilter(Definition definition, ParamEdit& edit,
+CrossoverFilter::CrossoverFilter(Definition definition, ParamOwner& owner,
                                  std::function<int()> channel, QWidget* parent)
-    : EditorGroup(definition.title, parent), def_(std::move(definition)), edit_(edit),
-      image_(edit.image()), channel_(std::move(channel)) {
+    : EditorGroup(definition.title, parent), def_(std::move(definition)), owner_(owner),
+      image_(owner.image()), channel_(std::move(channel)) {
     switch_ = new PictureButton(this);
     switch_->setObjectName(QString::fromLatin1(def_.switchName));
     switch_->setAccessibleName(tr("%1 BYPASS").arg(def_.title));
@@ -83,8 +83,8 @@ CrossoverFilter::CrossoverFilter(Definition definition, ParamEdit& edit,
     row()->addWidget(freq_);
     row()->addWidget(gain_);
 
-    switchBinding_ = &edit_.bind({switch_, def_.bypass.cmd, channel_, {},
-                                  [this](const ParamEdit::Change& change) {
+    switchBinding_ = &owner_.bind({switch_, def_.bypass.cmd, channel_, {},
+                                  [this](const ParamOwner::Change& change) {
                                       switch_->setPictureOf(change.after != 0 ? *def_.on : *def_.off);
                                   }});
     freqBinding_ = bindKnob(def_.freq, freq_);
@@ -93,14 +93,14 @@ CrossoverFilter::CrossoverFilter(Definition definition, ParamEdit& edit,
     connect(switch_, &PictureButton::clicked, this, &CrossoverFilter::Switch_Click);
     connect(freq_->dial(), &msDial::DialChange, this, &CrossoverFilter::Freq_DialChange);
     connect(gain_->dial(), &msDial::DialChange, this, &CrossoverFilter::Gain_DialChange);
-    connect(freq_->dial(), &msDial::StepChange, this, [this](int step) { edit_.edit(*freqBinding_, step); });
-    connect(gain_->dial(), &msDial::StepChange, this, [this](int step) { edit_.edit(*gainBinding_, step); });
+    connect(freq_->dial(), &msDial::StepChange, this, [this](int step) { owner_.edit(*freqBinding_, step); });
+    connect(gain_->dial(), &msDial::StepChange, this, [this](int step) { owner_.edit(*gainBinding_, step); });
 }
 
-const ParamEdit::Binding* CrossoverFilter::bindKnob(const ParamCommand& param, LabelledKnob* knob) {
-    return &edit_.bind({knob, param.cmd, channel_, {},
-                        [param, knob](const ParamEdit::Change& change) {
-                            if (change.origin != ParamEdit::Origin::Control)
+const ParamOwner::Binding* CrossoverFilter::bindKnob(const ParamCommand& param, LabelledKnob* knob) {
+    return &owner_.bind({knob, param.cmd, channel_, {},
+                        [param, knob](const ParamOwner::Change& change) {
+                            if (change.origin != ParamOwner::Origin::Control)
                                 knob->dial()->setValue(param.knobFromStep(change.after));
                             knob->setValueText(param.label(change.after));
                         }});
@@ -109,12 +109,12 @@ const ParamEdit::Binding* CrossoverFilter::bindKnob(const ParamCommand& param, L
 void CrossoverFilter::Switch_Click() {
     // The click turns over what the switch shows.
     const int v = switch_->showsPictureOf(*def_.on) ? 0 : 1;
-    if (!edit_.edit(*switchBinding_, v))
+    if (!owner_.edit(*switchBinding_, v))
         switch_->setPictureOf(v != 0 ? *def_.on : *def_.off);
 }
 
-void CrossoverFilter::Freq_DialChange(int nValue) { edit_.turn(*freqBinding_, nValue); }
-void CrossoverFilter::Gain_DialChange(int nValue) { edit_.turn(*gainBinding_, nValue); }
+void CrossoverFilter::Freq_DialChange(int nValue) { owner_.turn(*freqBinding_, nValue); }
+void CrossoverFilter::Gain_DialChange(int nValue) { owner_.turn(*gainBinding_, nValue); }
 
 void CrossoverFilter::showGainOfKnob() {
     gain_->setValueText(def_.gain.label(def_.gain.stepFromKnob(gain_->dial()->Value())));

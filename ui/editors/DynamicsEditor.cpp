@@ -38,10 +38,10 @@ DynamicsEditor::Definition DynamicsEditor::compressor() {
              {{Cmd::CompSideChain}, "S.Chain", {"msDial_Comp5", "Lbl_Comp5", "Lbl_Comp1_5"}}}};
 }
 
-DynamicsEditor::DynamicsEditor(Definition definition, ParamEdit& edit,
+DynamicsEditor::DynamicsEditor(Definition definition, ParamOwner& owner,
                                std::function<int()> channel, QWidget* parent)
-    : EditorGroup(definition.title, parent), def_(std::move(definition)), edit_(edit),
-      image_(edit.image()), channel_(std::move(channel)) {
+    : EditorGroup(definition.title, parent), def_(std::move(definition)), owner_(owner),
+      image_(owner.image()), channel_(std::move(channel)) {
     switch_ = new PictureButton(this);
     switch_->setObjectName(QString::fromLatin1(def_.switchName));
     switch_->setAccessibleName(tr("%1 BYPASS").arg(def_.title));
@@ -51,8 +51,8 @@ DynamicsEditor::DynamicsEditor(Definition definition, ParamEdit& edit,
     switch_->setToolTip(tr("Bypass the %1").arg(def_.title.toLower()));
     header()->addWidget(switch_);
     connect(switch_, &PictureButton::clicked, this, &DynamicsEditor::Switch_Click);
-    switchBinding_ = &edit_.bind({switch_, def_.bypass.cmd, channel_, {},
-                                  [this](const ParamEdit::Change& change) {
+    switchBinding_ = &owner_.bind({switch_, def_.bypass.cmd, channel_, {},
+                                  [this](const ParamOwner::Change& change) {
                                       switch_->setPictureOf(change.after != 0 ? Imglpon : Imglpoff);
                                   }});
 
@@ -70,12 +70,12 @@ DynamicsEditor::DynamicsEditor(Definition definition, ParamEdit& edit,
                 [this, index](int value) { Knob_DialChange(index, value); });
         connect(knob->dial(), &msDial::StepChange, this, [this, index](int step) {
             if (def_.bypass.hasChannel(channel_()))
-                edit_.edit(*bindings_[at(index)], step);
+                owner_.edit(*bindings_[at(index)], step);
         });
         knobs_.push_back(knob);
-        bindings_.push_back(&edit_.bind({knob, k.param.cmd, channel_, {},
-                                         [param = k.param, knob](const ParamEdit::Change& change) {
-                                             if (change.origin != ParamEdit::Origin::Control)
+        bindings_.push_back(&owner_.bind({knob, k.param.cmd, channel_, {},
+                                         [param = k.param, knob](const ParamOwner::Change& change) {
+                                             if (change.origin != ParamOwner::Origin::Control)
                                                  knob->dial()->setValue(param.knobFromStep(change.after));
                                              knob->setValueText(param.label(change.after));
                                          }}));
@@ -86,7 +86,7 @@ LabelledKnob* DynamicsEditor::knob(int n) const {
     return n >= 0 && n < knobCount() ? knobs_[at(n)] : nullptr;
 }
 
-const ParamEdit::Binding* DynamicsEditor::binding(int n) const {
+const ParamOwner::Binding* DynamicsEditor::binding(int n) const {
     return n >= 0 && n < knobCount() ? bindings_[at(n)] : nullptr;
 }
 
@@ -96,14 +96,14 @@ void DynamicsEditor::Switch_Click() {
         return;
     // The click turns over what the switch shows.
     const int v = switch_->showsPictureOf(Imglpon) ? 0 : 1;
-    if (!edit_.edit(*switchBinding_, v))
+    if (!owner_.edit(*switchBinding_, v))
         switch_->setPictureOf(v != 0 ? Imglpon : Imglpoff);
 }
 
 void DynamicsEditor::Knob_DialChange(int index, int nValue) {
     if (index < 0 || index >= knobCount() || !def_.bypass.hasChannel(channel_()))
         return;
-    edit_.turn(*bindings_[at(index)], nValue);
+    owner_.turn(*bindings_[at(index)], nValue);
 }
 
 void DynamicsEditor::Refresh() {
