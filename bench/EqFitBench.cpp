@@ -88,6 +88,24 @@ void BM_FitEq(benchmark::State& state) {
 }
 BENCHMARK(BM_FitEq)->Args({3, 0})->Args({15, 0})->Args({15, 1})->Unit(benchmark::kMillisecond);
 
+// A file of more filters than bands, with shelves: 18 peaking filters, a
+// low and a high shelf. The 15 bands are fitted to all of them.
+void BM_FitEqEighteenFiltersAndShelves(benchmark::State& state) {
+    std::vector<FileFilter> filters;
+    double fc = 30.0;
+    for (int k = 0; k < 18; ++k, fc *= 1.42)
+        filters.push_back({k + 1, fc, (k % 3 ? -4.5 : 2.5) + 0.1 * k, 1.0 + 0.5 * (k % 4)});
+    filters.push_back({19, 80.0, 5.0, 0.0, FilterKind::LowShelf, 12.0, false});
+    filters.push_back({20, 6300.0, -3.0, 0.0, FilterKind::HighShelf, 6.0, true});
+    const auto base = factoryBands();
+    FitOptions options;
+    options.goal = state.range(0) ? FitGoal::Largest : FitGoal::Rms;
+    fitEq(filters, base, options);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fitEq(filters, base, options));
+}
+BENCHMARK(BM_FitEqEighteenFiltersAndShelves)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // Many random rooms, each fitted by the fast search and by the exhaustive
 // one: same_bands counts the rooms whose bands agree. Second argument 0:
 // as the fit was before it repeated its passes and used spare bands (two

@@ -1,4 +1,5 @@
 #include "link/Discovery.h"
+#include "link/Bytes.h"
 
 #include "core/protocol/Packet.h"
 
@@ -14,10 +15,6 @@ namespace qr {
 namespace {
 
 constexpr int kScanMs = 2000;
-
-std::span<const std::uint8_t> view(const QByteArray& a) {
-    return {reinterpret_cast<const std::uint8_t*>(a.constData()), static_cast<std::size_t>(a.size())};
-}
 
 // A sender as dotted text, also when the socket reports it IPv4-mapped.
 QString dotted(const QHostAddress& a) {
@@ -137,7 +134,7 @@ void Discovery::Winsock2_DataArrival(const QByteArray& datagram, const QHostAddr
 
     if (awaitingSetReply_) {
         awaitingSetReply_ = false;
-        const auto record = NetRecord::fromDatagram(view(datagram));
+        const auto record = NetRecord::fromDatagram(byteSpan(datagram));
         // A reply too short to hold a record cannot be stored either.
         if (from != expectedReplyAddress_ || !record) {
             emit settingsReplyWrong();
@@ -153,12 +150,12 @@ void Discovery::Winsock2_DataArrival(const QByteArray& datagram, const QHostAddr
     rxText_.clear();
     if (!scanning_)
         return;
-    rxText_ = QString::fromStdString(hexText(view(datagram)));
-    if (isProbeEcho(view(datagram))) {
+    rxText_ = QString::fromStdString(hexText(byteSpan(datagram)));
+    if (isProbeEcho(byteSpan(datagram))) {
         rxText_.clear();
         return;
     }
-    const auto record = NetRecord::fromDatagram(view(datagram));
+    const auto record = NetRecord::fromDatagram(byteSpan(datagram));
     // Too short for a record, or the table is full: a unit beyond the 21st
     // in one scan is not listed.
     if (!record || deviceCount_ >= kNetDevices)
@@ -181,7 +178,7 @@ bool Discovery::SendDeviceSettings(const Ipv4& newAddress) {
                        socket_->localPort(), newAddress);
     awaitingSetReply_ = true;
     expectedReplyAddress_ = QString::fromStdString(ipv4Text(newAddress));
-    const QByteArray bytes(reinterpret_cast<const char*>(packet.data()), static_cast<qsizetype>(packet.size()));
+    const QByteArray bytes = toByteArray(packet);
     if (socket_->writeDatagram(bytes, options_.broadcast, options_.remotePort) != bytes.size()) {
         awaitingSetReply_ = false;
         fail(Failure::Kind::Settings, options_.broadcast.toString(), options_.remotePort);

@@ -1,4 +1,5 @@
 #include "link/LinkSession.h"
+#include "link/Bytes.h"
 
 #include "core/protocol/BulkFrames.h"
 #include "core/protocol/Catalogue.h"
@@ -12,12 +13,6 @@
 #include <utility>
 
 namespace qr {
-
-namespace {
-QByteArray toBytes(std::span<const std::uint8_t> bytes) {
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
-} // namespace
 
 LinkSession::LinkSession(QObject* parent)
     : QObject(parent), exchange_(*this, *this), probe_(new LinkProbe(this)), timer3_(new QTimer(this)) {
@@ -84,7 +79,7 @@ void LinkSession::TransmitPacket() {
     text2_ = QString::fromStdString(diagnosticLine(txPacket_));
     emit text2Changed(text2_);
 
-    const QByteArray bytes = toBytes(txPacket_);
+    const QByteArray bytes = toByteArray(txPacket_);
     if (!useSerial_) {
         if (!online_)
             return;
@@ -283,8 +278,7 @@ void LinkSession::feed(bool tcp, const QByteArray& bytes) {
     while (!pending_.isEmpty()) {
         const auto [isTcp, chunk] = pending_.takeFirst();
         exchange_.feed(isTcp ? TransportKind::Tcp : TransportKind::Serial,
-                       std::span(reinterpret_cast<const std::uint8_t*>(chunk.constData()),
-                                static_cast<std::size_t>(chunk.size())));
+                       byteSpan(chunk));
     }
     feeding_ = false;
 }
@@ -337,7 +331,7 @@ bool LinkSession::sendPacket(Payload p) {
 }
 
 bool LinkSession::sendFrame(std::span<const std::uint8_t> frame) {
-    const QByteArray bytes = toBytes(frame);
+    const QByteArray bytes = toByteArray(frame);
     if (!useSerial_) {
         // Part B answers the unit's taking of part A and goes out as it is.
         if (!online_ && frame[1] == kBulkWriteA)

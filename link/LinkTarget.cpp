@@ -17,21 +17,6 @@ bool digitsAndDots(const QString& text) {
     return true;
 }
 
-// 1..65535, plain decimal.
-std::optional<quint16> portNumber(const QString& text) {
-    if (text.isEmpty() || text.size() > 5)
-        return std::nullopt;
-    uint v = 0;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-        v = v * 10 + (c.unicode() - '0');
-    }
-    if (v < 1 || v > 65535)
-        return std::nullopt;
-    return static_cast<quint16>(v);
-}
-
 } // namespace
 
 LinkTarget LinkTarget::parse(const QString& text, quint16 defaultTcpPort) {
@@ -70,7 +55,7 @@ LinkTarget LinkTarget::parse(const QString& text, quint16 defaultTcpPort) {
     t.tcpPort = defaultTcpPort;
     if (colon > 0) {
         const QString portText = trimmed.mid(colon + 1);
-        const auto port = portNumber(portText);
+        const auto port = parsePort(portText.toStdString());
         if (!port) {
             // Not a port: the text goes to the resolver as typed, which
             // finds nothing; a tool refuses it.

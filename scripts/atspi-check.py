@@ -5,10 +5,15 @@ screen reader or a scripted GUI test does, once over every panel:
   - closes the message boxes of the link;
   - the tab row is a page tab list: each tab is pressed and must then be the
     one selected tab;
+  - every panel as a screen reader meets it: each focusable object has a
+    name, unique on its panel; every knob and fader says its value with its
+    unit where the bus carries the value's text, and has a description;
   - every knob of both channel panels is read (name unique on its panel,
-    value within its range, the label as description);
-  - sets a knob (Filter Out, EQ BAND GAIN), a fader (Master In, IN 1) and a
+    named by its channel, value within its range);
+  - sets a knob (Filter Out, OUT 1 band 1 gain), a step of the limiter's
+    threshold no knob position gives, a fader (Master In, IN 1 level) and a
     matrix knob (Mix, IN 2 > OUT 2) and checks what the panel then reports;
+  - the link indicator is named by its text and says the panel is linked;
   - opens the Copy to... chooser with its Press action, ticks OUT2 and OUT3
     in it and copies;
   - presses a switch (the Filter Out high-pass switch), then opens the menu
@@ -119,6 +124,86 @@ def open_tab(app, caption):
     wait_for(f"tab '{caption}' selected", lambda: selected_tabs(app) == [caption])
 
 
+def value_text(acc):
+    """The value with its unit, where the bus carries it (the Value
+    interface's Text, else the object's valuetext attribute); None where
+    neither is there."""
+    try:
+        text = acc.queryValue().text
+        if text:
+            return text
+    except Exception:
+        pass
+    try:
+        for attribute in acc.getAttributes():
+            key, _, value = attribute.partition(":")
+            if key == "valuetext" and value:
+                return value
+    except Exception:
+        pass
+    return None
+
+
+UNITS = (" dB", " Hz", " kHz", " ms", " s", "OFF", "Mute")
+
+
+def focusable(acc):
+    return acc.getState().contains(pyatspi.STATE_FOCUSABLE)
+
+
+def inside_combo_box(acc):
+    parent = acc.parent
+    while parent is not None:
+        if parent.getRole() == pyatspi.ROLE_COMBO_BOX:
+            return True
+        parent = parent.parent
+    return False
+
+
+def check_screen_reader_view(app):
+    """Every focusable object shown on each tab, as a screen reader meets
+    it: a name unique on the tab, and for knobs and faders a description and
+    their value with its unit."""
+    value_texts = 0
+    for tab in TABS:
+        open_tab(app, tab)
+        seen = {}
+        for acc in walk(app):
+            if not showing(acc) or not focusable(acc) or acc.getRole() == pyatspi.ROLE_FRAME:
+                continue
+            # a combo box is read as one: its line and its list are its own parts
+            if acc.getRole() == pyatspi.ROLE_PAGE_TAB or inside_combo_box(acc):
+                continue
+            name = acc.name or ""
+            if not name.strip():
+                fail(f"{tab}: a {acc.getRoleName()} without a name")
+                continue
+            if name in seen:
+                fail(f"{tab}: two objects named '{name}' ({seen[name]}, {acc.getRoleName()})")
+            seen[name] = acc.getRoleName()
+            if acc.getRole() in (pyatspi.ROLE_DIAL, pyatspi.ROLE_SLIDER):
+                if not acc.description:
+                    fail(f"{tab}/{name}: no description")
+                text = value_text(acc)
+                if text is not None:
+                    value_texts += 1
+                    if acc.getRole() == pyatspi.ROLE_SLIDER and not text.endswith(UNITS):
+                        fail(f"{tab}/{name}: value text {text!r} has no unit")
+        print(f"screen reader: {tab}: {len(seen)} focusable objects, each named")
+    print(f"screen reader: {value_texts} value texts read" if value_texts else
+          "screen reader: this bus carries no value texts; values read as numbers")
+
+
+def check_link_indicator(app):
+    found = [a for a in walk(app) if (a.name or "").startswith("Link: ")]
+    if not found:
+        fail("no link indicator named 'Link: ...'")
+        return
+    if "linked" not in found[0].name:
+        fail(f"link indicator says {found[0].name!r}, expected linked")
+    print(f"link indicator: {found[0].name!r}")
+
+
 def value_controls(app, role):
     return {a.name: a for a in walk(app) if a.getRole() == role and showing(a)}
 
@@ -141,15 +226,18 @@ def check_knobs(app):
             fail(f"{tab}: {len(knobs)} knobs, expected {count}")
         if len(set(names)) != len(names):
             fail(f"{tab}: knob names repeat: {sorted(names)}")
+        channel = "OUT 1 " if tab == "Filter Out" else "IN 1 "
         for k in knobs:
             v = k.queryValue()
+            if not k.name.startswith(channel):
+                fail(f"{tab}/{k.name}: not named by its channel '{channel.strip()}'")
             if not k.description:
-                fail(f"{tab}/{k.name}: no label")
-            print(f"  {tab}/{k.name:22} {v.currentValue:4.0f} in {v.minimumValue:.0f}..{v.maximumValue:.0f}"
-                  f"  {k.description!r}")
+                fail(f"{tab}/{k.name}: no description")
+            print(f"  {tab}/{k.name:28} {v.currentValue:4.0f} in {v.minimumValue:.0f}..{v.maximumValue:.0f}"
+                  f"  {value_text(k)!r}")
 
 
-def set_value(app, tab, role, name, value, label):
+def set_value(app, tab, role, name, value, text):
     open_tab(app, tab)
     control = value_controls(app, role).get(name)
     if control is None:
@@ -157,9 +245,10 @@ def set_value(app, tab, role, name, value, label):
         return
     control.queryValue().currentValue = float(value)
     wait_for(f"{tab}/{name} at {value}", lambda: round(control.queryValue().currentValue) == value)
-    if control.description != label:
-        fail(f"{tab}/{name}: label {control.description!r}, expected {label!r}")
-    print(f"{tab}/{name}: set to {value}, reads {control.description!r}")
+    said = value_text(control)
+    if said is not None and said != text:
+        fail(f"{tab}/{name}: value text {said!r}, expected {text!r}")
+    print(f"{tab}/{name}: set to {value}, reads {said if said is not None else value!r}")
 
 
 def check_switch(app):
@@ -232,11 +321,15 @@ def main():
     app = find_app(sys.argv[1] if len(sys.argv) > 1 else "qr5530-panel")
     close_message_boxes(app)
     check_tabs(app)
+    check_link_indicator(app)
+    check_screen_reader_view(app)
     check_knobs(app)
-    # EQ BAND GAIN of output 1, band 1: step 24 is +6 dB.
-    set_value(app, "Filter Out", pyatspi.ROLE_DIAL, "EQ BAND GAIN", 24, "6db")
-    set_value(app, "Master In", pyatspi.ROLE_SLIDER, "IN 1", 70, "-10")
-    set_value(app, "Mix", pyatspi.ROLE_DIAL, "IN 2 > OUT 2", 60, "-20")
+    # Output 1, band 1: step 24 is +6 dB.
+    set_value(app, "Filter Out", pyatspi.ROLE_DIAL, "OUT 1 band 1 gain", 24, "+6 dB")
+    # Step 105 (+5 dB) lies between two knob positions.
+    set_value(app, "Filter Out", pyatspi.ROLE_DIAL, "OUT 1 limiter threshold", 105, "+5 dB")
+    set_value(app, "Master In", pyatspi.ROLE_SLIDER, "IN 1 level", 70, "-10 dB")
+    set_value(app, "Mix", pyatspi.ROLE_DIAL, "IN 2 > OUT 2", 60, "-20 dB")
     check_copy(app)
     switched = check_switch(app)
     if switched:

@@ -97,5 +97,8 @@ expect "output 1 band 1 gain" $((channel + 145)) 24
 expect "output 2 band 1 gain (copied)" $((channel + 145 + 45)) 24
 expect "output 3 band 1 gain (copied)" $((channel + 145 + 90)) 24
 expect "output 4 band 1 gain (not copied)" $((channel + 145 + 135)) 18
+# OutLimiterBlock at 760, 5 bytes per output, the threshold second.
+expect "output 1 limiter threshold" $((760 + 1)) 105
+expect "output 2 limiter threshold (copied)" $((760 + 5 + 1)) 105
 [ "$failures" -eq 0 ] || exit 1
 echo "atspi-check: ok"

@@ -23,6 +23,10 @@ for f in qr5530-shot ui_tests core_tests link_tests; do
 done
 depends="$(dpkg-deb --field "$deb" Depends)"
 grep -q 'libqt6' <<<"$depends" || { echo "Depends names no Qt library: $depends"; fail=1; }
+# The remote page's WebSocket and QR code libraries, found by shlibdeps.
+for lib in libqt6websockets6 libqrencode4; do
+  grep -q "$lib" <<<"$depends" || { echo "Depends does not name $lib: $depends"; fail=1; }
+done
 
 # Errors fail the check; so does any hardening lintian finds missing.
 lint="$(lintian --display-info --fail-on error "$deb" 2>&1)" || { echo "$lint"; echo "lintian found errors"; fail=1; }

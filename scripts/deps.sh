@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
+  qt6-websockets-dev libqrencode-dev   # the remote page: its live messages, the QR code of its address
   qt6-tools-dev qt6-l10n-tools   # lupdate and lrelease: the English translation
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev   # the preset reader's fuzz target (libFuzzer)
@@ -14,6 +15,7 @@ packages=(
   xvfb xauth x11-utils # the window-title check runs the panel on a virtual X display
   libxtst-dev libxdamage-dev   # bench/knob-step.sh presses keys and watches repaints under Xvfb
   dbus at-spi2-core python3-pyatspi   # scripts/atspi-check.sh
+  chromium chromium-driver   # the remote page's test in a headless browser
 )
 
 missing=()

@@ -8,7 +8,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
 "$root/scripts/build.sh" build-deb -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQR_HARDEN=ON \
-  -DQR_BUILD_TESTS=OFF -DQR_BUILD_BENCH=OFF >/dev/null
+  -DQR_BUILD_TESTS=OFF -DQR_BUILD_BENCH=OFF >&2
 rm -f "$root"/build-deb/qr5530-panel_*.deb
-(cd "$root/build-deb" && cpack -G DEB >/dev/null)
+(cd "$root/build-deb" && cpack -G DEB >&2)
 ls "$root"/build-deb/qr5530-panel_*.deb

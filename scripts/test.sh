@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal
 # build, once under AddressSanitizer and UndefinedBehaviorSanitizer; then
-# fuzzes the preset file reader for a bounded time (QR_FUZZ_SECONDS, 30).
+# fuzzes the preset file reader and the remote page's message reader for a
+# bounded time together (QR_FUZZ_SECONDS, 30).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
@@ -25,5 +26,5 @@ export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd "$root/build-asan" && ctest --output-on-failure -j "$jobs")
 
-echo "== fuzz the preset reader"
+echo "== fuzz the preset reader and the remote page's message reader"
 "$root/scripts/fuzz.sh" "${QR_FUZZ_SECONDS:-30}"

@@ -14,23 +14,9 @@ std::optional<QHostAddress> parseDiscoveryAddress(const QString& text) {
     return QHostAddress(QString::fromStdString(ipv4Text(*a)));
 }
 
-std::optional<quint16> parseDiscoveryPort(const QString& text, bool zeroOk) {
-    if (text.isEmpty() || text.size() > 5)
-        return std::nullopt;
-    uint v = 0;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-        v = v * 10 + (c.unicode() - '0');
-    }
-    if (v > 65535 || (v == 0 && !zeroOk))
-        return std::nullopt;
-    return static_cast<quint16>(v);
-}
-
 namespace {
 std::optional<QHostAddress> address(const QString& text) { return parseDiscoveryAddress(text); }
-std::optional<quint16> port(const QString& text, bool zeroOk) { return parseDiscoveryPort(text, zeroOk); }
+std::optional<quint16> port(const QString& text, bool zeroOk) { return parsePort(text.toStdString(), zeroOk); }
 } // namespace
 
 DiscoveryCli::DiscoveryCli()

@@ -27,11 +27,10 @@ struct DiscoveryCli {
     std::optional<Discovery::Options> read(const QCommandLineParser& cli, QString* error) const;
 };
 
-// The values of the discovery options, read the same way by the panel and
-// by qr5530ctl: a dotted IPv4 address, nothing else; a port 1..65535 (0 too
-// where zeroOk, for "any"), plain decimal.
+// The address of the discovery options, read the same way by the panel and
+// by qr5530ctl: a dotted IPv4 address, nothing else. Ports are read with
+// parsePort (core/netconfig/Ipv4.h).
 std::optional<QHostAddress> parseDiscoveryAddress(const QString& text);
-std::optional<quint16> parseDiscoveryPort(const QString& text, bool zeroOk);
 
 inline constexpr const char* kSettingsCodeVariable = "QR5530_SETTINGS_CODE";
 

@@ -4,14 +4,19 @@
 #include "link/LinkTarget.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qr {
 
@@ -21,6 +26,9 @@ const QString kFormat = QStringLiteral("qr5530-memory-names");
 constexpr int kVersion = 1;
 // Ten names and notes of a few dozen units fit many times over.
 constexpr qint64 kLargestFile = 4 * 1024 * 1024;
+// Writers hold the lock for a few milliseconds; one that holds it longer
+// is stuck.
+constexpr int kLockWaitMs = 10000;
 
 QJsonArray memoriesJson(const MemoryNames::Set& names) {
     QJsonArray out;
@@ -102,34 +110,39 @@ QString MemoryNames::targetKey(const QString& target) {
     }
 }
 
-MemoryNames::MemoryNames(QString path) : path_(std::move(path)) {
+MemoryNames::MemoryNames(QString path) : path_(std::move(path)) { refresh(); }
+
+MemoryNames::Stamp MemoryNames::stampOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {true, qint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+bool MemoryNames::read(std::vector<Entry>* entries, QString* why) const {
+    entries->clear();
     QFile file(path_);
     if (!file.exists())
-        return;
-    const auto ignored = [this](const QString& why) {
-        loadProblem_ = QCoreApplication::translate("MemoryNames", "The memory names in %1 are ignored: %2. The file is kept as %1.broken "
-                                      "when a name is next saved.")
-                           .arg(path_, why);
-        entries_.clear();
-    };
+        return true;
+    if (!QFileInfo(path_).isFile()) {
+        *why = QCoreApplication::translate("MemoryNames", "it is not a regular file");
+        return false;
+    }
     if (!file.open(QIODevice::ReadOnly)) {
-        ignored(file.errorString());
-        return;
+        *why = file.errorString();
+        return false;
     }
     if (file.size() > kLargestFile) {
-        ignored(QCoreApplication::translate("MemoryNames", "it is larger than %1 bytes").arg(kLargestFile));
-        return;
+        *why = QCoreApplication::translate("MemoryNames", "it is larger than %1 bytes").arg(kLargestFile);
+        return false;
     }
     QJsonObject root;
-    QString error;
-    if (!readDocument(file.readAll(), &root, &error)) {
-        ignored(error);
-        return;
-    }
+    if (!readDocument(file.read(kLargestFile + 1), &root, why))
+        return false;
     const QJsonValue units = root.value(QStringLiteral("units"));
     if (!units.isArray()) {
-        ignored(QCoreApplication::translate("MemoryNames", "\"units\" is not a list"));
-        return;
+        *why = QCoreApplication::translate("MemoryNames", "\"units\" is not a list");
+        return false;
     }
     for (const QJsonValue& u : units.toArray()) {
         const QJsonObject o = u.toObject();
@@ -137,22 +150,62 @@ MemoryNames::MemoryNames(QString path) : path_(std::move(path)) {
         e.mac = o.value(QStringLiteral("mac")).toString();
         e.target = o.value(QStringLiteral("target")).toString();
         if (!u.isObject() || (e.mac.isEmpty() && e.target.isEmpty())) {
-            ignored(QCoreApplication::translate("MemoryNames", "a unit has neither a MAC nor a target"));
-            return;
+            *why = QCoreApplication::translate("MemoryNames", "a unit has neither a MAC nor a target");
+            return false;
         }
-        if (!readMemories(o.value(QStringLiteral("memories")), &e.names, &error)) {
-            ignored(error);
-            return;
-        }
-        entries_.push_back(std::move(e));
+        if (!readMemories(o.value(QStringLiteral("memories")), &e.names, why))
+            return false;
+        entries->push_back(std::move(e));
     }
+    return true;
+}
+
+void MemoryNames::refresh() const {
+    const Stamp now = stampOf(path_);
+    if (now == stamp_)
+        return;
+    stamp_ = now;
+    loadProblem_.clear();
+    QString why;
+    if (!read(&entries_, &why)) {
+        entries_.clear();
+        loadProblem_ = QCoreApplication::translate("MemoryNames",
+                                                   "The memory names in %1 are ignored: %2. The file is kept beside it "
+                                                   "under a dated name ending in .broken when a name is next saved.")
+                           .arg(path_, why);
+    }
+}
+
+QString MemoryNames::loadProblem() const {
+    refresh();
+    return loadProblem_;
 }
 
 bool MemoryNames::known(const Unit& unit) { return !unit.mac.isEmpty() || !targetKey(unit.target).isEmpty(); }
 
-const MemoryNames::Entry* MemoryNames::find(const Unit& unit) const {
+QString MemoryNames::refusal(const Memory& memory) {
+    const auto check = [](const QString& text, int longest, const char* what) -> QString {
+        for (const QChar c : text) {
+            // C0 and C1 controls and DEL: line breaks, tabs, terminal escapes.
+            const QChar::Category k = c.category();
+            if (k == QChar::Other_Control || k == QChar::Separator_Line || k == QChar::Separator_Paragraph)
+                return QCoreApplication::translate("MemoryNames", "a %1 cannot hold a control character such as a "
+                                                                  "line break, a tab or an escape")
+                    .arg(QCoreApplication::translate("MemoryNames", what));
+        }
+        if (text.toUcs4().size() > longest)
+            return QCoreApplication::translate("MemoryNames", "a %1 can be at most %2 characters long")
+                .arg(QCoreApplication::translate("MemoryNames", what))
+                .arg(longest);
+        return {};
+    };
+    const QString name = check(memory.name, kLongestName, QT_TRANSLATE_NOOP("MemoryNames", "name"));
+    return name.isEmpty() ? check(memory.note, kLongestNote, QT_TRANSLATE_NOOP("MemoryNames", "note")) : name;
+}
+
+const MemoryNames::Entry* MemoryNames::find(const std::vector<Entry>& entries, const Unit& unit) {
     if (!unit.mac.isEmpty()) {
-        for (const Entry& e : entries_)
+        for (const Entry& e : entries)
             if (e.mac.compare(unit.mac, Qt::CaseInsensitive) == 0)
                 return &e;
     }
@@ -161,17 +214,17 @@ const MemoryNames::Entry* MemoryNames::find(const Unit& unit) const {
         return nullptr;
     // A unit whose MAC is not known now is the one last seen at its target;
     // one known by its MAC only takes an entry that has no MAC of its own.
-    for (const Entry& e : entries_)
+    for (const Entry& e : entries)
         if (e.target == key && (unit.mac.isEmpty() || e.mac.isEmpty()))
             return &e;
     return nullptr;
 }
 
-MemoryNames::Entry& MemoryNames::entryFor(const Unit& unit) {
-    Entry* e = const_cast<Entry*>(find(unit));
+MemoryNames::Entry& MemoryNames::entryFor(std::vector<Entry>& entries, const Unit& unit) {
+    Entry* e = const_cast<Entry*>(find(entries, unit));
     if (!e) {
-        entries_.push_back({});
-        e = &entries_.back();
+        entries.push_back({});
+        e = &entries.back();
     }
     if (!unit.mac.isEmpty())
         e->mac = unit.mac.toUpper();
@@ -181,7 +234,8 @@ MemoryNames::Entry& MemoryNames::entryFor(const Unit& unit) {
 }
 
 MemoryNames::Set MemoryNames::names(const Unit& unit) const {
-    const Entry* e = find(unit);
+    refresh();
+    const Entry* e = find(entries_, unit);
     return e ? e->names : Set{};
 }
 
@@ -191,40 +245,95 @@ MemoryNames::Memory MemoryNames::memory(const Unit& unit, int m) const {
     return names(unit)[std::size_t(m)];
 }
 
+QString MemoryNames::macAt(const QString& target) const {
+    refresh();
+    const Entry* e = find(entries_, {QString(), target});
+    return e ? e->mac : QString();
+}
+
 bool MemoryNames::setMemory(const Unit& unit, int m, const Memory& memory) {
     if (m < 0 || m >= kMemories)
         return false;
-    if (!known(unit))
-        return false;
-    entryFor(unit).names[std::size_t(m)] = {memory.name.trimmed(), memory.note.trimmed()};
-    return save();
+    Set set{};
+    set[std::size_t(m)] = memory;
+    return setMemories(unit, {m}, set);
 }
 
 bool MemoryNames::setNames(const Unit& unit, const Set& names) {
-    if (!known(unit))
-        return false;
-    entryFor(unit).names = names;
-    return save();
+    QList<int> all;
+    for (int m = 0; m < kMemories; ++m)
+        all << m;
+    return setMemories(unit, all, names);
 }
 
-bool MemoryNames::save() {
+bool MemoryNames::setMemories(const Unit& unit, const QList<int>& modes, const Set& names) {
+    saveProblem_.clear();
+    if (!known(unit))
+        return false;
+    Set kept{};
+    for (int m : modes) {
+        if (m < 0 || m >= kMemories)
+            return false;
+        const Memory& given = names[std::size_t(m)];
+        kept[std::size_t(m)] = {given.name.trimmed(), given.note.trimmed()};
+        saveProblem_ = refusal(kept[std::size_t(m)]);
+        if (!saveProblem_.isEmpty()) {
+            saveProblem_ = QCoreApplication::translate("MemoryNames", "Memory mode %1 was not named: %2").arg(m + 1).arg(saveProblem_);
+            return false;
+        }
+    }
+    return save(unit, [&](Entry& e) {
+        for (int m : modes)
+            e.names[std::size_t(m)] = kept[std::size_t(m)];
+    });
+}
+
+bool MemoryNames::save(const Unit& unit, const Change& change) {
     saveProblem_.clear();
     if (!QDir().mkpath(QFileInfo(path_).absolutePath())) {
         saveProblem_ = QCoreApplication::translate("MemoryNames", "cannot create the folder of %1").arg(path_);
         return false;
     }
-    // A file that was ignored is kept aside, not overwritten.
-    if (!loadProblem_.isEmpty() && QFile::exists(path_)) {
-        const QString aside = path_ + QStringLiteral(".broken");
-        QFile::remove(aside);
-        if (!QFile::rename(path_, aside)) {
-            saveProblem_ = QCoreApplication::translate("MemoryNames", "cannot keep the unreadable %1 as %2").arg(path_, aside);
-            return false;
-        }
-        loadProblem_.clear();
+    // One writer at a time, each starting from what the last one wrote.
+    QLockFile lock(path_ + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs)) {
+        saveProblem_ = QCoreApplication::translate("MemoryNames", "cannot save %1: another program keeps it locked (%2)")
+                           .arg(path_, path_ + QStringLiteral(".lock"));
+        return false;
     }
+    std::vector<Entry> fresh;
+    QString why;
+    if (!read(&fresh, &why)) {
+        // A file that was ignored is kept aside, not overwritten.
+        if (!keepAside())
+            return false;
+        fresh.clear();
+    }
+    change(entryFor(fresh, unit));
+    if (!write(fresh))
+        return false;
+    entries_ = std::move(fresh);
+    stamp_ = stampOf(path_);
+    loadProblem_.clear();
+    return true;
+}
+
+bool MemoryNames::keepAside() {
+    // Dated, and numbered within a second: an earlier copy is never replaced.
+    const QString base = path_ + QLatin1Char('.') + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = base + QStringLiteral(".broken");
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = base + QStringLiteral("-%1.broken").arg(n);
+    if (!QFile::rename(path_, aside)) {
+        saveProblem_ = QCoreApplication::translate("MemoryNames", "cannot keep the unreadable %1 as %2").arg(path_, aside);
+        return false;
+    }
+    return true;
+}
+
+bool MemoryNames::write(const std::vector<Entry>& entries) {
     QJsonArray units;
-    for (const Entry& e : entries_) {
+    for (const Entry& e : entries) {
         QJsonObject o;
         if (!e.mac.isEmpty())
             o.insert(QStringLiteral("mac"), e.mac);
@@ -239,7 +348,8 @@ bool MemoryNames::save() {
     root.insert(QStringLiteral("units"), units);
     QSaveFile file(path_);
     const QByteArray text = QJsonDocument(root).toJson();
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush() ||
+        ::fsync(file.handle()) != 0 || !file.commit()) {
         saveProblem_ = QCoreApplication::translate("MemoryNames", "cannot write %1: %2").arg(path_, file.errorString());
         return false;
     }

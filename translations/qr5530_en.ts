@@ -135,6 +135,130 @@
         <source>%1, %2. %3</source>
         <translation>%1, %2. %3</translation>
     </message>
+    <message>
+        <source>IN %1</source>
+        <translation>IN %1</translation>
+    </message>
+    <message>
+        <source>OUT %1</source>
+        <translation>OUT %1</translation>
+    </message>
+    <message>
+        <source>high-pass bypass</source>
+        <translation>high-pass bypass</translation>
+    </message>
+    <message>
+        <source>low-pass bypass</source>
+        <translation>low-pass bypass</translation>
+    </message>
+    <message>
+        <source>high-pass frequency</source>
+        <translation>high-pass frequency</translation>
+    </message>
+    <message>
+        <source>high-pass gain</source>
+        <translation>high-pass gain</translation>
+    </message>
+    <message>
+        <source>low-pass frequency</source>
+        <translation>low-pass frequency</translation>
+    </message>
+    <message>
+        <source>low-pass gain</source>
+        <translation>low-pass gain</translation>
+    </message>
+    <message>
+        <source>band %1 frequency</source>
+        <translation>band %1 frequency</translation>
+    </message>
+    <message>
+        <source>band %1 gain</source>
+        <translation>band %1 gain</translation>
+    </message>
+    <message>
+        <source>band %1 Q</source>
+        <translation>band %1 Q</translation>
+    </message>
+    <message>
+        <source>compressor bypass</source>
+        <translation>compressor bypass</translation>
+    </message>
+    <message>
+        <source>compressor threshold</source>
+        <translation>compressor threshold</translation>
+    </message>
+    <message>
+        <source>compressor hold time</source>
+        <translation>compressor hold time</translation>
+    </message>
+    <message>
+        <source>compressor depth</source>
+        <translation>compressor depth</translation>
+    </message>
+    <message>
+        <source>compressor attack</source>
+        <translation>compressor attack</translation>
+    </message>
+    <message>
+        <source>compressor release</source>
+        <translation>compressor release</translation>
+    </message>
+    <message>
+        <source>compressor side chain</source>
+        <translation>compressor side chain</translation>
+    </message>
+    <message>
+        <source>gate bypass</source>
+        <translation>gate bypass</translation>
+    </message>
+    <message>
+        <source>gate threshold</source>
+        <translation>gate threshold</translation>
+    </message>
+    <message>
+        <source>gate hold time</source>
+        <translation>gate hold time</translation>
+    </message>
+    <message>
+        <source>limiter bypass</source>
+        <translation>limiter bypass</translation>
+    </message>
+    <message>
+        <source>limiter threshold</source>
+        <translation>limiter threshold</translation>
+    </message>
+    <message>
+        <source>limiter knee</source>
+        <translation>limiter knee</translation>
+    </message>
+    <message>
+        <source>limiter attack</source>
+        <translation>limiter attack</translation>
+    </message>
+    <message>
+        <source>limiter release</source>
+        <translation>limiter release</translation>
+    </message>
+    <message>
+        <source>level</source>
+        <translation>level</translation>
+    </message>
+    <message>
+        <source>mute</source>
+        <translation>mute</translation>
+    </message>
+    <message>
+        <source>IN %1 &gt; OUT %2</source>
+        <translation>IN %1 &gt; OUT %2</translation>
+    </message>
+    <message>
+        <source>MASTER level</source>
+        <translation>MASTER level</translation>
+    </message>
+    <message>
+        <source>MASTER mute</source>
+        <translation>MASTER mute</translation>
+    </message>
 </context>
 <context>
     <name>Discovery</name>
@@ -275,10 +399,6 @@
         <translation>a version this program does not know</translation>
     </message>
     <message>
-        <source>The memory names in %1 are ignored: %2. The file is kept as %1.broken when a name is next saved.</source>
-        <translation>The memory names in %1 are ignored: %2. The file is kept as %1.broken when a name is next saved.</translation>
-    </message>
-    <message>
         <source>it is larger than %1 bytes</source>
         <translation>it is larger than %1 bytes</translation>
     </message>
@@ -301,6 +421,38 @@
     <message>
         <source>cannot write %1: %2</source>
         <translation>cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>it is not a regular file</translation>
+    </message>
+    <message>
+        <source>The memory names in %1 are ignored: %2. The file is kept beside it under a dated name ending in .broken when a name is next saved.</source>
+        <translation>The memory names in %1 are ignored: %2. The file is kept beside it under a dated name ending in .broken when a name is next saved.</translation>
+    </message>
+    <message>
+        <source>a %1 cannot hold a control character such as a line break, a tab or an escape</source>
+        <translation>a %1 cannot hold a control character such as a line break, a tab or an escape</translation>
+    </message>
+    <message>
+        <source>a %1 can be at most %2 characters long</source>
+        <translation>a %1 can be at most %2 characters long</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>name</translation>
+    </message>
+    <message>
+        <source>note</source>
+        <translation>note</translation>
+    </message>
+    <message>
+        <source>Memory mode %1 was not named: %2</source>
+        <translation>Memory mode %1 was not named: %2</translation>
+    </message>
+    <message>
+        <source>cannot save %1: another program keeps it locked (%2)</source>
+        <translation>cannot save %1: another program keeps it locked (%2)</translation>
     </message>
 </context>
 <context>
@@ -364,6 +516,32 @@
     <message>
         <source>BYPASS</source>
         <translation>BYPASS</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteEndpoint</name>
+    <message>
+        <source>The remote page needs ADDRESS:PORT, for example 192.168.1.20:8530, not &quot;%1&quot;.</source>
+        <translation>The remote page needs ADDRESS:PORT, for example 192.168.1.20:8530, not &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an address of this computer (a dotted address such as 192.168.1.20).</source>
+        <translation>&quot;%1&quot; is not an address of this computer (a dotted address such as 192.168.1.20).</translation>
+    </message>
+    <message>
+        <source>The remote page is served on one address of this computer; &quot;%1&quot; is not one.</source>
+        <translation>The remote page is served on one address of this computer; &quot;%1&quot; is not one.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a port (1 to 65535).</source>
+        <translation>&quot;%1&quot; is not a port (1 to 65535).</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteServer</name>
+    <message>
+        <source>The remote page cannot be served on %1: %2</source>
+        <translation>The remote page cannot be served on %1: %2</translation>
     </message>
 </context>
 <context>
@@ -482,6 +660,29 @@ Nothing was loaded.</translation>
     </message>
 </context>
 <context>
+    <name>UnitLock</name>
+    <message>
+        <source>cannot create the lock folder %1</source>
+        <translation>cannot create the lock folder %1</translation>
+    </message>
+    <message>
+        <source>cannot make the lock file %1</source>
+        <translation>cannot make the lock file %1</translation>
+    </message>
+    <message>
+        <source>in use by another program</source>
+        <translation>in use by another program</translation>
+    </message>
+    <message>
+        <source>in use by PID %1</source>
+        <translation>in use by PID %1</translation>
+    </message>
+    <message>
+        <source>in use by PID %1 (%2)</source>
+        <translation>in use by PID %1 (%2)</translation>
+    </message>
+</context>
+<context>
     <name>ValueTexts</name>
     <message>
         <source>%1 Hz</source>
@@ -589,6 +790,14 @@ Nothing was loaded.</translation>
     <message>
         <source>LANGUAGE</source>
         <translation>LANGUAGE</translation>
+    </message>
+    <message>
+        <source>Serve the remote page for a phone or tablet on ADDRESS:PORT, one address of this computer (for example 192.168.1.20:8530); the window shows its QR code and pairing code.</source>
+        <translation>Serve the remote page for a phone or tablet on ADDRESS:PORT, one address of this computer (for example 192.168.1.20:8530); the window shows its QR code and pairing code.</translation>
+    </message>
+    <message>
+        <source>ADDRESS:PORT</source>
+        <translation>ADDRESS:PORT</translation>
     </message>
 </context>
 <context>
@@ -703,12 +912,32 @@ Nothing was loaded.</translation>
         <source>Q</source>
         <translation>Q</translation>
     </message>
+    <message>
+        <source>EQ curve</source>
+        <translation>EQ curve</translation>
+    </message>
+    <message>
+        <source>The equaliser&apos;s response with a handle for each band. Page Up and Page Down choose the band; the left and right arrows move its frequency, the up and down arrows its gain.</source>
+        <translation>The equaliser&apos;s response with a handle for each band. Page Up and Page Down choose the band; the left and right arrows move its frequency, the up and down arrows its gain.</translation>
+    </message>
+    <message>
+        <source>Band %1</source>
+        <translation>Band %1</translation>
+    </message>
 </context>
 <context>
     <name>qr::ChannelStripPanel</name>
     <message>
         <source>BAND</source>
         <translation>BAND</translation>
+    </message>
+    <message>
+        <source>IN %1</source>
+        <translation>IN %1</translation>
+    </message>
+    <message>
+        <source>OUT %1</source>
+        <translation>OUT %1</translation>
     </message>
 </context>
 <context>
@@ -955,10 +1184,6 @@ The unit answers from its new address; only a computer in the same network can l
         <translation>Band %1: %2   (added)</translation>
     </message>
     <message>
-        <source>Band %1: %2   (line %3: Fc %4 Hz Gain %5 dB Q %6)</source>
-        <translation>Band %1: %2   (line %3: Fc %4 Hz Gain %5 dB Q %6)</translation>
-    </message>
-    <message>
         <source>Bands %1-%2: flat</source>
         <translation>Bands %1-%2: flat</translation>
     </message>
@@ -970,16 +1195,28 @@ The unit answers from its new address; only a computer in the same network can l
         <source>The equaliser of OUT%1 is bypassed: the bands are stored now and reach the unit when it is switched in.</source>
         <translation>The equaliser of OUT%1 is bypassed: the bands are stored now and reach the unit when it is switched in.</translation>
     </message>
+    <message>
+        <source>Filters in the file: %1</source>
+        <translation>Filters in the file: %1</translation>
+    </message>
+    <message>
+        <source>Filters in the file: %1 (peaking %2, shelves %3)</source>
+        <translation>Filters in the file: %1 (peaking %2, shelves %3)</translation>
+    </message>
+    <message>
+        <source>Band %1: %2   (line %3: %4)</source>
+        <translation>Band %1: %2   (line %3: %4)</translation>
+    </message>
+    <message>
+        <source>Not matched: line %1: %2</source>
+        <translation>Not matched: line %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>qr::FaderPanel</name>
     <message>
         <source>%1 level: press or drag on the fader, or turn the wheel</source>
         <translation>%1 level: press or drag on the fader, or turn the wheel</translation>
-    </message>
-    <message>
-        <source>%1 mute</source>
-        <translation>%1 mute</translation>
     </message>
     <message>
         <source>Mute %1 (lit: muted)</source>
@@ -1032,6 +1269,10 @@ The unit answers from its new address; only a computer in the same network can l
         <source>Exit</source>
         <translation>Exit</translation>
     </message>
+    <message>
+        <source>Remote page…</source>
+        <translation>Remote page…</translation>
+    </message>
 </context>
 <context>
     <name>qr::InputStripPanel</name>
@@ -1072,6 +1313,13 @@ The unit answers from its new address; only a computer in the same network can l
     <message>
         <source>LIMITER</source>
         <translation>LIMITER</translation>
+    </message>
+</context>
+<context>
+    <name>qr::LinkLock</name>
+    <message>
+        <source>The unit at %1 is %2: the panel did not link to it. Press Link again once that program has finished with it.</source>
+        <translation>The unit at %1 is %2: the panel did not link to it. Press Link again once that program has finished with it.</translation>
     </message>
 </context>
 <context>
@@ -1265,6 +1513,14 @@ The unit answers from its new address; only a computer in the same network can l
         <source>Note</source>
         <translation>Note</translation>
     </message>
+    <message>
+        <source>The panel is not linked to a unit: nothing was stored. Link to the unit first.</source>
+        <translation>The panel is not linked to a unit: nothing was stored. Link to the unit first.</translation>
+    </message>
+    <message>
+        <source>This name cannot be kept (%1): nothing was stored.</source>
+        <translation>This name cannot be kept (%1): nothing was stored.</translation>
+    </message>
 </context>
 <context>
     <name>qr::PacedProgress</name>
@@ -1286,6 +1542,85 @@ The unit answers from its new address; only a computer in the same network can l
     <message>
         <source>Panels</source>
         <translation>Panels</translation>
+    </message>
+</context>
+<context>
+    <name>qr::RemoteDialog</name>
+    <message>
+        <source>Remote page</source>
+        <translation>Remote page</translation>
+    </message>
+    <message>
+        <source>A phone or tablet on the same network can show the levels, mutes, the output equaliser and the memories, and change them as the window does. It needs the pairing code shown here once the page runs.</source>
+        <translation>A phone or tablet on the same network can show the levels, mutes, the output equaliser and the memories, and change them as the window does. It needs the pairing code shown here once the page runs.</translation>
+    </message>
+    <message>
+        <source>The address of this computer the phone reaches; the page is served on it alone</source>
+        <translation>The address of this computer the phone reaches; the page is served on it alone</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Too many wrong codes: no code is taken for a minute.</source>
+        <translation>Too many wrong codes: no code is taken for a minute.</translation>
+    </message>
+    <message>
+        <source>Pages connected:</source>
+        <translation>Pages connected:</translation>
+    </message>
+    <message>
+        <source>Pages connected</source>
+        <translation>Pages connected</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <source>Close the selected page&apos;s connection; it must pair again</source>
+        <translation>Close the selected page&apos;s connection; it must pair again</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Stop serving the page; every page is disconnected</source>
+        <translation>Stop serving the page; every page is disconnected</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Pairing code</source>
+        <translation>Pairing code</translation>
+    </message>
+    <message>
+        <source>%1 (paired)</source>
+        <translation>%1 (paired)</translation>
+    </message>
+    <message>
+        <source>%1 (waiting for the code)</source>
+        <translation>%1 (waiting for the code)</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>On the phone or tablet, scan the code or open the address, then give this pairing code:</source>
+        <translation>On the phone or tablet, scan the code or open the address, then give this pairing code:</translation>
     </message>
 </context>
 <context>
@@ -1381,6 +1716,13 @@ The unit answers from its new address; only a computer in the same network can l
     <message>
         <source>OUT%1</source>
         <translation>OUT%1</translation>
+    </message>
+</context>
+<context>
+    <name>qr::StatusField</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -1490,6 +1832,10 @@ The unit answers from its new address; only a computer in the same network can l
 IP:%2  -MAC:  %3</source>
         <translation>%1
 IP:%2  -MAC:  %3</translation>
+    </message>
+    <message>
+        <source>Subnet of unit %1</source>
+        <translation>Subnet of unit %1</translation>
     </message>
 </context>
 <context>

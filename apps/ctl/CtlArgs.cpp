@@ -1,5 +1,7 @@
 #include "apps/ctl/CtlArgs.h"
 
+#include "core/text/Digits.h"
+
 namespace qr::ctl {
 
 namespace {
@@ -21,17 +23,6 @@ std::optional<quint64> decimal(const QString& text, int maxDigits) {
     for (const QChar c : text)
         v = v * 10 + static_cast<quint64>(c.unicode() - '0');
     return v;
-}
-
-int hexDigit(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -70,7 +61,7 @@ std::optional<std::uint8_t> parseByte(const QString& text) {
             return std::nullopt;
         uint v = 0;
         for (const QChar c : digits) {
-            const int d = hexDigit(c);
+            const int d = hexDigit(c.unicode());
             if (d < 0)
                 return std::nullopt;
             v = v * 16 + static_cast<uint>(d);
@@ -181,16 +172,17 @@ std::optional<Invocation> ArgParser::parse(const QStringList& args, QString* err
         }
     }
     if (plain.size() < spec->arguments || plain.size() > spec->mostArguments) {
+        const auto arguments = [](int n) {
+            return n == 1 ? QStringLiteral("1 argument") : QStringLiteral("%1 arguments").arg(n);
+        };
         *error = spec->mostArguments > spec->arguments
-                     ? QStringLiteral("%1 takes at most %2 arguments, got %3")
-                           .arg(spec->name)
-                           .arg(spec->mostArguments)
+                     ? QStringLiteral("%1 takes at most %2, got %3")
+                           .arg(spec->name, arguments(spec->mostArguments))
                            .arg(plain.size())
                  : spec->arguments == 0
                      ? QStringLiteral("%1 takes no arguments, got '%2'").arg(spec->name, plain.join(QLatin1Char(' ')))
-                     : QStringLiteral("%1 needs exactly %2 arguments, got %3")
-                           .arg(spec->name)
-                           .arg(spec->arguments)
+                     : QStringLiteral("%1 needs exactly %2, got %3")
+                           .arg(spec->name, arguments(spec->arguments))
                            .arg(plain.size());
         return std::nullopt;
     }

@@ -1,10 +1,12 @@
 #include "apps/ctl/NetCommands.h"
 
+#include "apps/ctl/CommandIo.h"
 #include "apps/ctl/CtlArgs.h"
 #include "core/netconfig/Ipv4.h"
 #include "core/netconfig/NetCommands.h"
 #include "link/Discovery.h"
 #include "store/DiscoveryCli.h"
+#include "store/UnitLock.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -31,15 +33,8 @@ const char* const kNetHelp = R"(Network commands (UDP; no --target):
 
 namespace {
 
-constexpr int kUsage = 2;
-
-int usage(const QString& message) {
-    std::fprintf(stderr, "qr5530ctl: %s\nTry 'qr5530ctl --help'.\n", qPrintable(message));
-    return kUsage;
-}
-
 std::optional<QHostAddress> parseAddress(const QString& text) { return parseDiscoveryAddress(text); }
-std::optional<quint16> parsePort(const QString& text, bool zeroOk) { return parseDiscoveryPort(text, zeroOk); }
+std::optional<quint16> portOf(const QString& text, bool zeroOk) { return parsePort(text.toStdString(), zeroOk); }
 
 // Runs the event loop until done() is called or the guard time passes.
 int runLoop(int guardMs) {
@@ -80,13 +75,13 @@ int runNetCommand(const QStringList& args) {
         o.broadcast = *a;
     }
     if (inv->has(port)) {
-        const auto p = parsePort(inv->value(port), false);
+        const auto p = portOf(inv->value(port), false);
         if (!p)
             return usage(QStringLiteral("--port needs a number from 1 to 65535"));
         o.remotePort = *p;
     }
     if (inv->has(localPort)) {
-        const auto p = parsePort(inv->value(localPort), true);
+        const auto p = portOf(inv->value(localPort), true);
         if (!p)
             return usage(QStringLiteral("--local-port needs a number from 0 to 65535"));
         o.localPort = *p;
@@ -124,6 +119,13 @@ int runNetCommand(const QStringList& args) {
             o.code = *c;
         }
     }
+
+    // set-ip changes the unit: one program at a time, by its MAC and, once
+    // the scan has found it, by its address.
+    UnitLock lock;
+    const QString macWords = setIp ? QString::fromStdString(macText(*wantedMac)) : QString();
+    if (setIp && !lockUnit(lock, QStringLiteral("with hardware address ") + macWords, UnitLock::keysOf({}, macWords)))
+        return 1;
 
     Discovery discovery(o);
     discovery.Timer6()->setInterval(setIp ? 2000 : wait);
@@ -174,6 +176,14 @@ int runNetCommand(const QStringList& args) {
         for (int k = 0; k < discovery.DeviceCount(); ++k) {
             if (discovery.NetDevices(k).mac() != *wantedMac)
                 continue;
+            const NetRecord& found = discovery.NetDevices(k);
+            const QString at = QStringLiteral("%1:%2")
+                                   .arg(QString::fromStdString(ipv4Text(found.unitAddress())))
+                                   .arg(found.unitPort());
+            if (!lockUnit(lock, QStringLiteral("at ") + at, UnitLock::keysOf(at, macWords))) {
+                QCoreApplication::exit(1);
+                return;
+            }
             discovery.setEditedDevice(k);
             if (!discovery.SendDeviceSettings(*newIp)) {
                 QCoreApplication::exit(1);

@@ -1,5 +1,7 @@
 #include "apps/ctl/PresetCommands.h"
+#include "link/Bytes.h"
 
+#include "apps/ctl/CommandIo.h"
 #include "core/presets/TotalPreset.h"
 
 #include <QFile>
@@ -24,14 +26,13 @@ const char* const kPresetHelp = R"(Preset commands (files only; no --target):
 
 namespace {
 
-constexpr int kUsage = 2;
 constexpr qint64 kMaxPresetSize = qint64(kMaxTotalPresetSize);
 // Keys named on standard error after a partial load; the rest are counted.
 constexpr std::size_t kListedKeys = 5;
 
-int usage(const QString& message) {
-    std::fprintf(stderr, "qr5530ctl: %s\nTry 'qr5530ctl --help'.\n", qPrintable(message));
-    return kUsage;
+// "1 byte", "826 bytes"
+QString bytesText(qint64 n) {
+    return n == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(n);
 }
 
 ParameterImage factory() {
@@ -68,21 +69,29 @@ PresetLoad load(const QByteArray& text, const ParameterImage& base) {
     return loadTotalPreset(std::string_view(text.constData(), std::size_t(text.size())), base);
 }
 
-// A partial preset can miss hundreds of keys: a count and the first few.
-void tellKeys(const std::vector<SkippedKey>& keys, const QString& path, const char* what) {
+// A partial preset can miss hundreds of keys: a count and the first few,
+// each by the user's name and, where the file calls it otherwise, the
+// file's name too, which is what an editor finds.
+void tellKeys(const std::vector<SkippedKey>& keys, const QString& path, const char* one, const char* many) {
     if (keys.empty())
         return;
-    std::fprintf(stderr, "qr5530ctl: %s: %zu %s%s\n", qPrintable(path), keys.size(), what,
+    std::fprintf(stderr, "qr5530ctl: %s: %zu %s%s\n", qPrintable(path), keys.size(), keys.size() == 1 ? one : many,
                  keys.size() > kListedKeys ? ", the first ones:" : ":");
-    for (std::size_t i = 0; i < keys.size() && i < kListedKeys; ++i)
-        std::fprintf(stderr, "  %s: %s\n", keys[i].name.c_str(), keys[i].reason.c_str());
+    for (std::size_t i = 0; i < keys.size() && i < kListedKeys; ++i) {
+        const SkippedKey& k = keys[i];
+        const std::string who =
+            k.label.empty() || k.label == k.name ? k.name : k.label + " (" + k.name + " in the file)";
+        std::fprintf(stderr, "  %s: %s\n", who.c_str(), k.reason.c_str());
+    }
     if (keys.size() > kListedKeys)
         std::fprintf(stderr, "  ... and %zu more\n", keys.size() - kListedKeys);
 }
 
 void tellSkipped(const PresetLoad& l, const QString& path) {
-    tellKeys(l.skipped, path, "values were missing or not valid and keep their old setting");
-    tellKeys(l.zeroed, path, "gate values were missing or held no number and are set to 0");
+    tellKeys(l.skipped, path, "value was missing or not valid and keeps its old setting",
+             "values were missing or not valid and keep their old setting");
+    tellKeys(l.zeroed, path, "gate value was missing or held no number and is set to 0",
+             "gate values were missing or held no number and are set to 0");
 }
 
 // The values to show of these files: a total preset's keys, and what only a
@@ -132,8 +141,7 @@ QByteArray applyPreset(const QByteArray& presetText, const QByteArray& deviceIma
     base.setDeviceImage(bytes);
     const PresetLoad l = load(presetText, base);
     tellSkipped(l, path);
-    const auto out = l.image.deviceImage();
-    return QByteArray(reinterpret_cast<const char*>(out.data()), qsizetype(out.size()));
+    return toByteArray(l.image.deviceImage());
 }
 
 std::optional<ParameterImage> readSettingsFile(const QString& path, const ParameterImage& base, QString* error) {
@@ -142,9 +150,8 @@ std::optional<ParameterImage> readSettingsFile(const QString& path, const Parame
         if (!bytes)
             return std::nullopt;
         if (bytes->size() != qsizetype(kDeviceImageSize)) {
-            *error = QStringLiteral("%1 is not a parameter image: it holds %2 bytes, an image exactly %3")
-                         .arg(path)
-                         .arg(QFile(path).size())
+            *error = QStringLiteral("%1 is not a parameter image: it holds %2, an image exactly %3")
+                         .arg(path, bytesText(QFile(path).size()))
                          .arg(kDeviceImageSize);
             return std::nullopt;
         }
@@ -171,9 +178,9 @@ int runPresetCommand(const QStringList& args) {
             return usage(QStringLiteral("preset show takes one FILE"));
         const auto im = readSettingsFile(args[2], factory(), &error);
         if (!im)
-            return usage(error);
+            return refuse(error);
         for (const PresetKey& k : keysOf({args[2]}))
-            out << QString::fromStdString(k.name() + ": " + presetValueText(k, im->get(k.field))) << '\n';
+            out << QString::fromStdString(k.label() + ": " + presetValueText(k, im->get(k.field))) << '\n';
         return 0;
     }
     if (sub == QLatin1String("diff")) {
@@ -181,14 +188,14 @@ int runPresetCommand(const QStringList& args) {
             return usage(QStringLiteral("preset diff takes two files, A and B"));
         const auto a = readSettingsFile(args[2], factory(), &error);
         if (!a)
-            return usage(error);
+            return refuse(error);
         const auto b = readSettingsFile(args[3], factory(), &error);
         if (!b)
-            return usage(error);
+            return refuse(error);
         for (const PresetKey& k : keysOf({args[2], args[3]})) {
             const std::uint8_t va = a->get(k.field), vb = b->get(k.field);
             if (va != vb)
-                out << QString::fromStdString(k.name() + ": " + presetValueText(k, va) + " -> " +
+                out << QString::fromStdString(k.label() + ": " + presetValueText(k, va) + " -> " +
                                               presetValueText(k, vb))
                     << '\n';
         }

@@ -1,6 +1,7 @@
 // qr5530-shot: renders the main window offscreen on the Filter Out tab (or
-// the Filter In tab, or the preview of an EQ import) and saves it as a PNG, for the documentation. No unit,
-// no transport.
+// the Filter In tab, the preview of an EQ import, or the remote page's
+// dialog) and saves it as a PNG, for the documentation. No unit, no
+// transport.
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
 #include "ui/app/FrmMain.h"
@@ -13,6 +14,8 @@
 #include "ui/editors/LabelledKnob.h"
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/panels/OverviewPanel.h"
+#include "ui/remote/RemoteDialog.h"
+#include "ui/remote/RemotePage.h"
 #include "ui/widgets/EqGraph.h"
 #include "ui/widgets/msDial.h"
 
@@ -128,6 +131,10 @@ int main(int argc, char* argv[]) {
         QStringLiteral("graph"),
         QStringLiteral("Save only the panel's equaliser graph with its band handles."));
     cli.addOption(graphOnly);
+    const QCommandLineOption remoteDialog(
+        QStringLiteral("remote-dialog"),
+        QStringLiteral("Show the Remote page dialog with the page served on 127.0.0.1 instead."));
+    cli.addOption(remoteDialog);
     cli.process(app);
     if (!qr::language::isKnown(cli.value(languageOption)) || !qr::language::install(cli.value(languageOption))) {
         QTextStream(stderr) << "qr5530-shot: --language takes en or zh, not " << cli.value(languageOption) << '\n';
@@ -161,6 +168,18 @@ int main(int argc, char* argv[]) {
         window.PicConfigure()->ImgNumber_Click(2);
         session.Timer3()->stop(); // the picture shows the wait as it starts
         return save(window, file);
+    }
+    if (cli.isSet(remoteDialog)) {
+        QString error;
+        if (!window.remotePage()->start({QHostAddress(QStringLiteral("127.0.0.1")), qr::RemoteDialog::kDefaultPort},
+                                        &error) &&
+            !window.remotePage()->start({QHostAddress(QStringLiteral("127.0.0.1")), 0}, &error)) {
+            QTextStream(stderr) << "qr5530-shot: " << error << '\n';
+            return 1;
+        }
+        qr::RemoteDialog* dialog = window.remotePage()->showDialog();
+        dialog->resize(dialog->sizeHint().expandedTo(QSize(420, 560)));
+        return save(*dialog, file);
     }
     if (cli.isSet(importEq)) {
         window.ImgPEQ_Click();

@@ -24,6 +24,11 @@ void ChunkPacer::send(UnitSimulator::Replies replies) {
         timer_.start();
 }
 
+void ChunkPacer::slowDown(int intervalMs) {
+    paced_ = true;
+    timer_.setInterval(intervalMs);
+}
+
 void ChunkPacer::clear() {
     queue_.clear();
     timer_.stop();

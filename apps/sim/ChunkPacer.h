@@ -21,6 +21,9 @@ public:
     ChunkPacer(Writer writer, bool paced);
 
     void send(UnitSimulator::Replies replies);
+    // From now on every byte goes out on its own, one per intervalMs: a
+    // slow line.
+    void slowDown(int intervalMs);
     // Forgets what waits: the receiver has gone.
     void clear();
     bool idle() const { return queue_.empty(); }

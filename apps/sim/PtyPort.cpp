@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -13,6 +14,7 @@ namespace qr {
 
 PtyPort::~PtyPort() {
     notifier_.reset();
+    closeOld();
     if (slave_ >= 0)
         ::close(slave_);
     if (master_ >= 0)
@@ -20,6 +22,26 @@ PtyPort::~PtyPort() {
 }
 
 bool PtyPort::open(Reader reader, QString& error) {
+    reader_ = std::move(reader);
+    return openPair(error);
+}
+
+bool PtyPort::renew(QString& error) {
+    closeOld();
+    notifier_.reset();
+    oldMaster_ = std::exchange(master_, -1);
+    oldSlave_ = std::exchange(slave_, -1);
+    return openPair(error);
+}
+
+void PtyPort::closeOld() {
+    if (oldSlave_ >= 0)
+        ::close(std::exchange(oldSlave_, -1));
+    if (oldMaster_ >= 0)
+        ::close(std::exchange(oldMaster_, -1));
+}
+
+bool PtyPort::openPair(QString& error) {
     auto fail = [&error](const char* what) {
         error = QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)));
         return false;
@@ -52,7 +74,6 @@ bool PtyPort::open(Reader reader, QString& error) {
     if (flags < 0 || ::fcntl(master_, F_SETFL, flags | O_NONBLOCK) != 0)
         return fail("fcntl");
 
-    reader_ = std::move(reader);
     notifier_ = std::make_unique<QSocketNotifier>(master_, QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
                      [this] { readAvailable(); });

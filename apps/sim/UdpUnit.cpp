@@ -1,4 +1,5 @@
 #include "apps/sim/UdpUnit.h"
+#include "link/Bytes.h"
 
 #include "core/netconfig/Ipv4.h"
 
@@ -12,14 +13,11 @@ namespace qr {
 
 namespace {
 
-std::span<const std::uint8_t> view(const QByteArray& a) {
-    return {reinterpret_cast<const std::uint8_t*>(a.constData()), static_cast<std::size_t>(a.size())};
-}
 
 // A datagram in hex with a settings command's code blanked out.
 QString loggable(const QByteArray& datagram) {
     QByteArray shown = datagram;
-    if (parseSetPacket(view(datagram)))
+    if (parseSetPacket(byteSpan(datagram)))
         shown.replace(6, 6, QByteArray(6, '\0'));
     QString text = QString::fromLatin1(shown.toHex(' ').toUpper());
     if (shown != datagram)
@@ -64,7 +62,7 @@ void UdpUnit::readPending() {
                      .arg(loggable(d.data()), d.senderAddress().toString())
                      .arg(d.senderPort()));
         const int refusedBefore = responder_.refusedCount();
-        const auto reply = responder_.feed(view(d.data()));
+        const auto reply = responder_.feed(byteSpan(d.data()));
         if (responder_.refusedCount() != refusedBefore)
             log_(QStringLiteral("qr5530-sim: settings refused: wrong code"));
         if (!reply)
@@ -84,8 +82,7 @@ void UdpUnit::readPending() {
                          .arg(to.toString(), error, from->localAddress().toString()));
             }
         }
-        const QByteArray out(reinterpret_cast<const char*>(reply->bytes.data()),
-                             static_cast<qsizetype>(reply->bytes.size()));
+        const QByteArray out = toByteArray(reply->bytes);
         if (verbose_)
             log_(QStringLiteral("udp out %1").arg(QString::fromLatin1(out.toHex(' ').toUpper())));
         sender->writeDatagram(out, d.senderAddress(), static_cast<quint16>(d.senderPort()));

@@ -8,12 +8,15 @@
 //   ready
 
 #include "apps/sim/ChunkPacer.h"
+#include "apps/sim/FaultPlan.h"
+#include "link/Bytes.h"
 #include "apps/sim/PtyPort.h"
 #include "apps/sim/UdpUnit.h"
 #include "core/sim/UnitSimulator.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QHostAddress>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -22,6 +25,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include <sys/signalfd.h>
@@ -45,20 +49,20 @@ void complain(const QString& line) {
 }
 
 QString hex(std::span<const std::uint8_t> bytes) {
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()))
+    return qr::toByteArray(bytes)
         .toHex(' ')
         .toUpper();
 }
 
-std::span<const std::uint8_t> asBytes(const QByteArray& a) {
-    return {reinterpret_cast<const std::uint8_t*>(a.constData()), static_cast<std::size_t>(a.size())};
-}
-
-// One TCP client: its own input state, its own pacing.
+// One line to the unit (a TCP client, or the serial line): its own input
+// state, its own pacing, and what a fault keeps of it.
 struct Peer {
     qr::UnitSimulator::Connection input;
     std::unique_ptr<qr::ChunkPacer> pacer;
     QTimer quiet;
+    bool stalled = false; // a late answer: reads wait in `held`
+    QByteArray held;
+    std::function<void()> cut; // how this line is cut
 };
 
 // A unit drops a message it has only part of once the line has been quiet
@@ -80,6 +84,49 @@ void rearmQuiet(QTimer& quiet, const qr::UnitSimulator::Connection& input) {
         quiet.start();
     else
         quiet.stop();
+}
+
+// Feeds one read of a line to the unit and does what a tripped fault asks.
+void feedLine(qr::UnitSimulator& unit, const std::shared_ptr<Peer>& line, qr::TransportKind kind,
+              std::span<const std::uint8_t> bytes, const qr::FaultPlan& plan) {
+    if (line->stalled) {
+        line->held.append(qr::toByteArray(bytes));
+        return;
+    }
+    line->pacer->send(unit.feed(line->input, kind, bytes));
+    rearmQuiet(line->quiet, line->input);
+    if (!unit.takeTripped())
+        return;
+    switch (plan.kind) {
+    case qr::FaultPlan::Kind::Cut:
+        complain(QStringLiteral("qr5530-sim: fault: the line is cut"));
+        qr::UnitSimulator::dropPartial(line->input);
+        line->cut();
+        return;
+    case qr::FaultPlan::Kind::Late:
+        complain(QStringLiteral("qr5530-sim: fault: the unit stalls for %1 ms").arg(plan.ms));
+        line->stalled = true;
+        line->quiet.stop(); // the message waits whole, however long the stall
+        QTimer::singleShot(plan.ms, &line->quiet, [&unit, line, kind, &plan] {
+            line->stalled = false;
+            const QByteArray held = std::exchange(line->held, QByteArray());
+            feedLine(unit, line, kind, qr::byteSpan(held), plan);
+        });
+        return;
+    case qr::FaultPlan::Kind::Slow:
+        complain(QStringLiteral("qr5530-sim: fault: the line slows to one byte per %1 ms").arg(plan.ms));
+        line->pacer->slowDown(plan.ms);
+        feedLine(unit, line, kind, {}, plan);
+        return;
+    case qr::FaultPlan::Kind::None: return;
+    }
+}
+
+// Points link at target, replacing what it pointed at in one step.
+bool pointLink(const QString& link, const QString& target) {
+    const QString fresh = link + QStringLiteral(".new");
+    QFile::remove(fresh);
+    return QFile::link(target, fresh) && ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(link).constData()) == 0;
 }
 
 } // namespace
@@ -124,8 +171,22 @@ int main(int argc, char** argv) {
         QStringLiteral("count"));
     const QCommandLineOption ignoreParamsOpt(QStringLiteral("ignore-params"),
                                              QStringLiteral("Take parameter commands without changing any setting."));
+    const QCommandLineOption faultOpt(
+        QStringLiteral("fault"),
+        QStringLiteral("At the message --fault-at names: cut (the connection closes, the serial line hangs up and "
+                       "comes back as a new pseudo-terminal), late:MS (the unit stalls MS ms) or slow:MS (from "
+                       "there on one reply byte per MS ms)."),
+        QStringLiteral("kind"));
+    const QCommandLineOption faultAtOpt(
+        QStringLiteral("fault-at"),
+        QStringLiteral("The message of --fault: probe, current, mode:M, param or store, with :N for the N-th."),
+        QStringLiteral("what"));
+    const QCommandLineOption ptyLinkOpt(
+        QStringLiteral("pty-link"),
+        QStringLiteral("Make path a symbolic link to the pseudo-terminal, kept pointing at the new one after a cut."),
+        QStringLiteral("path"));
     cli.addOptions({addressOpt, portOpt, noAnswerOpt, badChecksumOpt, trickleOpt, noStoreAckOpt, answerLimitOpt,
-                    ignoreParamsOpt, noPtyOpt, verboseOpt, quietOpt});
+                    ignoreParamsOpt, faultOpt, faultAtOpt, ptyLinkOpt, noPtyOpt, verboseOpt, quietOpt});
     const qr::UdpOptions udpOptions;
     udpOptions.addTo(cli);
     cli.process(app);
@@ -165,6 +226,21 @@ int main(int argc, char** argv) {
     // The pacer sends byte by byte; the unit hands it whole replies.
     const bool trickle = cli.isSet(trickleOpt);
     qr::UnitSimulator unit(faults);
+    qr::FaultPlan plan;
+    if (cli.isSet(faultOpt) != cli.isSet(faultAtOpt)) {
+        complain(QStringLiteral("qr5530-sim: --fault and --fault-at go together"));
+        return 2;
+    }
+    if (cli.isSet(faultOpt)) {
+        QString error;
+        const auto parsed = qr::FaultPlan::parse(cli.value(faultOpt), cli.value(faultAtOpt), &error);
+        if (!parsed) {
+            complain(QStringLiteral("qr5530-sim: ") + error);
+            return 2;
+        }
+        plan = *parsed;
+        unit.setTrigger(plan.at);
+    }
 
     const int signalFd = signalfd(-1, &stopSignals, SFD_NONBLOCK | SFD_CLOEXEC);
     if (signalFd < 0) {
@@ -205,16 +281,19 @@ int main(int argc, char** argv) {
                         return;
                     if (verbose)
                         complain(QStringLiteral("tcp out %1").arg(hex(chunk)));
-                    alive->write(reinterpret_cast<const char*>(chunk.data()), static_cast<qint64>(chunk.size()));
+                    alive->write(qr::toByteArray(chunk));
                     alive->flush();
                 },
                 trickle);
             watchQuiet(peer->quiet, peer->input, quietMs, "tcp");
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&unit, socket, peer, logRead] {
+            peer->cut = [alive] {
+                if (alive)
+                    alive->close();
+            };
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&unit, &plan, socket, peer, logRead] {
                 const QByteArray data = socket->readAll();
-                logRead("tcp", asBytes(data));
-                peer->pacer->send(unit.feed(peer->input, qr::TransportKind::Tcp, asBytes(data)));
-                rearmQuiet(peer->quiet, peer->input);
+                logRead("tcp", qr::byteSpan(data));
+                feedLine(unit, peer, qr::TransportKind::Tcp, qr::byteSpan(data), plan);
             });
             QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket, peer] {
                 peer->pacer->clear();
@@ -242,12 +321,11 @@ int main(int argc, char** argv) {
 
     // Serial: one line, one input state.
     qr::PtyPort pty;
-    qr::UnitSimulator::Connection ptyInput;
-    std::unique_ptr<qr::ChunkPacer> ptyPacer;
-    QTimer ptyQuiet;
-    watchQuiet(ptyQuiet, ptyInput, quietMs, "pty");
+    const auto ptyLine = std::make_shared<Peer>();
+    watchQuiet(ptyLine->quiet, ptyLine->input, quietMs, "pty");
+    const QString ptyLink = cli.value(ptyLinkOpt);
     if (!cli.isSet(noPtyOpt)) {
-        ptyPacer = std::make_unique<qr::ChunkPacer>(
+        ptyLine->pacer = std::make_unique<qr::ChunkPacer>(
             [&pty, verbose](const qr::UnitSimulator::Chunk& chunk) {
                 if (verbose)
                     complain(QStringLiteral("pty out %1").arg(hex(chunk)));
@@ -255,19 +333,35 @@ int main(int argc, char** argv) {
                     complain(QStringLiteral("qr5530-sim: pty write failed, reply dropped"));
             },
             trickle);
+        // A cut hangs up on the reader; the line comes back as a new
+        // pseudo-terminal, which the link then names.
+        // A plain pointer: the line owns this function, so a shared one would keep it alive forever.
+        ptyLine->cut = [&pty, ptyLink, line = ptyLine.get()] {
+            line->pacer->clear();
+            QString error;
+            if (!pty.renew(error))
+                complain(QStringLiteral("qr5530-sim: cannot open a new pseudo-terminal: %1").arg(error));
+            else if (!ptyLink.isEmpty() && !pointLink(ptyLink, pty.slavePath()))
+                complain(QStringLiteral("qr5530-sim: cannot point %1 at %2").arg(ptyLink, pty.slavePath()));
+            pty.closeOld();
+            complain(QStringLiteral("qr5530-sim: pty now %1").arg(pty.slavePath()));
+        };
         QString error;
         const bool opened = pty.open(
             [&](std::span<const std::uint8_t> bytes) {
                 logRead("pty", bytes);
-                ptyPacer->send(unit.feed(ptyInput, qr::TransportKind::Serial, bytes));
-                rearmQuiet(ptyQuiet, ptyInput);
+                feedLine(unit, ptyLine, qr::TransportKind::Serial, bytes, plan);
             },
             error);
         if (!opened) {
             complain(QStringLiteral("qr5530-sim: cannot open a pseudo-terminal: %1").arg(error));
             return 1;
         }
-        say(QStringLiteral("pty %1").arg(pty.slavePath()));
+        if (!ptyLink.isEmpty() && !pointLink(ptyLink, pty.slavePath())) {
+            complain(QStringLiteral("qr5530-sim: cannot point %1 at %2").arg(ptyLink, pty.slavePath()));
+            return 1;
+        }
+        say(QStringLiteral("pty %1").arg(ptyLink.isEmpty() ? pty.slavePath() : ptyLink));
     }
 
     say(QStringLiteral("ready"));

@@ -3,6 +3,8 @@
 // with the gain knob of output 1 band 8 focused; "plain" shows a plain Qt
 // dial and a label that follows it, in a window of the same size. Prints
 // "window ID" once the window is up.
+//
+//     qr5530-stepwindow panel|plain [Y [X]]
 #include "bench/PanelBenchRig.h"
 
 #include <QApplication>
@@ -43,10 +45,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const bool plain = argc > 1 && std::strcmp(argv[1], "plain") == 0;
     const int y = argc > 2 ? std::atoi(argv[2]) : 0;
+    const int x = argc > 3 ? std::atoi(argv[3]) : 0;
     if (!plain) {
         Panel p;
         p.panel.resize(kWindow);
-        announce(p.panel, 0, y);
+        announce(p.panel, x, y);
         return QApplication::exec();
     }
     QWidget window;
@@ -65,6 +68,6 @@ int main(int argc, char** argv) {
     column->addStretch();
     window.show();
     dial->setFocus();
-    announce(window, 0, y);
+    announce(window, x, y);
     return QApplication::exec();
 }

@@ -3,9 +3,12 @@
  * until the window has been quiet (no XDamage report) for a while; the time
  * from the press to the window's last damage is the step's time.
  *
- *     qr5530-xstep WINDOW PRESSES [QUIET_MS]
+ *     qr5530-xstep WINDOW PRESSES [QUIET_MS [rects]]
  *
- * Prints one time a line in microseconds. */
+ * Prints one press a line: its time in microseconds, the number of
+ * rectangles of the window it damaged (each repaint the window flushes to
+ * the display is one or more), and their area in pixels; with "rects",
+ * each rectangle too, on standard error ("WxH+X+Y"). */
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
@@ -14,6 +17,7 @@
 #include <poll.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <time.h>
 
 static double now_us(void) {
@@ -23,16 +27,27 @@ static double now_us(void) {
 }
 
 /* Reads events until none came for quiet_ms; returns when the last damage
- * report arrived, or -1 if none did. */
-static double last_damage(Display *dpy, int damage_event, int quiet_ms) {
+ * report arrived, or -1 if none did, and counts the damaged rectangles and
+ * their area. */
+static int show_rects = 0;
+
+static double last_damage(Display *dpy, int damage_event, int quiet_ms, int *rects, long *area) {
     double last = -1.0;
     struct pollfd fd = {ConnectionNumber(dpy), POLLIN, 0};
+    *rects = 0;
+    *area = 0;
     for (;;) {
         while (XPending(dpy)) {
             XEvent e;
             XNextEvent(dpy, &e);
-            if (e.type == damage_event + XDamageNotify)
+            if (e.type == damage_event + XDamageNotify) {
+                const XDamageNotifyEvent *d = (const XDamageNotifyEvent *)&e;
                 last = now_us();
+                ++*rects;
+                *area += (long)d->area.width * d->area.height;
+                if (show_rects)
+                    fprintf(stderr, " %dx%d+%d+%d", d->area.width, d->area.height, d->area.x, d->area.y);
+            }
         }
         if (poll(&fd, 1, quiet_ms) <= 0)
             return last;
@@ -47,6 +62,7 @@ int main(int argc, char **argv) {
     const Window win = (Window)strtoull(argv[1], NULL, 0);
     const int presses = atoi(argv[2]);
     const int quiet = argc > 3 ? atoi(argv[3]) : 40;
+    show_rects = argc > 4 && strcmp(argv[4], "rects") == 0;
     Display *dpy = XOpenDisplay(NULL);
     if (!dpy) {
         fprintf(stderr, "qr5530-xstep: cannot open the display\n");
@@ -61,7 +77,9 @@ int main(int argc, char **argv) {
     const Damage damage = XDamageCreate(dpy, win, XDamageReportRawRectangles);
     XSetInputFocus(dpy, win, RevertToParent, CurrentTime);
     XSync(dpy, False);
-    last_damage(dpy, damage_event, 300);
+    int rects = 0;
+    long area = 0;
+    last_damage(dpy, damage_event, 300, &rects, &area);
     XDamageSubtract(dpy, damage, None, None);
 
     const KeyCode keys[2] = {XKeysymToKeycode(dpy, XK_Prior), XKeysymToKeycode(dpy, XK_Next)};
@@ -71,13 +89,15 @@ int main(int argc, char **argv) {
         XTestFakeKeyEvent(dpy, key, True, CurrentTime);
         XTestFakeKeyEvent(dpy, key, False, CurrentTime);
         XFlush(dpy);
-        const double end = last_damage(dpy, damage_event, quiet);
+        const double end = last_damage(dpy, damage_event, quiet, &rects, &area);
         XDamageSubtract(dpy, damage, None, None);
         if (end < 0) {
             fprintf(stderr, "qr5530-xstep: press %d changed nothing on the window\n", i + 1);
             continue;
         }
-        printf("%.0f\n", end - start);
+        printf("%.0f %d %ld\n", end - start, rects, area);
+        if (show_rects)
+            fputc('\n', stderr);
     }
     XDamageDestroy(dpy, damage);
     XCloseDisplay(dpy);

@@ -17,117 +17,6 @@
 namespace qr::curves {
 namespace {
 
-std::vector<std::string_view> words(std::string_view line) {
-    std::vector<std::string_view> out;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-            ++i;
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
-            ++i;
-        if (i > start)
-            out.push_back(line.substr(start, i - start));
-    }
-    return out;
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::optional<double> number(std::string_view text) {
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    double v = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
-// "Filter:" or "Filter N:"; the index of the word after it, or 0.
-std::size_t filterHead(const std::vector<std::string_view>& w) {
-    if (w.empty())
-        return 0;
-    if (equalsNoCase(w[0], "Filter:"))
-        return 1;
-    if (w.size() >= 2 && equalsNoCase(w[0], "Filter") && w[1].size() >= 2 && w[1].back() == ':') {
-        const std::string_view digits = w[1].substr(0, w[1].size() - 1);
-        if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return 2;
-    }
-    return 0;
-}
-
-struct LineResult {
-    enum Kind { Blank, Filter, Skipped, Malformed } kind = Blank;
-    FileFilter filter;
-    std::string reason;
-};
-
-LineResult readLine(std::string_view line) {
-    const auto w = words(line);
-    if (w.empty())
-        return {};
-    if (equalsNoCase(w[0], "Preamp:"))
-        return {LineResult::Skipped, {}, "preamp (the output level is not changed)"};
-    const std::size_t head = filterHead(w);
-    if (head == 0)
-        return {LineResult::Skipped, {}, "not a filter line"};
-    if (head >= w.size())
-        return {LineResult::Malformed, {}, "no ON or OFF after the filter number"};
-    if (equalsNoCase(w[head], "OFF"))
-        return {LineResult::Skipped, {}, "filter is off"};
-    if (!equalsNoCase(w[head], "ON"))
-        return {LineResult::Malformed, {}, "\"" + std::string(w[head]) + "\" where ON or OFF belongs"};
-    if (head + 1 >= w.size())
-        return {LineResult::Malformed, {}, "no filter type"};
-    const std::string_view type = w[head + 1];
-    if (!equalsNoCase(type, "PK"))
-        return {LineResult::Skipped, {}, "not a peaking filter (" + std::string(type) + ")"};
-
-    std::optional<double> fc, gain, q;
-    for (std::size_t i = head + 2; i < w.size(); ++i) {
-        const auto valueAfter = [&](std::string_view key) -> std::optional<double> {
-            if (i + 1 >= w.size())
-                return std::nullopt;
-            (void)key;
-            return number(w[++i]);
-        };
-        if (equalsNoCase(w[i], "Fc")) {
-            fc = valueAfter("Fc");
-            if (!fc)
-                return {LineResult::Malformed, {}, "no number after Fc"};
-            if (i + 1 < w.size() && equalsNoCase(w[i + 1], "kHz"))
-                *fc *= 1000.0;
-        } else if (equalsNoCase(w[i], "Gain")) {
-            gain = valueAfter("Gain");
-            if (!gain)
-                return {LineResult::Malformed, {}, "no number after Gain"};
-        } else if (equalsNoCase(w[i], "Q")) {
-            q = valueAfter("Q");
-            if (!q)
-                return {LineResult::Malformed, {}, "no number after Q"};
-        }
-    }
-    if (!fc)
-        return {LineResult::Malformed, {}, "no Fc"};
-    if (!gain)
-        return {LineResult::Malformed, {}, "no Gain"};
-    if (!q)
-        return {LineResult::Malformed, {}, "no Q"};
-    if (*fc <= 0.0 || *fc > 100000.0)
-        return {LineResult::Malformed, {}, "Fc is not a frequency from 0 to 100 kHz"};
-    if (std::abs(*gain) > 60.0)
-        return {LineResult::Malformed, {}, "Gain is beyond +-60 dB"};
-    if (*q <= 0.0 || *q > 100.0)
-        return {LineResult::Malformed, {}, "Q is not from 0 to 100"};
-    return {LineResult::Filter, {0, *fc, *gain, *q}, {}};
-}
-
 constexpr int kGainSteps = 31;   // -18..+12 dB
 constexpr int kQSteps = 5;
 constexpr int kFitFreqSteps = scales::kFreqTopStep; // 0..69: the top step has no frequency
@@ -138,6 +27,9 @@ constexpr int kCandidates = kFitFreqSteps * kQSteps * kGainSteps;
 constexpr int kFlat = -1;
 // A pass that still improves after this many is going round in circles.
 constexpr int kMostPasses = 64;
+// Lobes of what is left a spare band is fitted to, when one fitted to all
+// of it does not help.
+constexpr int kLobesTried = 3;
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
@@ -453,34 +345,49 @@ public:
         for (std::size_t i = 0; i < kPlotPoints; ++i)
             want0_[i] = static_cast<double>(target_[i + 1]);
         for (const FileFilter& f : filters)
-            addResponse(cookbookPeaking(f.fc, f.gain, f.q), checkTarget_);
+            addResponse(fileSection(f), checkTarget_);
     }
 
     const PointArray& target() const { return target_; }
 
     std::vector<int> run() {
-        // Each filter alone first.
-        std::vector<int> bands(filters_.size());
+        // A band for each peaking filter alone first, then all against what
+        // the others leave: the file's own bands.
+        std::vector<int> bands;
         const auto& cs = plotCosines();
         Want want{};
-        for (std::size_t k = 0; k < filters_.size(); ++k) {
-            const Section s = cookbookPeaking(filters_[k].fc, filters_[k].gain, filters_[k].q);
+        for (const std::size_t k : seeds()) {
+            const Section s = fileSection(filters_[k]);
             for (int m = 1; m <= kPlotPoints; ++m)
                 want[at(m - 1)] = SectionResponseDb(s, cs.c1[at(m)], cs.c2[at(m)]);
-            bands[k] = search_.closest(want, FitGoal::Rms, kFlat);
+            bands.push_back(search_.closest(want, FitGoal::Rms, kFlat));
         }
         descend(bands, FitGoal::Rms);
-        if (options_.spareBands)
-            addSpareBands(bands, FitGoal::Rms);
-        if (options_.goal == FitGoal::Largest) {
-            std::vector<int> closer = bands;
-            descend(closer, FitGoal::Largest);
-            if (options_.spareBands)
-                addSpareBands(closer, FitGoal::Largest);
-            if (figures(closer).largest < figures(bands).largest)
-                bands = closer;
+        const bool largest = options_.goal == FitGoal::Largest;
+        std::vector<int> own = bands;
+        std::vector<int> ownLargest;
+        if (largest) {
+            ownLargest = bands;
+            descend(ownLargest, FitGoal::Largest);
+            if (figures(ownLargest).largest < figures(own).largest)
+                own = ownLargest;
         }
-        return bands;
+        if (!options_.spareBands)
+            return own;
+
+        std::vector<int> best = bands;
+        addSpareBands(best, FitGoal::Rms);
+        if (largest) {
+            std::vector<int> closer = best;
+            if (closer == bands)
+                closer = ownLargest; // the same descent, done already
+            else
+                descend(closer, FitGoal::Largest);
+            addSpareBands(closer, FitGoal::Largest);
+            if (figures(closer).largest < figures(best).largest)
+                best = std::move(closer);
+        }
+        return figures(best).of(options_.goal) < figures(own).of(options_.goal) ? best : own;
     }
 
     Figures figures(const std::vector<int>& bands) {
@@ -554,24 +461,91 @@ private:
         }
     }
 
-    // One more band at a time, fitted to what is left, while the result
-    // gets closer by the goal's figure and no further by the other.
+    // One more band at a time, fitted to what is left, and all bands again
+    // against each other, while that brings the goal's figure closer. The
+    // band closest to all that is left is tried first; where it does not
+    // help, one fitted to a single lobe of it (a run of the difference with
+    // one sign), the largest lobes first: a small step on one side of the
+    // range can help where a band that answers the whole rest cannot.
     void addSpareBands(std::vector<int>& bands, FitGoal goal) {
         Figures now = figures(bands);
         while (bands.size() < std::size_t(EqCurve::kMaxBands)) {
-            const int c = search_.closest(remaining(bands, bands.size()), goal, kFlat);
-            if (c == kFlat)
+            const Want rest = remaining(bands, bands.size());
+            std::vector<int> tried;
+            bool added = false;
+            for (int turn = 0; turn <= kLobesTried && !added; ++turn) {
+                const auto want = turn == 0 ? std::optional<Want>(rest) : lobe(rest, turn - 1);
+                if (!want)
+                    break;
+                const int c = search_.closest(*want, goal, kFlat);
+                if (c == kFlat || std::find(tried.begin(), tried.end(), c) != tried.end())
+                    continue;
+                tried.push_back(c);
+                std::vector<int> more = bands;
+                more.push_back(c);
+                descend(more, goal);
+                const Figures then = figures(more);
+                if (then.of(goal) < now.of(goal)) {
+                    bands = std::move(more);
+                    now = then;
+                    added = true;
+                }
+            }
+            if (!added)
                 return;
-            std::vector<int> more = bands;
-            more.push_back(c);
-            descend(more, goal);
-            const Figures then = figures(more);
-            const FitGoal other = goal == FitGoal::Rms ? FitGoal::Largest : FitGoal::Rms;
-            if (!(then.of(goal) < now.of(goal)) || then.of(other) > now.of(other))
-                return;
-            bands = std::move(more);
-            now = then;
         }
+    }
+
+    // The n-th largest lobe of a difference (0 the largest by its sum of
+    // squares), the rest of the range zero; none when there are fewer.
+    static std::optional<Want> lobe(const Want& rest, int n) {
+        struct Run {
+            double energy;
+            std::size_t from, to;
+        };
+        std::vector<Run> runs;
+        for (std::size_t i = 0; i < kPlotPoints;) {
+            std::size_t j = i;
+            double e = 0.0;
+            while (j < kPlotPoints && (rest[j] >= 0.0) == (rest[i] >= 0.0)) {
+                e += rest[j] * rest[j];
+                ++j;
+            }
+            runs.push_back({e, i, j});
+            i = j;
+        }
+        if (runs.size() < 2 || std::size_t(n) >= runs.size())
+            return std::nullopt; // one lobe is all that is left, tried already
+        std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.energy > b.energy; });
+        Want want{};
+        const Run& r = runs[std::size_t(n)];
+        for (std::size_t i = r.from; i < r.to; ++i)
+            want[i] = rest[i];
+        return want;
+    }
+
+    // The peaking filters that get a band of their own, in file order: all
+    // of them, or of more than an output has bands those whose responses
+    // hold the most (their sum of squares at the plot points).
+    std::vector<std::size_t> seeds() const {
+        std::vector<std::size_t> peaking;
+        for (std::size_t k = 0; k < filters_.size(); ++k)
+            if (filters_[k].kind == FilterKind::Peaking)
+                peaking.push_back(k);
+        if (peaking.size() <= std::size_t(EqCurve::kMaxBands))
+            return peaking;
+        const auto& cs = plotCosines();
+        std::vector<double> energy(filters_.size(), 0.0);
+        for (const std::size_t k : peaking) {
+            const Section s = fileSection(filters_[k]);
+            for (int m = 1; m <= kPlotPoints; ++m)
+                energy[k] += std::pow(SectionResponseDb(s, cs.c1[at(m)], cs.c2[at(m)]), 2);
+        }
+        std::stable_sort(peaking.begin(), peaking.end(),
+                         [&](std::size_t a, std::size_t b) { return energy[a] > energy[b]; });
+        peaking.resize(std::size_t(EqCurve::kMaxBands));
+        std::sort(peaking.begin(), peaking.end());
+        return peaking;
     }
 
     const CheckArray& checkRow(EqCurve::Band band) {
@@ -593,9 +567,19 @@ private:
     std::map<int, CheckArray> checkRows_;
 };
 
-// Which file filter each fitted band now stands for: the passes let bands
-// trade places, so the nearest in frequency (and of the same sign) is
-// taken, nearest pairs first; a band left over was added.
+// How far from a peaking filter's centre, in octaves, a band may lie and
+// still stand for it: half the filter's width between its half-gain
+// points, at least a third of an octave (the unit's frequency steps are a
+// seventh) and at most one.
+double reach(const FileFilter& f) {
+    const double width = 2.0 / std::numbers::ln2 * std::asinh(1.0 / (2.0 * f.q));
+    return std::clamp(width / 2.0, 1.0 / 3.0, 1.0);
+}
+
+// Which file filter each band stands for, or -1: a peaking filter near it
+// in frequency and of the same sign, the nearest pairs first, one band for
+// a filter at most. The passes let bands trade places, so the pairing is
+// made afresh from the result.
 std::vector<int> matchLines(std::span<const FileFilter> filters, const std::vector<int>& bands) {
     struct Pair {
         double distance;
@@ -603,15 +587,16 @@ std::vector<int> matchLines(std::span<const FileFilter> filters, const std::vect
     };
     std::vector<Pair> pairs;
     for (std::size_t b = 0; b < bands.size(); ++b) {
-        if (bands[b] == kFlat)
-            continue;
         const EqCurve::Band band = bandOf(bands[b]);
         const double hz = scales::freqHz(band.freq);
         const bool boost = band.gain > kFlatEqGain;
         for (std::size_t k = 0; k < filters.size(); ++k) {
-            const double octaves = std::abs(std::log2(hz / filters[k].fc));
-            const bool same = boost == (filters[k].gain > 0.0);
-            pairs.push_back({octaves + (same ? 0.0 : 10.0), b, k});
+            const FileFilter& f = filters[k];
+            if (f.kind != FilterKind::Peaking || f.gain == 0.0 || boost != (f.gain > 0.0))
+                continue;
+            const double octaves = std::abs(std::log2(hz / f.fc));
+            if (octaves <= reach(f))
+                pairs.push_back({octaves, b, k});
         }
     }
     std::stable_sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return a.distance < b.distance; });
@@ -623,52 +608,46 @@ std::vector<int> matchLines(std::span<const FileFilter> filters, const std::vect
         filterOf[p.band] = static_cast<int>(p.filter);
         taken[p.filter] = true;
     }
-    // flat bands stand for the filters nothing matched, in order
-    std::size_t k = 0;
-    for (std::size_t b = 0; b < bands.size(); ++b) {
-        if (filterOf[b] >= 0)
-            continue;
-        while (k < filters.size() && taken[k])
-            ++k;
-        if (k < filters.size() && bands[b] == kFlat) {
-            filterOf[b] = static_cast<int>(k);
-            taken[k] = true;
-        }
-    }
     return filterOf;
 }
 
-EqFitResult fit(std::span<const FileFilter> all, std::span<const EqCurve::Band> base, const FitOptions& options,
+EqFitResult fit(std::span<const FileFilter> filters, std::span<const EqCurve::Band> base, const FitOptions& options,
                 Search& search) {
     EqFitResult out;
     for (std::size_t b = 0; b < out.bands.size(); ++b) {
         out.bands[b] = b < base.size() ? base[b] : EqCurve::Band{static_cast<std::uint8_t>(scales::kFreqTopStep), 0, 0};
         out.bands[b].gain = kFlatEqGain;
     }
-    const std::span<const FileFilter> filters = all.first(std::min(all.size(), out.bands.size()));
     Fitter fitter(filters, options, search);
     out.target = fitter.target();
-    const std::vector<int> bands = fitter.run();
+    std::vector<int> bands = fitter.run();
+    // a band the search left flat stands for nothing and keeps its place
+    std::erase(bands, kFlat);
 
-    // The file's filters in its order, then the added bands from low to high.
+    // The bands that stand for a line in the file's order, then the others
+    // from low to high.
     const std::vector<int> filterOf = matchLines(filters, bands);
     std::vector<std::size_t> order(bands.size());
     for (std::size_t b = 0; b < order.size(); ++b)
         order[b] = b;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
         const auto key = [&](std::size_t b) {
-            return filterOf[b] >= 0 ? std::pair{0, filterOf[b]}
-                                    : std::pair{1, bands[b] == kFlat ? 0 : int{bandOf(bands[b]).freq}};
+            return filterOf[b] >= 0 ? std::pair{0, filterOf[b]} : std::pair{1, int{bandOf(bands[b]).freq}};
         };
         return key(x) < key(y);
     });
     out.fittedBands = static_cast<int>(bands.size());
+    std::vector<bool> named(filters.size(), false);
     for (std::size_t k = 0; k < order.size(); ++k) {
         const std::size_t b = order[k];
-        if (bands[b] != kFlat)
-            out.bands[k] = bandOf(bands[b]);
+        out.bands[k] = bandOf(bands[b]);
         out.lines[k] = filterOf[b] >= 0 ? filters[at(filterOf[b])].line : kAddedBand;
+        if (filterOf[b] >= 0)
+            named[at(filterOf[b])] = true;
     }
+    for (std::size_t k = 0; k < filters.size(); ++k)
+        if (!named[k])
+            out.unmatchedLines.push_back(filters[k].line);
 
     EqCurve curve(EqCurve::kMaxBands);
     curve.recompute(out.bands);
@@ -680,84 +659,6 @@ EqFitResult fit(std::span<const FileFilter> all, std::span<const EqCurve::Band> 
 }
 
 } // namespace
-
-EqFile parseEqFile(std::string_view text) {
-    EqFile out;
-    int lineNo = 0;
-    std::size_t pos = 0;
-    while (pos <= text.size()) {
-        const std::size_t end = std::min(text.find('\n', pos), text.size());
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++lineNo;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (lineNo == 1 && line.substr(0, 3) == "\xEF\xBB\xBF")
-            line.remove_prefix(3);
-        LineResult r = readLine(line);
-        switch (r.kind) {
-        case LineResult::Blank: break;
-        case LineResult::Filter:
-            r.filter.line = lineNo;
-            out.filters.push_back(r.filter);
-            break;
-        case LineResult::Skipped: out.skipped.push_back({lineNo, std::string(line), r.reason}); break;
-        case LineResult::Malformed: out.malformed.push_back({lineNo, std::string(line), r.reason}); break;
-        }
-        if (end == text.size())
-            break;
-    }
-    return out;
-}
-
-std::string describeLine(const FileLine& line) {
-    return "line " + std::to_string(line.line) + ": " + line.text + " (" + line.reason + ")";
-}
-
-ImportRefusal importRefusal(const EqFile& file) {
-    ImportRefusal out;
-    if (!file.malformed.empty()) {
-        out.summary = "has lines that cannot be read; nothing was imported";
-        for (const FileLine& l : file.malformed)
-            out.lines.push_back(describeLine(l));
-    } else if (file.filters.empty()) {
-        out.summary = "holds no enabled peaking filter";
-    } else if (file.filters.size() > std::size_t(kMaxImportFilters)) {
-        std::string numbers;
-        for (const FileFilter& f : file.filters)
-            numbers += (numbers.empty() ? "" : ", ") + std::to_string(f.line);
-        out.summary = "holds " + std::to_string(file.filters.size()) + " peaking filters (lines " + numbers +
-                      "); an output has " + std::to_string(kMaxImportFilters) +
-                      " bands: remove the filters you can do without and import again";
-    }
-    return out;
-}
-
-Section cookbookPeaking(double fc, double gain, double q) {
-    const double A = std::pow(10.0, gain / 40.0);
-    const double w0 = 2.0 * std::numbers::pi * fc / kSampleRate;
-    const double alpha = std::sin(w0) / (2.0 * q);
-    const double c = std::cos(w0);
-    const double a0 = 1.0 + alpha / A;
-    Section s;
-    s.b0 = (1.0 + alpha * A) / a0;
-    s.b1 = -2.0 * c / a0;
-    s.b2 = (1.0 - alpha * A) / a0;
-    s.a1 = -2.0 * c / a0;
-    s.a2 = (1.0 - alpha / A) / a0;
-    return s;
-}
-
-PointArray fileResponse(std::span<const FileFilter> filters) {
-    PointArray sums{};
-    const auto& cs = plotCosines();
-    for (const FileFilter& f : filters) {
-        const Section s = cookbookPeaking(f.fc, f.gain, f.q);
-        for (int m = 1; m <= kPlotPoints; ++m)
-            sums[at(m)] += static_cast<float>(SectionResponseDb(s, cs.c1[at(m)], cs.c2[at(m)]));
-    }
-    return sums;
-}
 
 double checkPointHz(int i) { return 20.0 * std::pow(10.0, 3.0 * i / (kCheckPoints - 1)); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/curves/EqCurve.h"
+#include "core/curves/EqFile.h"
 #include "core/curves/PlotTables.h"
 #include "core/curves/Section.h"
 
@@ -11,54 +12,6 @@
 #include <vector>
 
 namespace qr::curves {
-
-// A parametric-filter text file as room-measurement and system-wide EQ
-// software writes it: "Filter 1: ON PK Fc 125 Hz Gain -3.5 dB Q 2.50" (the
-// number may be missing: "Filter: ON PK ..."), a "Preamp: -6 dB" line,
-// header lines. Only enabled peaking filters are taken.
-struct FileFilter {
-    int line = 0;        // 1-based
-    double fc = 0.0;     // Hz
-    double gain = 0.0;   // dB
-    double q = 0.0;
-};
-
-struct FileLine {
-    int line = 0;        // 1-based
-    std::string text;    // as in the file, without the line end
-    std::string reason;  // "not a peaking filter (LSC)", "no number after Fc"
-};
-
-struct EqFile {
-    std::vector<FileFilter> filters;
-    std::vector<FileLine> skipped;   // other types, disabled filters, preamp, other text
-    std::vector<FileLine> malformed; // filter lines that cannot be read
-};
-
-EqFile parseEqFile(std::string_view text);
-
-// "line 6: Filter 3: ON LSC Fc 80 Hz ... (not a peaking filter (LSC))"
-std::string describeLine(const FileLine& line);
-
-// Why a file cannot be imported as it stands. An empty summary means it
-// can; otherwise nothing is imported, and lines names each line that
-// cannot be read. A file with more filters than an output has bands is
-// refused whole, so the user chooses which to drop.
-struct ImportRefusal {
-    std::string summary; // "has lines that cannot be read; nothing was imported"
-    std::vector<std::string> lines;
-};
-ImportRefusal importRefusal(const EqFile& file);
-
-// The peaking section of the common design (the audio-EQ cookbook) at the
-// unit's sample rate, normalised so the leading denominator coefficient is 1.
-Section cookbookPeaking(double fc, double gain, double q);
-
-// Sum of the file filters' responses at every plot point (entry 0 unused).
-PointArray fileResponse(std::span<const FileFilter> filters);
-
-// The most filters an output's equaliser takes.
-inline constexpr int kMaxImportFilters = EqCurve::kMaxBands;
 
 // The differences a fit reports are taken at this many log-spaced points
 // from 20 Hz to 20 kHz, more than the 300 plot points: between those a
@@ -73,25 +26,32 @@ enum class FitGoal { Rms, Largest };
 
 struct FitOptions {
     FitGoal goal = FitGoal::Rms;
-    // A file with fewer filters than an output has bands may get more
-    // bands than filters, one at a time while each makes the result closer.
+    // Bands beyond one for each of the file's peaking filters (up to the
+    // output's 15), added one at a time while each brings the goal's figure
+    // closer; without them the result is "the file's own bands".
     bool spareBands = true;
     // Passes of each band again against the others: 0 repeats them until a
     // pass improves nothing.
     int passes = 0;
 };
 
-// lines[] of a band the fit added for a file with fewer filters.
+// lines[] of a band that stands for no line of the file.
 inline constexpr int kAddedBand = -1;
 
 struct EqFitResult {
     // Every band of the output: the fitted bands on bands 1..fittedBands,
     // the rest as in the base with a flat gain.
     std::array<EqCurve::Band, EqCurve::kMaxBands> bands{};
-    // The 1-based file line each fitted band stands for, kAddedBand for a
-    // band added to a file of fewer filters, 0 for a band left as it was.
+    // The 1-based line of the peaking filter each fitted band stands for:
+    // one near it in frequency and of the same sign, each line named by one
+    // band at most. kAddedBand for a band that stands for none, 0 for a band
+    // left as it was.
     std::array<int, EqCurve::kMaxBands> lines{};
     int fittedBands = 0;
+    // The lines of the file's filters no band stands for, in file order:
+    // shelves, filters whose shape the bands make together, filters too
+    // small to take a band.
+    std::vector<int> unmatchedLines;
     PointArray target{}; // the file's response at the plot points
     PointArray fitted{}; // the quantised response, as the panel draws it
     // The difference between the two at the kCheckPoints, 20 Hz..20 kHz.
@@ -100,17 +60,23 @@ struct EqFitResult {
 };
 
 // Chooses a frequency step (0..69), a whole-dB gain step and one of the
-// unit's five Q values for each filter by comparing the responses at the
+// unit's five Q values for each band by comparing the responses at the
 // plot points, not the numbers: the two designs give different curves for
-// the same nominal Q. Each band first alone, then again against what the
-// others leave, so that overlapping filters share the work. At most
-// kMaxImportFilters filters; the caller refuses more. base holds the
+// the same nominal Q. The target is the sum of every filter of the file,
+// shelves included. A band for each peaking filter first alone (for more
+// than 15, the 15 that shape the response most), then again against what
+// the others leave, so that overlapping filters share the work: these are
+// the file's own bands. Then spare bands, each fitted to what is left and
+// all bands again, while the goal's figure gets closer. The result is never
+// further by that figure than the file's own bands. base holds the
 // output's current bands (frequency and Q of the bands left flat are
 // kept).
 //
 // The search scores every setting on a third of the plot points from a
 // small table kept for the life of the process and settles among the best
-// few on all points; it gives the bands of the exhaustive search below.
+// few on all points; it gives the bands of the exhaustive search below (of
+// 200 random room corrections all but one, where a spare band fitted to a
+// lobe went elsewhere and the result came 0.008 dB closer in rms).
 EqFitResult fitEq(std::span<const FileFilter> filters, std::span<const EqCurve::Band> base,
                   const FitOptions& options = {});
 

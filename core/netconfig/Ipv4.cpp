@@ -22,6 +22,20 @@ std::vector<std::string_view> splitDots(std::string_view text) {
 
 } // namespace
 
+std::optional<std::uint16_t> parsePort(std::string_view text, bool zeroOk) {
+    if (text.empty() || text.size() > 5)
+        return std::nullopt;
+    unsigned v = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        v = v * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (v > 65535 || (v == 0 && !zeroOk))
+        return std::nullopt;
+    return static_cast<std::uint16_t>(v);
+}
+
 std::optional<Ipv4> parseIpv4(std::string_view text) {
     const auto parts = splitDots(text);
     if (parts.size() != 4)

@@ -16,6 +16,10 @@ using Ipv4 = std::array<std::uint8_t, 4>;
 // else (no blanks, no sign); anything else is nullopt.
 std::optional<Ipv4> parseIpv4(std::string_view text);
 
+// A port number in plain decimal: 1..65535, or 0..65535 where zeroOk
+// ("any port"); no sign, blank or other decoration.
+std::optional<std::uint16_t> parsePort(std::string_view text, bool zeroOk = false);
+
 // Dotted decimal, first number first, no trailing dot.
 std::string ipv4Text(const Ipv4& a);
 

@@ -1,5 +1,7 @@
 #include "core/netconfig/NetRecord.h"
 
+#include "core/text/Digits.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -73,16 +75,6 @@ std::string hexNoZero(std::uint8_t b) {
     char buf[4];
     std::snprintf(buf, sizeof buf, "%X", static_cast<unsigned>(b));
     return buf;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace

@@ -31,7 +31,15 @@ public:
         std::unordered_map<std::string, std::size_t> index; // folded key -> entry
     };
 
-    static Profile parse(std::string_view text);
+    // Reads the bytes of a file as fileText decodes them.
+    static Profile parse(std::string_view bytes);
+
+    // The text of a file's bytes. Without a byte-order mark they are taken
+    // as they are: the ANSI text the program itself writes. A UTF-8 mark,
+    // as other editors put first, is dropped; UTF-16 with its mark (little
+    // or big endian, Notepad's "Unicode") is decoded to UTF-8, a unit that
+    // is no character giving U+FFFD.
+    static std::string fileText(std::string_view bytes);
 
     // The value of a key, trimmed; nullopt when the section or key is missing.
     std::optional<std::string_view> value(std::string_view section, std::string_view key) const;

@@ -89,18 +89,23 @@ std::vector<PresetKey> buildKeys() {
         add(keyOf(lim, "dsp_release", Cmd::LimRelease, ch));
     }
     // Matrix knob k is input k mod 8 to output k div 8.
+    const auto shown = [](PresetKey k, std::string label) {
+        k.shown = std::move(label);
+        return k;
+    };
     for (int k = 0; k < 64; ++k)
-        add(keyOf("matrix", num(k), Cmd::MatrixLevel, k / 8, k % 8));
+        add(shown(keyOf("matrix", num(k), Cmd::MatrixLevel, k / 8, k % 8),
+                  "IN " + num(k % 8 + 1) + " > OUT " + num(k / 8 + 1)));
     for (int c = 0; c < 8; ++c)
-        add(keyOf("in vol", num(c), Cmd::InLevel, c));
+        add(shown(keyOf("in vol", num(c), Cmd::InLevel, c), "IN " + num(c + 1) + " level"));
     for (int c = 0; c < 8; ++c)
-        add(keyOf("in vol mute", num(c), Cmd::InMute, c, 0, Sw::Mute));
+        add(shown(keyOf("in vol mute", num(c), Cmd::InMute, c, 0, Sw::Mute), "IN " + num(c + 1) + " mute"));
     for (int c = 0; c < 8; ++c)
-        add(keyOf("out vol", num(c), Cmd::OutLevel, c));
+        add(shown(keyOf("out vol", num(c), Cmd::OutLevel, c), "OUT " + num(c + 1) + " level"));
     for (int c = 0; c < 8; ++c)
-        add(keyOf("out vol mute", num(c), Cmd::OutMute, c, 0, Sw::Mute));
-    add(keyOf("master", "0", Cmd::MasterLevel, 0));
-    add(keyOf("master", "1", Cmd::MasterMute, 0, 0, Sw::Mute));
+        add(shown(keyOf("out vol mute", num(c), Cmd::OutMute, c, 0, Sw::Mute), "OUT " + num(c + 1) + " mute"));
+    add(shown(keyOf("master", "0", Cmd::MasterLevel, 0), "master level"));
+    add(shown(keyOf("master", "1", Cmd::MasterMute, 0, 0, Sw::Mute), "master mute"));
     return keys;
 }
 
@@ -194,20 +199,20 @@ PresetLoad loadTotalPreset(std::string_view text, const ParameterImage& base) {
             const auto number = leadingNumberOf(value.value_or(""));
             const double rounded = std::nearbyint(number.value_or(0));
             if (rounded < k.lo || rounded > k.hi) {
-                result.skipped.push_back({k.name(), quoted(value.value_or("")) + " is outside " + rangeText(k)});
+                result.skipped.push_back({k.name(), quoted(value.value_or("")) + " is outside " + rangeText(k), k.label()});
                 continue;
             }
             if (!number)
-                result.zeroed.push_back({k.name(), value ? quoted(*value) + " is not a number" : "missing"});
+                result.zeroed.push_back({k.name(), value ? quoted(*value) + " is not a number" : "missing", k.label()});
             step = static_cast<int>(rounded);
         } else if (!value) {
-            result.skipped.push_back({k.name(), "missing"});
+            result.skipped.push_back({k.name(), "missing", k.label()});
             continue;
         } else if (!parseByte(*value, step)) {
-            result.skipped.push_back({k.name(), quoted(*value) + " is not a whole number 0..255"});
+            result.skipped.push_back({k.name(), quoted(*value) + " is not a whole number 0..255", k.label()});
             continue;
         } else if (step < k.lo || step > k.hi) {
-            result.skipped.push_back({k.name(), num(step) + " is outside " + rangeText(k)});
+            result.skipped.push_back({k.name(), num(step) + " is outside " + rangeText(k), k.label()});
             continue;
         }
         result.image.set(k.field, static_cast<std::uint8_t>(step));

@@ -33,9 +33,16 @@ struct PresetKey {
     // An equaliser band's frequency, which the response curve draws (the
     // crossovers' are not drawn).
     bool bandFrequency = false;
+    // What the user reads where the file's name says it otherwise: the file
+    // counts the matrix, the levels and the mutes from 0 ("in vol 7",
+    // "matrix 5"), the panel and the user from 1 ("IN 8 level",
+    // "IN 6 > OUT 1"). Empty where the file's name is what the user reads.
+    std::string shown = {};
 
-    // "OUT3 PEQ Gain5", "matrix 0"
+    // The file's name: "OUT3 PEQ Gain5", "matrix 0"
     std::string name() const { return section + ' ' + key; }
+    // The user's name: "OUT3 PEQ Gain5", "IN 1 > OUT 1"
+    std::string label() const { return shown.empty() ? name() : shown; }
 };
 
 // Every key of the file in the order the save writes it: sections "IN1 PEQ",
@@ -48,8 +55,9 @@ const std::vector<PresetKey>& totalPresetKeys();
 std::string saveTotalPreset(const ParameterImage& image);
 
 struct SkippedKey {
-    std::string name;   // "OUT3 PEQ Gain5"
+    std::string name;   // the file's: "OUT3 PEQ Gain5", "in vol 7"
     std::string reason; // "missing", "\"abc\" is not a whole number 0..255", "90 is outside 0..70"
+    std::string label = {}; // the user's: "OUT3 PEQ Gain5", "IN 8 level"
 };
 
 // Larger files are no total preset (a saved one is about 15 kB).

@@ -211,6 +211,15 @@ TypedValue parseTyped(Scale s, std::string_view text) {
     return {TypedValue::Result::Set, best};
 }
 
+int nearestStep(Scale s, double step) {
+    const StepRange range = stepRange(s);
+    if (!(step >= range.first)) // also not a number
+        return range.first;
+    if (step >= range.last)
+        return range.last;
+    return static_cast<int>(std::floor(step + 0.5));
+}
+
 int nextDistinctStep(Scale s, int step, int direction) {
     const StepRange range = stepRange(s);
     if (direction == 0)

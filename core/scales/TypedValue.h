@@ -51,6 +51,13 @@ struct TypedValue {
 // milliseconds when that lies within the range, else in seconds.
 TypedValue parseTyped(Scale s, std::string_view text);
 
+// Where every way of choosing a step lands: the step nearest to the one
+// asked for (rounded, halves up) and held inside the steps a control of the
+// scale reaches. A typed value, an arrow key and an assistive tool that
+// sets a value all choose through it, so any step one of them reaches the
+// others reach too; a value that is no number keeps the first step.
+int nearestStep(Scale s, double step);
+
 // The step an arrow key moves to from step: the nearest one in the
 // direction (+1 up, -1 down) whose label differs, or the end of the range
 // when none does. A step beyond the range moves only back into it.

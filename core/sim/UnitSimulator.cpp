@@ -78,6 +78,10 @@ UnitSimulator::Replies UnitSimulator::feed(Connection& conn, TransportKind kind,
         if (buf.size() - pos < len)
             break; // wait for the rest of the frame
         const std::span<const std::uint8_t> frame(buf.data() + pos, len);
+        if (trips(frame)) {
+            tripped_ = true;
+            break; // the frame waits in the buffer
+        }
         bool ok = false;
         if (len == kPacketSize)
             ok = handleCommand(frame, out);
@@ -95,6 +99,32 @@ UnitSimulator::Replies UnitSimulator::feed(Connection& conn, TransportKind kind,
     }
     buf.erase(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(pos));
     return out;
+}
+
+bool UnitSimulator::trips(std::span<const std::uint8_t> frame) {
+    using Kind = Trigger::Kind;
+    if (trigger_.kind == Kind::None)
+        return false;
+    bool match = false;
+    if (frame.size() == kPacketSize) {
+        const Payload p{frame[1], frame[2], frame[3], frame[4], frame[5]};
+        if (framePacket(p)[6] != frame[6])
+            return false;
+        const bool request = p.b1 == kLinkGroup && p.b2 == kRequestSub;
+        switch (trigger_.kind) {
+        case Kind::Probe: match = p.b1 == kLinkGroup && p.b2 == kProbeSub; break;
+        case Kind::Current: match = request && p.b3 == kCurrentSettings; break;
+        case Kind::Memory: match = request && p.b3 == trigger_.memory; break;
+        case Kind::Param: match = decodeParamWrite(p).has_value(); break;
+        default: break;
+        }
+    } else {
+        match = trigger_.kind == Kind::Store && frame[1] == kBulkWriteA;
+    }
+    if (!match || ++seen_ < trigger_.occurrence)
+        return false;
+    trigger_.kind = Kind::None; // spent
+    return true;
 }
 
 bool UnitSimulator::handleCommand(std::span<const std::uint8_t> frame, Replies& out) {

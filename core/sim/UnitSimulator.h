@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace qr {
@@ -47,6 +48,15 @@ public:
         std::array<std::uint8_t, kTcpPartABytes> partA_{};
     };
 
+    // A message at which a test makes something go wrong: the n-th of its
+    // kind that arrives (whatever the connection).
+    struct Trigger {
+        enum class Kind { None, Probe, Current, Memory, Param, Store };
+        Kind kind = Kind::None;
+        int memory = 0;     // Memory: the recall of this memory, 0..9
+        int occurrence = 1; // 1: the first such message
+    };
+
     UnitSimulator() : UnitSimulator(Faults{}) {}
     explicit UnitSimulator(Faults faults);
 
@@ -69,6 +79,14 @@ public:
     // The answer limit has been reached.
     bool stopped() const { return faults_.answerLimit >= 0 && answered_ >= faults_.answerLimit; }
 
+    // Arms the trigger. When its message arrives, feed() stops just before
+    // acting on it and keeps it, with whatever followed, for the next
+    // feed() on that connection (an empty one resumes); tripped() is then
+    // true until takeTripped(). A trigger trips once.
+    void setTrigger(Trigger trigger) { trigger_ = trigger; seen_ = 0; }
+    bool tripped() const { return tripped_; }
+    bool takeTripped() { return std::exchange(tripped_, false); }
+
     // All chunks as one byte string.
     static Chunk joined(const Replies& replies);
 
@@ -76,6 +94,8 @@ private:
     // Acts on a complete frame; false when it fails its checks, so that the
     // search for the next header resumes right after this one's.
     bool handleCommand(std::span<const std::uint8_t> frame, Replies& out);
+    // Whether the frame is the trigger's message (and counts it).
+    bool trips(std::span<const std::uint8_t> frame);
     bool handleSerialBulk(std::span<const std::uint8_t> frame, Replies& out);
     bool handlePartA(Connection& conn, std::span<const std::uint8_t> frame, Replies& out);
     bool handlePartB(Connection& conn, std::span<const std::uint8_t> frame, Replies& out);
@@ -87,6 +107,9 @@ private:
     std::array<DeviceImageBytes, kMemories> memories_{};
     Connection own_;
     int answered_ = 0;
+    Trigger trigger_;
+    int seen_ = 0;
+    bool tripped_ = false;
 };
 
 } // namespace qr

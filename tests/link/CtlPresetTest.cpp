@@ -5,6 +5,8 @@
 #include "tests/rig/SimProcess.h"
 
 #include <QTemporaryDir>
+#include <cstring>
+#include <iterator>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -103,6 +105,53 @@ TEST_F(CtlPreset, AStoreOfAPartialPresetCountsTheMissingKeysAndNamesAFew) {
     EXPECT_TRUE(err.contains(QStringLiteral("24 gate values were missing or held no number and are set to 0")));
 }
 
+TEST(CtlPresetFiles, DiffNamesChannelsFromOneAsThePanelDoes) {
+    // The file counts the matrix, the levels and the mutes from 0.
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.toa")), b = dir.filePath(QStringLiteral("b.toa"));
+    ParameterImage pb = factory();
+    pb.set(matrix(5, 0), 50); // input 6 to output 1
+    pb.set(inLevel(7), 70);
+    pb.set(inMute(7), 1);
+    pb.set(outLevel(0), 70);
+    pb.set(masterLevel(), 70);
+    pb.set(masterMute(), 1);
+    ASSERT_TRUE(writeFile(a, QByteArray::fromStdString(saveTotalPreset(factory()))));
+    ASSERT_TRUE(writeFile(b, QByteArray::fromStdString(saveTotalPreset(pb))));
+    QString out;
+    ASSERT_EQ(runCtl({QStringLiteral("preset"), QStringLiteral("diff"), a, b}, nullptr, &out), 0);
+    const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 6) << out.toStdString();
+    const char* const named[] = {"IN 6 > OUT 1: ", "IN 8 level: ", "IN 8 mute: ", "OUT 1 level: ",
+                                 "master level: ", "master mute: "};
+    for (std::size_t i = 0; i < std::size(named); ++i)
+        EXPECT_TRUE(lines[qsizetype(i)].startsWith(QLatin1String(named[i]))) << out.toStdString();
+}
+
+TEST(CtlPresetFiles, OneSkippedValueIsToldInTheSingularWithTheFilesName) {
+    // Every key of a saved preset but one level, and one gate key held no
+    // number.
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.toa"));
+    QByteArray text = QByteArray::fromStdString(saveTotalPreset(factory()));
+    const qsizetype inVol = text.indexOf("[in vol]\r\n");
+    ASSERT_GE(inVol, 0);
+    const qsizetype seven = text.indexOf("\r\n7=", inVol);
+    ASSERT_GT(seven, inVol);
+    text.remove(seven, text.indexOf("\r\n", seven + 2) - seven);
+    const qsizetype hold = text.indexOf("Gate Holdtime=");
+    ASSERT_GE(hold, 0);
+    text.insert(hold + qsizetype(std::strlen("Gate Holdtime=")), "x");
+    ASSERT_TRUE(writeFile(a, text));
+    QString err, out;
+    ASSERT_EQ(runCtl({QStringLiteral("preset"), QStringLiteral("show"), a}, &err, &out), 0) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral(": 1 value was missing or not valid and keeps its old setting:\n"
+                                            "  IN 8 level (in vol 7 in the file): missing\n")))
+        << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral(": 1 gate value was missing or held no number and is set to 0:\n")))
+        << err.toStdString();
+}
+
 TEST(CtlPresetFiles, FilesThatCannotBeReadAreRefusedWithTheirReason) {
     QTemporaryDir dir;
     const QString fifo = dir.filePath(QStringLiteral("pipe.toa"));
@@ -152,11 +201,11 @@ TEST(CtlPresetFiles, DiffOfTwoImagesIncludesTheSideChain) {
     ASSERT_TRUE(writeFile(c, QByteArray::fromStdString(saveTotalPreset(pb))));
     QString out;
     ASSERT_EQ(runCtl({QStringLiteral("preset"), QStringLiteral("diff"), a, b}, nullptr, &out), 0);
-    EXPECT_EQ(out, QStringLiteral("out vol mute 3: unmuted -> muted\nIN3ducker side-chain: %1 -> 5\n")
+    EXPECT_EQ(out, QStringLiteral("OUT 4 mute: unmuted -> muted\nIN3ducker side-chain: %1 -> 5\n")
                        .arg(pa.get(compSideChain(2))));
     // A preset holds no side-chain: against it only what it holds differs.
     ASSERT_EQ(runCtl({QStringLiteral("preset"), QStringLiteral("diff"), a, c}, nullptr, &out), 0);
-    EXPECT_EQ(out, QStringLiteral("out vol mute 3: unmuted -> muted\n"));
+    EXPECT_EQ(out, QStringLiteral("OUT 4 mute: unmuted -> muted\n"));
     ASSERT_EQ(runCtl({QStringLiteral("preset"), QStringLiteral("show"), b}, nullptr, &out), 0);
     EXPECT_TRUE(out.contains(QStringLiteral("\nIN3ducker side-chain: 5\n")));
 }
@@ -192,14 +241,14 @@ TEST(CtlPresetFiles, ShowAndDiffTakeTotalPresetsAndRawImages) {
 
     QString out;
     ASSERT_EQ(runCtl({QStringLiteral("preset"), QStringLiteral("diff"), a, b}, nullptr, &out), 0);
-    EXPECT_EQ(out, QStringLiteral("OUT3 PEQ Gain5: -3dB -> 2dB\nout vol mute 3: unmuted -> muted\n"));
+    EXPECT_EQ(out, QStringLiteral("OUT3 PEQ Gain5: -3dB -> 2dB\nOUT 4 mute: unmuted -> muted\n"));
 
     ASSERT_EQ(runCtl({QStringLiteral("preset"), QStringLiteral("show"), a}, nullptr, &out), 0);
     const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_EQ(lines.size(), qsizetype(totalPresetKeys().size()));
     EXPECT_TRUE(lines.contains(QStringLiteral("OUT3 PEQ Gain5: -3dB")));
     EXPECT_TRUE(lines.contains(QStringLiteral("IN1 PEQ FREQ1: 57Hz [63Hz]")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("matrix 0: 0dB")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("IN 1 > OUT 1: 0dB")));
 
     QString err;
     EXPECT_EQ(runCtl({QStringLiteral("preset"), QStringLiteral("show"), dir.filePath(QStringLiteral("none.toa"))},

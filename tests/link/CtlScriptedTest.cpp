@@ -1,3 +1,4 @@
+#include "link/Bytes.h"
 #include "core/model/ParameterImage.h"
 #include "core/protocol/BulkFrames.h"
 #include "core/protocol/Catalogue.h"
@@ -15,9 +16,7 @@ using test::readAll;
 using test::runCtlServing;
 using test::ScriptedSerialUnit;
 
-QByteArray bytesOf(std::span<const std::uint8_t> b) {
-    return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
-}
+QByteArray bytesOf(std::span<const std::uint8_t> b) { return toByteArray(b); }
 
 QByteArray packet(Payload p) { return bytesOf(framePacket(p)); }
 
@@ -30,7 +29,7 @@ QByteArray patternImage(int seed) {
 }
 
 QByteArray frameOf(const QByteArray& image) {
-    return bytesOf(imageFrame(DeviceImageView(reinterpret_cast<const std::uint8_t*>(image.constData()), kDeviceImageSize)));
+    return bytesOf(imageFrame(byteSpan(image).first<kDeviceImageSize>()));
 }
 
 QByteArray answerBytes() { return bytesOf(kLinkAnswer); }

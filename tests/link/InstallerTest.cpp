@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <iostream>
 
@@ -158,8 +159,9 @@ TEST_F(Installer, RestoreOfChosenModesTouchesNoOther) {
 
 // The unit stops after a fixed number of answers: the link probe, the
 // current settings, then one memory after another, and last the probe that
-// ends the put-back.
-TEST_F(Installer, AUnitThatStopsAnsweringMidBackupLeavesNoPartialFiles) {
+// ends the put-back. The live settings are saved before the first recall;
+// the memories only once all were read.
+TEST_F(Installer, AUnitThatStopsAnsweringMidBackupLeavesTheLiveSettingsAndNoPartialMemories) {
     struct Case {
         int answers;
         const char* message;
@@ -186,19 +188,27 @@ TEST_F(Installer, AUnitThatStopsAnsweringMidBackupLeavesNoPartialFiles) {
         EXPECT_EQ(ctlProcess.exitCode(), 1) << err.toStdString();
         EXPECT_TRUE(err.contains(QLatin1String(c.message))) << err.toStdString();
         const QStringList files = QDir(backup).entryList(QDir::Files | QDir::Hidden);
+        ParameterImage factory;
+        factory.loadFactoryDefaults();
+        const bool recalled = c.answers > 2;
         if (c.saved) {
             // a put-back that fails leaves the complete backup
             // with SHA256SUMS and the memories' names
             EXPECT_TRUE(files.contains(QStringLiteral("memory-names.json")));
             EXPECT_EQ(files.size(), 4 + 2 * kMemories) << files.join(QLatin1Char(' ')).toStdString();
-            ParameterImage factory;
-            factory.loadFactoryDefaults();
             EXPECT_EQ(readAll(backup + QLatin1Char('/') + mode(9)), deviceBytes(factory));
+            EXPECT_EQ(readAll(backup + QStringLiteral("/current.bin")), deviceBytes(factory));
+        } else if (recalled) {
+            // the live settings, saved before the first recall, and nothing of the memories
+            EXPECT_EQ(files, (QStringList{QStringLiteral("current.bin"), QStringLiteral("current.toa")}));
             EXPECT_EQ(readAll(backup + QStringLiteral("/current.bin")), deviceBytes(factory));
         } else {
             EXPECT_EQ(files, QStringList{QStringLiteral("current.bin")});
             EXPECT_EQ(readAll(backup + QStringLiteral("/current.bin")), QByteArray("old"));
         }
+        // a unit that cannot be put back: the last line says how to do it later
+        const QString last = err.trimmed().section(QLatin1Char('\n'), -1);
+        EXPECT_EQ(last.contains(QStringLiteral("restore --current --from ")), recalled) << err.toStdString();
     }
 }
 
@@ -235,9 +245,12 @@ TEST_F(Installer, APutBackThatLeavesDifferencesNamesThemAndFails) {
         EXPECT_EQ(ctl(c.command, &err, &out), 1) << err.toStdString() << out.toStdString();
         const auto at = err.indexOf(QLatin1String("these parameters differ from before: "));
         ASSERT_GE(at, 0) << err.toStdString();
-        QStringList named = err.mid(at).section(QLatin1String(": "), 1).trimmed().split(QLatin1String(", "));
+        QStringList named =
+            err.mid(at).section(QLatin1Char('\n'), 0, 0).section(QLatin1String(": "), 1).trimmed().split(QLatin1String(", "));
         named.sort();
         EXPECT_EQ(named, c.differ);
+        EXPECT_TRUE(err.trimmed().section(QLatin1Char('\n'), -1).contains(QStringLiteral("restore --current --from ")))
+            << err.toStdString();
     }
 }
 
@@ -331,6 +344,31 @@ TEST_F(Installer, ARestoreRefusesADamagedBackupBeforeTouchingTheUnit) {
     EXPECT_EQ(readAll(file(QStringLiteral("m1.bin"))), deviceBytes(factory));
 }
 
+// SHA256SUMS as sha256sum writes it on any system; a file that only names
+// a device is no image.
+TEST_F(Installer, ARestoreTakesSumsWithCrLfAndRefusesALinkToADevice) {
+    QString err, out;
+    storeAll(memoryImage, {0});
+    const QString backup = file(QStringLiteral("crlf"));
+    ASSERT_EQ(ctl({QStringLiteral("backup"), QStringLiteral("--dir"), backup}, &err, &out), 0) << err.toStdString();
+    QByteArray sums = readAll(backup + QStringLiteral("/SHA256SUMS"));
+    sums.replace("\n", "\r\n");
+    sums.replace("  mode02.bin", " *mode02.bin"); // the binary-mode mark
+    ASSERT_TRUE(writeFile(backup + QStringLiteral("/SHA256SUMS"), sums));
+    ASSERT_EQ(ctl({QStringLiteral("restore"), QStringLiteral("--dir"), backup, QStringLiteral("--modes"),
+                   QStringLiteral("1-2")}, &err, &out), 0)
+        << err.toStdString();
+
+    ASSERT_TRUE(QFile::remove(backup + QLatin1Char('/') + mode(0)));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), backup + QLatin1Char('/') + mode(0)));
+    EXPECT_EQ(ctl({QStringLiteral("restore"), QStringLiteral("--dir"), backup, QStringLiteral("--modes"), QStringLiteral("1")},
+                  &err),
+              2);
+    EXPECT_TRUE(err.contains(mode(0) + QStringLiteral(" is not a regular file"))) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("holds 0 bytes"))) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("Try 'qr5530ctl --help'"))) << err.toStdString();
+}
+
 TEST_F(Installer, RestoreWithCurrentPutsBackTheBackupsCurrentSettings) {
     QString err, out;
     ASSERT_EQ(ctl({QStringLiteral("send"), QStringLiteral("15"), QStringLiteral("1"), QStringLiteral("0"),
@@ -396,6 +434,21 @@ TEST_F(CurveExport, EqualsThePanelsDrawnPoints) {
     EXPECT_EQ(csv[0], QStringLiteral("frequency_hz,level_db"));
     EXPECT_TRUE(csv.last().startsWith(QStringLiteral("20000.00,")));
 
+    // --points N: N points from 20 Hz to 20 kHz, both ends included, evenly
+    // spaced on the log scale
+    for (const int n : {2, 4, 31}) {
+        ASSERT_EQ(runCtl({QStringLiteral("curve"), QStringLiteral("--image"), path, QStringLiteral("--output"),
+                          QString::number(out + 1), QStringLiteral("--points"), QString::number(n)},
+                         &err, &text), 0) << err.toStdString();
+        const QStringList rows = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(rows.size(), n);
+        for (int i = 0; i < n; ++i)
+            EXPECT_NEAR(rows[i].section(QLatin1Char(' '), 0, 0).toDouble(), 20.0 * std::pow(1000.0, double(i) / (n - 1)),
+                        0.006) << n << ' ' << i;
+        EXPECT_TRUE(rows.first().startsWith(QStringLiteral("20.00 "))) << rows.first().toStdString();
+        EXPECT_TRUE(rows.last().startsWith(QStringLiteral("20000.00 "))) << rows.last().toStdString();
+    }
+
     // usage errors
     for (const QStringList& bad : {QStringList{QStringLiteral("curve"), QStringLiteral("--output"), QStringLiteral("1")},
                                    QStringList{QStringLiteral("curve"), QStringLiteral("--image"), path},
@@ -421,7 +474,7 @@ TEST(ImportEq, ThreePeakingFiltersGoToBandsOneToThree) {
     ASSERT_TRUE(writeFile(eq, "Filter Settings file\r\n\r\nPreamp: -6.0 dB\r\n"
                               "Filter 1: ON PK Fc 100 Hz Gain -4.0 dB Q 1.00\r\n"
                               "Filter 2: ON PK Fc 1000 Hz Gain 6.0 dB Q 1.00\r\n"
-                              "Filter 3: ON LSC Fc 80 Hz Gain 3.0 dB Q 0.71\r\n"
+                              "Filter 3: ON HP Fc 80 Hz\r\n"
                               "Filter 4: ON PK Fc 8000 Hz Gain -3.0 dB Q 2.00\r\n"));
     ParameterImage image;
     image.loadFactoryDefaults();
@@ -431,8 +484,9 @@ TEST(ImportEq, ThreePeakingFiltersGoToBandsOneToThree) {
     QString err, text;
     ASSERT_EQ(runCtl({QStringLiteral("import-eq"), QStringLiteral("--output"), QStringLiteral("4"), QStringLiteral("--image"),
                       in, QStringLiteral("--out"), outFile, eq}, &err, &text), 0) << err.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("skipped line 6: Filter 3: ON LSC Fc 80 Hz Gain 3.0 dB Q 0.71 (not a peaking filter (LSC))")))
+    EXPECT_TRUE(text.contains(QStringLiteral("skipped line 6: Filter 3: ON HP Fc 80 Hz (not a peaking filter or a shelf (HP))")))
         << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("filters in the file: 3 (peaking 3, shelves 0)")));
     EXPECT_TRUE(text.contains(QStringLiteral("skipped line 3: Preamp: -6.0 dB")));
     // each band by its knob label, and the frequency the curve draws it at
     EXPECT_TRUE(text.contains(QStringLiteral("band 1: 93Hz [100Hz] -4 dB Q "))) << text.toStdString();
@@ -495,22 +549,29 @@ TEST(ImportEq, SpareBandsAreMarkedAddedAndTheLargestGoalIsAnOption) {
     EXPECT_GT(largestRms, 0.0);
 }
 
-TEST(ImportEq, RefusesMalformedLinesAndMoreThanFifteenFilters) {
+TEST(ImportEq, RefusesMalformedLinesAndFitsAnyNumberOfFilters) {
     QTemporaryDir dir;
     const QString eq = dir.filePath(QStringLiteral("bad.txt"));
     QString err, text;
     ASSERT_TRUE(writeFile(eq, "Filter 1: ON PK Fc 100 Hz Gain -4.0 dB Q 1.00\nFilter 2: ON PK Fc 1k Hz Gain 6.0 dB Q 1.00\n"));
     EXPECT_EQ(runCtl({QStringLiteral("import-eq"), QStringLiteral("--output"), QStringLiteral("1"), eq}, &err, &text), 2);
-    EXPECT_TRUE(err.contains(QStringLiteral("line 2: Filter 2: ON PK Fc 1k Hz Gain 6.0 dB Q 1.00 (no number after Fc)")))
+    EXPECT_TRUE(err.contains(QStringLiteral("line 2: Filter 2: ON PK Fc 1k Hz Gain 6.0 dB Q 1.00 (expected the frequency "
+                                            "after Fc (a number, then Hz or kHz), found \"1k\")")))
         << err.toStdString();
 
+    // sixteen filters and a shelf in decimal commas: fitted into the 15 bands
     QByteArray many;
     for (int i = 1; i <= 16; ++i)
-        many += "Filter " + QByteArray::number(i) + ": ON PK Fc " + QByteArray::number(50 * i) + " Hz Gain 1.0 dB Q 1.00\n";
+        many += "Filter " + QByteArray::number(i) + ": ON PK Fc " + QByteArray::number(50 * i) + ",0 Hz Gain 1,0 dB Q 1,00\n";
+    many += "Filter 17: ON LSC 12 dB Fc 60,0 Hz Gain 4,0 dB\n";
     ASSERT_TRUE(writeFile(eq, many));
-    EXPECT_EQ(runCtl({QStringLiteral("import-eq"), QStringLiteral("--output"), QStringLiteral("1"), eq}, &err, &text), 2);
-    EXPECT_TRUE(err.contains(QStringLiteral("holds 16 peaking filters"))) << err.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("band 1:")));
+    EXPECT_EQ(runCtl({QStringLiteral("import-eq"), QStringLiteral("--output"), QStringLiteral("1"), eq}, &err, &text), 0)
+        << err.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("filters in the file: 17 (peaking 16, shelves 1)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("not matched: line 17: low shelf LSC 12 dB Fc 60 Hz Gain 4.0 dB")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("largest difference: ")));
+    EXPECT_FALSE(text.contains(QStringLiteral("band 16:")));
 }
 
 } // namespace

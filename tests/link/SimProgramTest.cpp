@@ -1,3 +1,4 @@
+#include "link/Bytes.h"
 #include "core/model/ParameterImage.h"
 #include "core/protocol/BulkFrames.h"
 #include "core/protocol/Catalogue.h"
@@ -21,14 +22,9 @@ constexpr int kWaitMs = 5000;
 
 QString simProgram() { return QStringLiteral(QR_SIM_PATH); }
 
-template <class C>
-QByteArray bytes(const C& c) {
-    return QByteArray(reinterpret_cast<const char*>(c.data()), static_cast<qsizetype>(c.size()));
-}
+QByteArray bytes(std::span<const std::uint8_t> c) { return toByteArray(c); }
 
-std::span<const std::uint8_t> view(const QByteArray& a) {
-    return {reinterpret_cast<const std::uint8_t*>(a.constData()), static_cast<std::size_t>(a.size())};
-}
+std::span<const std::uint8_t> view(const QByteArray& a) { return byteSpan(a); }
 
 // Reads until n bytes have come or the wait runs out.
 QByteArray readExactly(QIODevice& dev, qsizetype n) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/protocol/BulkFrames.h"
+#include "link/Bytes.h"
 #include "core/protocol/Packet.h"
 
 #include <QByteArray>
@@ -17,9 +18,7 @@ inline QByteArray bytes(std::initializer_list<int> list) {
     return out;
 }
 
-inline QByteArray toBytes(std::span<const std::uint8_t> data) {
-    return QByteArray(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()));
-}
+inline QByteArray toBytes(std::span<const std::uint8_t> data) { return toByteArray(data); }
 
 // A command packet as it appears on the wire.
 inline QByteArray packet(Payload p) { return toBytes(framePacket(p)); }

@@ -4,7 +4,9 @@
 #include "link/Transport.h"
 
 #include <QList>
+#include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace qr::test {
@@ -28,8 +30,26 @@ public:
     bool write(const QByteArray& bytes) override {
         if (failWrite || (kind_ == Kind::Serial && !open_))
             return false;
+        checkFraming(bytes);
         written.append(bytes);
         return true;
+    }
+
+    // A write of a packet's length is a command packet: it must begin with
+    // the header and end with the sum of its payload. Anything else fails
+    // the test that made it, naming the bytes.
+    static void checkFraming(const QByteArray& bytes) {
+        if (bytes.size() != static_cast<qsizetype>(kPacketSize))
+            return;
+        const auto at = [&bytes](int i) { return static_cast<std::uint8_t>(bytes.at(i)); };
+        const std::string shown = bytes.toHex(' ').toUpper().toStdString();
+        if (at(0) != kHeader)
+            ADD_FAILURE() << "badly framed packet " << shown << ": header " << std::hex << std::uppercase
+                          << int(at(0)) << ", expected EE";
+        const unsigned sum = (unsigned{at(1)} + at(2) + at(3) + at(4) + at(5)) % 256;
+        if (at(6) != sum)
+            ADD_FAILURE() << "badly framed packet " << shown << ": checksum " << std::hex << std::uppercase
+                          << int(at(6)) << ", the payload sums to " << sum;
     }
 
     // Delivers bytes as if the unit had sent them.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/Bytes.h"
 #include "core/model/ParameterImage.h"
 
 #include <QByteArray>
@@ -22,8 +23,7 @@ inline bool writeFile(const QString& path, const QByteArray& bytes) {
 
 // The image as the unit keeps it, as bytes to write or compare.
 inline QByteArray deviceBytes(const ParameterImage& image) {
-    const auto dev = image.deviceImage();
-    return QByteArray(reinterpret_cast<const char*>(dev.data()), qsizetype(dev.size()));
+    return toByteArray(image.deviceImage());
 }
 
 } // namespace qr::test

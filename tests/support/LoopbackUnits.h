@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/Bytes.h"
 #include "core/netconfig/NetCommands.h"
 #include "core/netconfig/NetRecord.h"
 #include "link/Discovery.h"
@@ -29,7 +30,7 @@ inline NetRecord unitRecord(std::uint8_t macLast, const Ipv4& address, std::uint
 }
 
 inline QByteArray datagramOf(const NetRecord& r) {
-    return QByteArray(reinterpret_cast<const char*>(r.bytes.data()), qsizetype(r.bytes.size()));
+    return toByteArray(r.bytes);
 }
 
 // A stand-in unit: a UDP socket on a loopback address of its own and a free

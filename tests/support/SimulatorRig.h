@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/Bytes.h"
 #include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
 #include "core/protocol/Catalogue.h"
@@ -36,11 +37,13 @@ protected:
 
     void startSimulator(const QStringList& options = {}) { sim = std::make_unique<SimProcess>(options); }
 
-    // The window links to the target as it opens.
-    void openWindow(const QString& target) {
+    // The window links to the target as it opens; with a lock folder it
+    // holds the unit's lock while linked, as the panel does.
+    void openWindow(const QString& target, const QString& lockFolder = {}) {
         FrmMain::Options options;
         options.exit = [] {};
         options.target = target;
+        options.lockFolder = lockFolder;
         w = std::make_unique<FrmMain>(owner, session, notifier, options);
     }
 
@@ -86,8 +89,7 @@ protected:
         if (f.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = f.readAll();
             if (bytes.size() == static_cast<qsizetype>(kDeviceImageSize))
-                unit.setDeviceImage(std::span<const std::uint8_t, kDeviceImageSize>(
-                    reinterpret_cast<const std::uint8_t*>(bytes.constData()), kDeviceImageSize));
+                unit.setDeviceImage(byteSpan(bytes).first<kDeviceImageSize>());
             else
                 ADD_FAILURE() << "qr5530ctl wrote " << bytes.size() << " bytes";
         }

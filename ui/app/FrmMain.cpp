@@ -7,6 +7,7 @@
 #include "ui/app/EnterPressesButtons.h"
 #include "ui/app/LanguageMenu.h"
 #include "ui/app/LinkIndicator.h"
+#include "ui/app/LinkLock.h"
 #include "ui/app/LinkMessages.h"
 #include "ui/app/OfflineBar.h"
 #include "ui/app/StartupLink.h"
@@ -24,6 +25,8 @@
 #include "ui/editors/PanelLook.h"
 #include "ui/editors/PanelWheel.h"
 #include "ui/history/EditHistory.h"
+#include "ui/remote/RemotePage.h"
+#include "ui/remote/WindowRemoteModel.h"
 #include "ui/history/UndoActions.h"
 #include "ui/panels/InputFaderPanel.h"
 #include "ui/panels/MatrixPanel.h"
@@ -65,6 +68,8 @@ FrmMain::FrmMain(ParamOwner& owner, LinkSession& session, Notifier& notifier, Op
     : QMainWindow(parent), owner_(owner), session_(session), notifier_(notifier),
       options_(std::move(options)), places_(options_.settings) {
     installWidgetServices();
+    if (!options_.lockFolder.isEmpty())
+        linkLock_ = new LinkLock(session_, options_.lockFolder, [this] { return unitMac(); }, this);
     buildUi();
     const QByteArray geometry = places_.windowGeometry();
     if (!geometry.isEmpty())
@@ -128,6 +133,7 @@ QHBoxLayout* FrmMain::buildTopRow(QWidget* central) {
                               {[this](const QString& text) { showAttention(text); }, [this] { CloseModeFrame(); },
                                [this] { refreshLinkIndicator(); }},
                               central, *tabRow_);
+    targets_->setLock(linkLock_);
 
     imgExit_ = new PictureButton(central);
     imgExit_->setObjectName(QStringLiteral("ImgExit"));
@@ -205,6 +211,9 @@ QWidget* FrmMain::buildContent(QWidget* central) {
     scroll_->setObjectName(QStringLiteral("ContentScroll"));
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
+    // No stop of its own for Tab: the panel's controls take the keys, and
+    // the area scrolls to the one that gets the focus.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setWidget(content);
     return scroll_;
 }
@@ -221,6 +230,14 @@ void FrmMain::buildMenu() {
     menuLoadTotal_->setObjectName(QStringLiteral("menuLoadTotal"));
     offlineBar_ = new OfflineBar(owner_, session_, notifier_, *frmmenu_, picConfigure_,
                                  [this](const QString& text) { showAttention(text); }, this);
+    // The remote page edits through the window's own controls.
+    remote_ = new RemotePage(std::make_unique<WindowRemoteModel>(
+                                 WindowRemoteModel::Window{picIN_, picOut_, picPEQ_, picConfigure_, &owner_},
+                                 session_, owner_.bypass(), options_.memoryNames,
+                                 [this] { return MemoryNames::Unit{unitMac(), session_.target()}; }),
+                             this);
+    menuRemote_ = frmmenu_->addAction(tr("Remote page…"), remote_, &RemotePage::showDialog);
+    menuRemote_->setObjectName(QStringLiteral("menuRemote"));
     if (!options_.fileChooser)
         ownChooser_ = std::make_unique<DialogFileChooser>(this);
     FileChooser& chooser = options_.fileChooser ? *options_.fileChooser : *ownChooser_;
@@ -311,7 +328,7 @@ QString FrmMain::unitMac() const {
 void FrmMain::showAttention(const QString& text) { status_->showAttention(text); }
 
 void FrmMain::refreshLinkIndicator() {
-    LblLink()->setText(LinkIndicator::text(session_.target(), linkState_, unitMac()));
+    LblLink()->setStatus(LinkIndicator::text(session_.target(), linkState_, unitMac()));
     // Another unit, or the same one now known by its MAC: its own names.
     picConfigure_->refreshMemoryNames();
 }
@@ -377,7 +394,8 @@ void FrmMain::FrmMain_Load() {
     }
     StartupLink::run(*Combo1(), options_.ports,
                      StartupLink::target(options_.ports, options_.target, places_.lastTarget()), session_,
-                     {[this] { Combo1_Click(); }, [this] { ImgLink_Click(); }});
+                     {[this] { Combo1_Click(); }, [this] { ImgLink_Click(); },
+                      [this] { return linkLock_ && linkLock_->refused(); }});
 }
 
 void FrmMain::ResetButtonImages() {

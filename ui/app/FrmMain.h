@@ -8,6 +8,7 @@
 #include "ui/app/StatusLine.h"
 #include "ui/app/TargetList.h"
 #include "ui/services/RememberedPlaces.h"
+#include "ui/widgets/StatusField.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -31,6 +32,7 @@ class EditHistory;
 class InputFaderPanel;
 class FileChooser;
 class Discovery;
+class LinkLock;
 class LinkSession;
 class MemoryNames;
 class OfflineSettings;
@@ -43,6 +45,7 @@ class OutputStripPanel;
 class OverviewPanel;
 class PacedProgress;
 class ParamOwner;
+class RemotePage;
 class PictureButton;
 class WheelDispatcher;
 class TotalPresetActions;
@@ -76,6 +79,10 @@ public:
         // The names the user gives the unit's memories; without it the
         // memories have none.
         MemoryNames* memoryNames = nullptr;
+        // Where the units' locks are (UnitLock::defaultFolder() for the
+        // user's): the panel holds the linked unit's, and does not link to
+        // a unit another program holds. Empty: no locks.
+        QString lockFolder{};
     };
 
     // owner: the parameters this window shows and edits.
@@ -155,7 +162,7 @@ public:
     // The status line: what happened to the link that the user should know.
     QLabel* LblStatus() const { return status_->LblStatus(); }
     // The link indicator: target, link state and the unit's MAC.
-    QLabel* LblLink() const { return status_->LblLink(); }
+    StatusField* LblLink() const { return status_->LblLink(); }
     PictureButton* ImgLink() const { return targets_->ImgLink(); }
     PictureButton* ImgMasterI() const { return tabs_->button(PanelTabs::kMasterIn); }
     PictureButton* ImgFilterin() const { return tabs_->button(PanelTabs::kFilterIn); }
@@ -172,6 +179,9 @@ public:
     WheelDispatcher* wheel() const { return wheel_; }
     EditHistory* history() const;
     EqImport* eqImport() const { return eqImport_; }
+    // "Remote page…": the page for a phone or tablet, off until started.
+    QAction* menuRemote() const { return menuRemote_; }
+    RemotePage* remotePage() const { return remote_; }
 
     // The window's size with every panel at its natural size (the start).
     QSize naturalSize(bool boundedToScreen = true) const;
@@ -226,6 +236,9 @@ private:
     OfflineBar* offlineBar_ = nullptr;
     PacedProgress* pacedProgress_ = nullptr;
     LanguageMenu* languageMenu_ = nullptr;
+    LinkLock* linkLock_ = nullptr; // null without Options::lockFolder
+    QAction* menuRemote_ = nullptr;
+    RemotePage* remote_ = nullptr;
     std::unique_ptr<FileChooser> ownChooser_;
     std::unique_ptr<TotalPresetActions> totalPresets_;
     EqImport* eqImport_ = nullptr;

@@ -44,6 +44,8 @@ void StartupLink::run(QComboBox& list, const QStringList& ports, const QString& 
     steps.select();
     list.addItem(none);
     steps.link();
+    if (steps.refused())
+        return; // demonstration mode until the user links
     session.useSerialPath();
     session.assumeOnline();
 }

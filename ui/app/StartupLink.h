@@ -22,6 +22,8 @@ public:
     struct Steps {
         std::function<void()> select; // the target list's selection handler (Combo1_Click)
         std::function<void()> link;   // the Link button's handler (ImgLink_Click)
+        // Whether that link was refused as another program holds the unit.
+        std::function<bool()> refused = [] { return false; };
     };
 
     // The target to link to at start, or empty.

@@ -3,6 +3,7 @@
 #include "link/LinkSession.h"
 #include "ui/app/LinkIndicator.h"
 #include "ui/app/StatusTexts.h"
+#include "ui/widgets/StatusField.h"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -11,7 +12,7 @@
 namespace qr {
 
 StatusLine::StatusLine(QStatusBar& bar, LinkSession& session)
-    : QObject(&bar), text2_(new QLabel(&bar)), lblStatus_(new QLabel(&bar)), lblLink_(new QLabel(&bar)),
+    : QObject(&bar), text2_(new QLabel(&bar)), lblStatus_(new QLabel(&bar)), lblLink_(new StatusField(tr("Link"), &bar)),
       label6_(new QLabel(&bar)) {
     // Text2: the last packet, for whoever diagnoses the link.
     text2_->setObjectName(QStringLiteral("Text2"));
@@ -24,7 +25,6 @@ StatusLine::StatusLine(QStatusBar& bar, LinkSession& session)
     bar.addPermanentWidget(lblStatus_);
     lblLink_->setObjectName(QStringLiteral("LblLink"));
     lblLink_->setToolTip(LinkIndicator::toolTip());
-    lblLink_->setAccessibleName(tr("Link"));
     bar.addPermanentWidget(lblLink_);
     // Label6: socket states and connection messages.
     label6_->setObjectName(QStringLiteral("Label6"));

@@ -9,6 +9,7 @@ class QStatusBar;
 namespace qr {
 
 class LinkSession;
+class StatusField;
 
 // The window's status line: the last packet sent (Text2), what needs the
 // user's attention (LblStatus), the link indicator (LblLink) and the
@@ -21,7 +22,7 @@ public:
 
     QLabel* Text2() const { return text2_; }
     QLabel* LblStatus() const { return lblStatus_; }
-    QLabel* LblLink() const { return lblLink_; }
+    StatusField* LblLink() const { return lblLink_; }
     QLabel* Label6() const { return label6_; }
 
     // One message at a time; empty clears it and brings Label6 back.
@@ -30,7 +31,7 @@ public:
 private:
     QLabel* text2_;
     QLabel* lblStatus_;
-    QLabel* lblLink_;
+    StatusField* lblLink_;
     QLabel* label6_;
 };
 

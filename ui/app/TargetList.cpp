@@ -3,6 +3,7 @@
 #include "link/Discovery.h"
 #include "link/LinkSession.h"
 #include "link/SerialAccess.h"
+#include "ui/app/LinkLock.h"
 #include "ui/app/StatusTexts.h"
 #include "ui/panels/UtilitiesPanel.h"
 #include "ui/services/Notifier.h"
@@ -38,6 +39,11 @@ TargetList::TargetList(LinkSession& session, Notifier& notifier, const QStringLi
 
 void TargetList::Combo1_Click() {
     const QString text = combo1_->currentText();
+    // A device another program has is not opened.
+    if (lock_ && lock_->heldElsewhere(text)) {
+        host_.report(lock_->refusal());
+        return;
+    }
     const LinkSession::Selection selection = session_.selectTarget(text);
     if (selection == LinkSession::Selection::Refused) {
         // Digits and full stops that are no address: nothing goes to a
@@ -58,6 +64,11 @@ void TargetList::Combo1_Click() {
 void TargetList::ImgLink_Click() {
     host_.closeModeFrame();
     imgLink_->setPictureOf(ImgLinkN);
+    // A unit another program has is neither opened nor probed.
+    if (lock_ && !lock_->take(combo1_->currentText())) {
+        host_.report(lock_->refusal());
+        return;
+    }
     // A typed entry becomes the target when the user links to it.
     if (combo1_->currentText() != session_.target())
         Combo1_Click();

@@ -13,6 +13,7 @@ class QWidget;
 namespace qr {
 
 class Discovery;
+class LinkLock;
 class LinkSession;
 class Notifier;
 class PictureButton;
@@ -41,6 +42,8 @@ public:
     void ImgLink_Click();
     // After a scan: serial items, units in the computer's subnet, "NONE".
     void RebuildTargetList();
+    // The units other programs hold are neither opened nor probed.
+    void setLock(LinkLock* lock) { lock_ = lock; }
 
 private:
     LinkSession& session_;
@@ -50,6 +53,7 @@ private:
     Host host_;
     QComboBox* combo1_;
     PictureButton* imgLink_;
+    LinkLock* lock_ = nullptr;
 };
 
 } // namespace qr

@@ -10,6 +10,11 @@ namespace qr::controltexts {
 // "Level of input 3 in output 5", "Release time of the limiter".
 QString whatItSets(Cmd cmd, int channel, int index);
 
+// The name assistive tools give a control bound to an element: its channel
+// first, then what it sets, short and unique on its panel ("OUT 3 band 4
+// gain", "IN 2 high-pass frequency", "IN 2 > OUT 5", "MASTER level").
+QString accessibleName(Cmd cmd, int channel, int index);
+
 // The tooltip of a control bound to an element: what it sets, and for a
 // knob or fader its range and how to type a value ("Frequency of band 2,
 // 20 Hz – 20 kHz. Double-click or press Enter to type a value.").

@@ -281,13 +281,21 @@ void ParamOwner::describe(const Binding& b) {
     const auto text = [&b] {
         return controltexts::toolTip(b.cmd, b.channel ? b.channel() : 0, b.index ? b.index() : 0);
     };
+    const auto name = [&b] {
+        return controltexts::accessibleName(b.cmd, b.channel ? b.channel() : 0, b.index ? b.index() : 0);
+    };
     auto* dial = qobject_cast<msDial*>(b.control);
     if (!dial)
         dial = b.control->findChild<msDial*>(QString(), Qt::FindDirectChildrenOnly);
-    if (dial)
+    if (dial) {
         dial->setDescription(text);
-    else if (qobject_cast<Fader*>(b.control) || b.control->toolTip().isEmpty())
+        dial->setSpokenName(name);
+    } else if (qobject_cast<Fader*>(b.control)) {
         b.control->setToolTip(text());
+        b.control->setAccessibleName(name());
+    } else if (b.control->toolTip().isEmpty()) {
+        b.control->setToolTip(text());
+    }
 }
 
 void ParamOwner::show(const Change& change) {

@@ -68,6 +68,12 @@ ChannelEqualiser::ChannelEqualiser(Definition definition, ParamOwner& owner,
     graph_->setObjectName(QString::fromLatin1(def_.graphName));
     graph_->setMinimumSize(462, 265);
     graph_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // The keys move the handles as a drag does; the graph is a focus stop.
+    graph_->setFocusPolicy(Qt::StrongFocus);
+    graph_->setAccessibleName(tr("EQ curve"));
+    graph_->setAccessibleDescription(
+        tr("The equaliser's response with a handle for each band. Page Up and Page Down choose the band; the "
+           "left and right arrows move its frequency, the up and down arrows its gain."));
     connect(graph_, &EqGraph::handlePressed, this, &ChannelEqualiser::Handle_Press);
     connect(graph_, &EqGraph::handleDragged, this, &ChannelEqualiser::Handle_Drag);
     connect(graph_, &EqGraph::handleReleased, this, &ChannelEqualiser::Handle_Release);
@@ -76,8 +82,10 @@ ChannelEqualiser::ChannelEqualiser(Definition definition, ParamOwner& owner,
     bandRow_ = new SelectButtonRow(std::span(ImgBon).first(n), std::span(ImgBoff).first(n),
                                    QString::fromLatin1(def_.bandPrefix), parent);
     bandRow_->select(0);
-    for (int i = 0; i < bandRow_->count(); ++i)
+    for (int i = 0; i < bandRow_->count(); ++i) {
         bandRow_->button(i)->setToolTip(tr("Edit band %1").arg(i + 1));
+        bandRow_->button(i)->setAccessibleName(tr("Band %1").arg(i + 1));
+    }
     connect(bandRow_, &SelectButtonRow::clicked, this, &ChannelEqualiser::Band_Click);
 
     group_ = new EditorGroup(tr("EQ BAND"), parent);

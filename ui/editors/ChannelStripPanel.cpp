@@ -53,8 +53,12 @@ QHBoxLayout* ChannelStripPanel::selectRow(const QString& caption, const QString&
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(rowCaption(caption, box));
     channelButtons_ = new SelectButtonRow(ImgNumon, ImgNumoff, namePrefix, box);
-    for (int i = 0; i < channelButtons_->count(); ++i)
+    // Named by their channel: the digits alone repeat on the band buttons.
+    const QString channelName = side == ChannelCopy::Side::Input ? tr("IN %1") : tr("OUT %1");
+    for (int i = 0; i < channelButtons_->count(); ++i) {
         channelButtons_->button(i)->setToolTip(buttonTip.arg(i + 1));
+        channelButtons_->button(i)->setAccessibleName(channelName.arg(i + 1));
+    }
     row->addWidget(channelButtons_);
     row->addStretch();
 

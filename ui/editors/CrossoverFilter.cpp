@@ -2,6 +2,7 @@
 
 #include "core/model/ParameterImage.h"
 #include "ui/services/Pictures.h"
+#include "ui/editors/BypassSwitch.h"
 #include "ui/widgets/PictureButton.h"
 #include "ui/widgets/msDial.h"
 
@@ -64,13 +65,10 @@ CrossoverFilter::CrossoverFilter(Definition definition, ParamOwner& owner,
                                  std::function<int()> channel, QWidget* parent)
     : EditorGroup(definition.title, parent), def_(std::move(definition)), owner_(owner),
       image_(owner.image()), channel_(std::move(channel)) {
-    switch_ = new PictureButton(this);
-    switch_->setObjectName(QString::fromLatin1(def_.switchName));
-    switch_->setAccessibleName(tr("%1 BYPASS").arg(def_.title));
-    switch_->setPictureOf(*def_.off);
-    switch_->setPressedHolder(def_.on);
-    switch_->setMinimumSize(64, 22);
-    switch_->setToolTip(tr("Bypass the %1 filter").arg(def_.title.toLower()));
+    switch_ = new BypassSwitch(this,
+                               {def_.on, def_.off, def_.switchName, tr("%1 BYPASS").arg(def_.title),
+                                tr("Bypass the %1 filter").arg(def_.title.toLower())},
+                               owner_, def_.bypass, channel_);
     freq_ = new LabelledKnob(tr("FREQ"), def_.freqNames, this);
     gain_ = new LabelledKnob(tr("GAIN"), def_.gainNames, this);
     for (auto [knob, param] : {std::pair(freq_, &def_.freq), std::pair(gain_, &def_.gain)})
@@ -79,18 +77,12 @@ CrossoverFilter::CrossoverFilter(Definition definition, ParamOwner& owner,
             return param->hasChannel(c) ? image_.get(param->field(c)) : 0;
         });
 
-    header()->addWidget(switch_);
     row()->addWidget(freq_);
     row()->addWidget(gain_);
 
-    switchBinding_ = &owner_.bind({switch_, def_.bypass.cmd, channel_, {},
-                                  [this](const ParamOwner::Change& change) {
-                                      switch_->setPictureOf(change.after != 0 ? *def_.on : *def_.off);
-                                  }});
     freqBinding_ = bindKnob(def_.freq, freq_);
     gainBinding_ = bindKnob(def_.gain, gain_);
 
-    connect(switch_, &PictureButton::clicked, this, &CrossoverFilter::Switch_Click);
     connect(freq_->dial(), &msDial::DialChange, this, &CrossoverFilter::Freq_DialChange);
     connect(gain_->dial(), &msDial::DialChange, this, &CrossoverFilter::Gain_DialChange);
     connect(freq_->dial(), &msDial::StepChange, this, [this](int step) { owner_.edit(*freqBinding_, step); });
@@ -106,12 +98,9 @@ const ParamOwner::Binding* CrossoverFilter::bindKnob(const ParamCommand& param, 
                         }});
 }
 
-void CrossoverFilter::Switch_Click() {
-    // The click turns over what the switch shows.
-    const int v = switch_->showsPictureOf(*def_.on) ? 0 : 1;
-    if (!owner_.edit(*switchBinding_, v))
-        switch_->setPictureOf(v != 0 ? *def_.on : *def_.off);
-}
+PictureButton* CrossoverFilter::switchButton() const { return switch_->button(); }
+
+void CrossoverFilter::Switch_Click() { switch_->click(); }
 
 void CrossoverFilter::Freq_DialChange(int nValue) { owner_.turn(*freqBinding_, nValue); }
 void CrossoverFilter::Gain_DialChange(int nValue) { owner_.turn(*gainBinding_, nValue); }
@@ -123,14 +112,13 @@ void CrossoverFilter::showGainOfKnob() {
 void CrossoverFilter::ShowFilter(int channel) {
     if (!def_.bypass.hasChannel(channel))
         return;
-    const int w = image_.get(def_.bypass.field(channel));
     const int f = image_.get(def_.freq.field(channel));
     const int g = image_.get(def_.gain.field(channel));
     gain_->dial()->setValue(def_.gain.knobFromStep(g));
     showGainOfKnob();
     freq_->dial()->setValue(def_.freq.knobFromStep(f));
     freq_->setValueText(scales::tableLabel(Scale::Frequency, f));
-    switch_->setPictureOf(w != 0 ? *def_.on : *def_.off);
+    switch_->showStored(channel);
 }
 
 } // namespace qr

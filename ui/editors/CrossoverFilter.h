@@ -9,6 +9,7 @@
 
 namespace qr {
 
+class BypassSwitch;
 class PictureButton;
 struct PictureHolder;
 
@@ -52,7 +53,7 @@ public:
     void ShowFilter(int channel);
 
     const Definition& definition() const { return def_; }
-    PictureButton* switchButton() const { return switch_; }
+    PictureButton* switchButton() const;
     LabelledKnob* freqKnob() const { return freq_; }
     LabelledKnob* gainKnob() const { return gain_; }
     const ParamOwner::Binding& freqBinding() const { return *freqBinding_; }
@@ -68,10 +69,9 @@ private:
     ParamOwner& owner_;
     const ParameterImage& image_;
     std::function<int()> channel_;
-    PictureButton* switch_;
+    BypassSwitch* switch_;
     LabelledKnob* freq_;
     LabelledKnob* gain_;
-    const ParamOwner::Binding* switchBinding_ = nullptr;
     const ParamOwner::Binding* freqBinding_ = nullptr;
     const ParamOwner::Binding* gainBinding_ = nullptr;
 };

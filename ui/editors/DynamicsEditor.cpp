@@ -2,6 +2,7 @@
 
 #include "core/model/ParameterImage.h"
 #include "ui/services/Pictures.h"
+#include "ui/editors/BypassSwitch.h"
 #include "ui/widgets/PictureButton.h"
 #include "ui/widgets/msDial.h"
 
@@ -42,19 +43,10 @@ DynamicsEditor::DynamicsEditor(Definition definition, ParamOwner& owner,
                                std::function<int()> channel, QWidget* parent)
     : EditorGroup(definition.title, parent), def_(std::move(definition)), owner_(owner),
       image_(owner.image()), channel_(std::move(channel)) {
-    switch_ = new PictureButton(this);
-    switch_->setObjectName(QString::fromLatin1(def_.switchName));
-    switch_->setAccessibleName(tr("%1 BYPASS").arg(def_.title));
-    switch_->setPictureOf(Imglpoff);
-    switch_->setPressedHolder(&Imglpon);
-    switch_->setMinimumSize(64, 22);
-    switch_->setToolTip(tr("Bypass the %1").arg(def_.title.toLower()));
-    header()->addWidget(switch_);
-    connect(switch_, &PictureButton::clicked, this, &DynamicsEditor::Switch_Click);
-    switchBinding_ = &owner_.bind({switch_, def_.bypass.cmd, channel_, {},
-                                  [this](const ParamOwner::Change& change) {
-                                      switch_->setPictureOf(change.after != 0 ? Imglpon : Imglpoff);
-                                  }});
+    switch_ = new BypassSwitch(this,
+                               {&Imglpon, &Imglpoff, def_.switchName, tr("%1 BYPASS").arg(def_.title),
+                                tr("Bypass the %1").arg(def_.title.toLower())},
+                               owner_, def_.bypass, channel_);
 
     for (std::size_t n = 0; n < def_.knobs.size(); ++n) {
         const Knob& k = def_.knobs[n];
@@ -90,15 +82,9 @@ const ParamOwner::Binding* DynamicsEditor::binding(int n) const {
     return n >= 0 && n < knobCount() ? bindings_[at(n)] : nullptr;
 }
 
-void DynamicsEditor::Switch_Click() {
-    const int c = channel_();
-    if (!def_.bypass.hasChannel(c))
-        return;
-    // The click turns over what the switch shows.
-    const int v = switch_->showsPictureOf(Imglpon) ? 0 : 1;
-    if (!owner_.edit(*switchBinding_, v))
-        switch_->setPictureOf(v != 0 ? Imglpon : Imglpoff);
-}
+PictureButton* DynamicsEditor::switchButton() const { return switch_->button(); }
+
+void DynamicsEditor::Switch_Click() { switch_->click(); }
 
 void DynamicsEditor::Knob_DialChange(int index, int nValue) {
     if (index < 0 || index >= knobCount() || !def_.bypass.hasChannel(channel_()))
@@ -118,7 +104,7 @@ void DynamicsEditor::Refresh() {
         knob->setValueText(k.param.label(k.labelFromKnob ? k.param.stepFromKnob(knob->dial()->Value())
                                                          : step));
     }
-    switch_->setPictureOf(image_.get(def_.bypass.field(c)) != 0 ? Imglpon : Imglpoff);
+    switch_->showStored(c);
 }
 
 } // namespace qr

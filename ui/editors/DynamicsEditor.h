@@ -10,6 +10,7 @@
 
 namespace qr {
 
+class BypassSwitch;
 class PictureButton;
 
 // A dynamics block of a channel (an input's gate or compressor, an output's
@@ -50,7 +51,7 @@ public:
 
     const Definition& definition() const { return def_; }
     int knobCount() const { return static_cast<int>(knobs_.size()); }
-    PictureButton* switchButton() const { return switch_; }
+    PictureButton* switchButton() const;
     // Knob n with its labels, or nullptr.
     LabelledKnob* knob(int n) const;
     // Knob n's binding to its parameter, or nullptr.
@@ -61,9 +62,8 @@ private:
     ParamOwner& owner_;
     const ParameterImage& image_;
     std::function<int()> channel_;
-    PictureButton* switch_;
+    BypassSwitch* switch_;
     std::vector<LabelledKnob*> knobs_;
-    const ParamOwner::Binding* switchBinding_ = nullptr;
     std::vector<const ParamOwner::Binding*> bindings_;
 };
 

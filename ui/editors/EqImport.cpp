@@ -1,8 +1,8 @@
 #include "ui/editors/EqImport.h"
 
+#include "core/curves/BandText.h"
 #include "core/curves/ImageBands.h"
 #include "core/model/ParameterImage.h"
-#include "core/scales/Scales.h"
 #include "ui/services/FileChooser.h"
 #include "ui/services/Notifier.h"
 #include "ui/services/RememberedPlaces.h"
@@ -27,12 +27,7 @@ namespace {
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
 
-QString bandText(const curves::EqCurve::Band& b) {
-    return QStringLiteral("%1 %2 dB Q %3")
-        .arg(text(scales::bandFreqText(b.freq)))
-        .arg(int{b.gain} - int{kFlatEqGain})
-        .arg(text(scales::label(Scale::Q, b.q)));
-}
+QString bandLabel(const curves::EqCurve::Band& b) { return text(curves::bandText(b)); }
 
 // The longest message a box shows of a list; the rest is counted.
 constexpr int kListedLines = 12;
@@ -55,6 +50,17 @@ EqImportPreview::EqImportPreview(const QString& fileName, int output, bool bypas
     graph_->setAccessibleName(tr("Response of the file and of the fitted bands"));
     graph_->setMinimumSize(graph_->sizeHint());
     column->addWidget(graph_, 1);
+
+    count_ = new QLabel(this);
+    count_->setObjectName(QStringLiteral("EqImportCount"));
+    count_->setWordWrap(true);
+    const int shelves = file.shelfCount();
+    count_->setText(shelves == 0 ? tr("Filters in the file: %1").arg(file.peakingCount())
+                                 : tr("Filters in the file: %1 (peaking %2, shelves %3)")
+                                       .arg(file.peakingCount() + shelves)
+                                       .arg(file.peakingCount())
+                                       .arg(shelves));
+    column->insertWidget(1, count_);
 
     auto* legend = new QLabel(
         tr("Dashed blue: the filters of the file. Yellow: the bands the unit will run."), this);
@@ -107,24 +113,34 @@ void EqImportPreview::showFit(const curves::EqFitResult& fit) {
                              .arg(fit.rmsDifferenceDb, 0, 'f', 2));
 
     QStringList lines;
+    // the filters are in the file's order
+    const auto lineOf = [&](int line) {
+        const auto f = std::lower_bound(file_.filters.begin(), file_.filters.end(), line,
+                                        [](const curves::FileFilter& x, int l) { return x.line < l; });
+        return f != file_.filters.end() && f->line == line ? f : file_.filters.end();
+    };
     const auto count = static_cast<std::size_t>(fit.fittedBands);
     for (std::size_t k = 0; k < count; ++k) {
-        const auto f = std::find_if(file_.filters.begin(), file_.filters.end(),
-                                    [&](const curves::FileFilter& x) { return x.line == fit.lines[k]; });
+        const auto f = lineOf(fit.lines[k]);
         if (f == file_.filters.end()) {
-            lines << tr("Band %1: %2   (added)").arg(k + 1).arg(bandText(fit.bands[k]));
+            lines << tr("Band %1: %2   (added)").arg(k + 1).arg(bandLabel(fit.bands[k]));
             continue;
         }
-        lines << tr("Band %1: %2   (line %3: Fc %4 Hz Gain %5 dB Q %6)")
+        lines << tr("Band %1: %2   (line %3: %4)")
                      .arg(k + 1)
-                     .arg(bandText(fit.bands[k]))
+                     .arg(bandLabel(fit.bands[k]))
                      .arg(f->line)
-                     .arg(f->fc, 0, 'g', 6)
-                     .arg(f->gain, 0, 'f', 1)
-                     .arg(f->q, 0, 'f', 2);
+                     .arg(text(curves::filterText(*f)));
     }
     if (count < fit.bands.size())
         lines << tr("Bands %1-%2: flat").arg(count + 1).arg(fit.bands.size());
+    // the file's filters no band stands for: their shape is in the target,
+    // which the bands follow together
+    for (const int line : fit.unmatchedLines) {
+        const auto f = lineOf(line);
+        if (f != file_.filters.end())
+            lines << tr("Not matched: line %1: %2").arg(line).arg(text(curves::filterText(*f)));
+    }
     for (const curves::FileLine& l : file_.skipped)
         lines << tr("Skipped %1").arg(text(curves::describeLine(l)));
     if (bypassed_)

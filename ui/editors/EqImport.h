@@ -26,12 +26,13 @@ class Notifier;
 class OutputStripPanel;
 class ParameterImage;
 
-// The preview of an import: the file's response (dashed) and the response
-// of the fitted bands as the unit will run them (the panel's curve) on one
-// graph, the largest and the rms difference between them, the fitted bands
-// with the file line each stands for, and the lines of the file that were
-// skipped. The fit can be made for the largest difference instead of the
-// rms. Nothing is sent before OK.
+// The preview of an import: how many filters the file holds, the file's
+// response (dashed, shelves included) and the response of the fitted bands
+// as the unit will run them (the panel's curve) on one graph, the largest
+// and the rms difference between them, the fitted bands with the file line
+// each stands for or "(added)", the lines no band stands for, and the lines
+// of the file that were skipped. The fit can be made for the largest
+// difference instead of the rms. Nothing is sent before OK.
 class EqImportPreview : public QDialog {
     Q_OBJECT
 public:
@@ -42,6 +43,8 @@ public:
                     const curves::EqFitResult& fit, Refit refit, QWidget* parent);
 
     EqGraph* graph() const { return graph_; }
+    // How many filters the file holds, and of which kinds.
+    QLabel* count() const { return count_; }
     QLabel* difference() const { return difference_; }
     QPlainTextEdit* details() const { return details_; }
     QDialogButtonBox* buttons() const { return buttons_; }
@@ -59,6 +62,7 @@ private:
     int output_;
     bool bypassed_;
     EqGraph* graph_;
+    QLabel* count_;
     QLabel* difference_;
     QCheckBox* largest_;
     QPlainTextEdit* details_;
@@ -66,8 +70,8 @@ private:
 };
 
 // "Import EQ…" of the output panel: reads a parametric-filter text file as
-// room-measurement software writes it, fits its peaking filters onto the
-// bands of the output shown, previews the fit, and on OK sets the bands as
+// room-measurement software writes it, fits the response of its peaking
+// filters and shelves onto the bands of the output shown, previews the fit, and on OK sets the bands as
 // edits of that output: only what differs, paced by the panel's copy queue,
 // stored without sending while the output's equaliser is bypassed, and one
 // undo step.

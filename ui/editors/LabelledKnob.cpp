@@ -64,10 +64,9 @@ void LabelledKnob::setValueText(const QString& text) {
     if (width > value_->width())
         value_->setFixedWidth(width);
     value_->setText(text);
-    // Assistive technology reads the value label as the knob's description.
-    dial_->setAccessibleDescription(text.trimmed());
+    // Assistive technology hears the new value (the knob says it with its unit).
     if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent event(dial_, dial_->Value());
+        QAccessibleValueChangeEvent event(dial_, dial_->step().value_or(dial_->Value()));
         QAccessible::updateAccessibility(&event);
     }
 }

@@ -13,11 +13,13 @@ class msDial;
 // A knob of a channel editor with its caption above and its value label
 // below. The panel's focus highlight colours the two labels: teal and
 // olive normally, light cyan and yellow on the knob that holds the focus.
+// The teal and the olive are lifted enough to be read on the dark panel
+// (at least 4.5:1), and stay well below the focus colours.
 class LabelledKnob : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QColor kValueColour{0, 128, 128};
-    static constexpr QColor kCaptionColour{128, 128, 0};
+    static constexpr QColor kValueColour{0x38, 0xb4, 0xb4};
+    static constexpr QColor kCaptionColour{0xa8, 0xa8, 0x30};
     static constexpr QColor kFocusValueColour{192, 255, 255};
     static constexpr QColor kFocusCaptionColour{255, 255, 0};
 

@@ -58,25 +58,23 @@ DeviceSettingsPanel::DeviceSettingsPanel(Discovery& discovery, Notifier& notifie
         label4_[static_cast<std::size_t>(i)] = l;
     }
 
+    // Each field is named by the caption beside it, for assistive tools.
     int row = 0;
-    grid->addWidget(caption(tr("MAC")), row, 0);
-    grid->addWidget(txtEdit_[0], row++, 1);
-    grid->addWidget(caption(tr("DeviceIP")), row, 0);
-    grid->addWidget(txtEdit_[1], row++, 1);
-    grid->addWidget(caption(tr("DevicePort")), row, 0);
-    grid->addWidget(txtEdit_[2], row++, 1);
-    grid->addWidget(Label4(4), row, 0);
-    grid->addWidget(txtEdit_[3], row++, 1);
-    grid->addWidget(Label4(6), row, 0);
-    grid->addWidget(txtEdit_[4], row++, 1);
-    grid->addWidget(Label4(5), row, 0);
-    grid->addWidget(txtEdit_[5], row++, 1);
-    grid->addWidget(Label4(7), row, 0);
-    grid->addWidget(txtEdit_[6], row++, 1);
-    grid->addWidget(Label4(9), row, 0);
-    grid->addWidget(txtEdit_[7], row++, 1);
-    grid->addWidget(Label4(8), row, 0);
-    grid->addWidget(txtEdit_[8], row++, 1);
+    const auto addRow = [&](QLabel* label, QLineEdit* field) {
+        label->setBuddy(field);
+        field->setAccessibleName(label->text());
+        grid->addWidget(label, row, 0);
+        grid->addWidget(field, row++, 1);
+    };
+    addRow(caption(tr("MAC")), txtEdit_[0]);
+    addRow(caption(tr("DeviceIP")), txtEdit_[1]);
+    addRow(caption(tr("DevicePort")), txtEdit_[2]);
+    addRow(Label4(4), txtEdit_[3]);
+    addRow(Label4(6), txtEdit_[4]);
+    addRow(Label4(5), txtEdit_[5]);
+    addRow(Label4(7), txtEdit_[6]);
+    addRow(Label4(9), txtEdit_[7]);
+    addRow(Label4(8), txtEdit_[8]);
 
     auto* buttons = new QHBoxLayout;
     const QString names[4] = {QString(), tr("SET"), QString(), tr("CLOSE")};
@@ -91,6 +89,7 @@ DeviceSettingsPanel::DeviceSettingsPanel(Discovery& discovery, Notifier& notifie
     lblEdit_[0]->setFixedSize(22, 22);
     lblEdit_[0]->setStyleSheet(QStringLiteral("border:1px solid #9fb3c0;background:#0f1a22;"));
     lblEdit_[0]->setAccessibleName(tr("Modify"));
+    lblEdit_[0]->setTickBox(kTick);
     lblEdit_[2]->hide(); // no effect
     lblEdit_[1]->setStyleSheet(QStringLiteral("padding:4px 14px;border:1px solid #6b7d88;color:#8a9aa4;"));
     lblEdit_[3]->setStyleSheet(QStringLiteral("padding:4px 14px;border:1px solid #9fb3c0;"));
@@ -112,7 +111,7 @@ DeviceSettingsPanel::DeviceSettingsPanel(Discovery& discovery, Notifier& notifie
     imgSetIP_->hide();
 }
 
-bool DeviceSettingsPanel::modifyTicked() const { return lblEdit_[0]->text() == kTick; }
+bool DeviceSettingsPanel::modifyTicked() const { return lblEdit_[0]->ticked(); }
 
 void DeviceSettingsPanel::openOnUnit(int k) {
     show();
@@ -154,12 +153,12 @@ void DeviceSettingsPanel::LblEdit_Click(int i) {
 
 void DeviceSettingsPanel::Modify_Click() {
     if (modifyTicked()) {
-        lblEdit_[0]->setText(QString());
+        lblEdit_[0]->setTicked(false);
         txtEdit_[1]->setEnabled(false);
         imgSetIP_->hide();
         ShowDeviceSettings(discovery_.EditedDevice());
     } else {
-        lblEdit_[0]->setText(kTick);
+        lblEdit_[0]->setTicked(true);
         txtEdit_[1]->setEnabled(true);
         imgSetIP_->show();
         txtEdit_[1]->setFocus();
@@ -194,7 +193,7 @@ void DeviceSettingsPanel::Set_Click() {
 
 void DeviceSettingsPanel::settingsAccepted() {
     txtEdit_[1]->setEnabled(false);
-    lblEdit_[0]->setText(QString());
+    lblEdit_[0]->setTicked(false);
     imgSetIP_->hide();
     notifier_.message(tr("setting ok"));
 }

@@ -1,6 +1,7 @@
 #include "ui/panels/FaderPanel.h"
 
 #include "core/model/ParameterImage.h"
+#include "ui/editing/ControlTexts.h"
 #include "ui/panels/LevelPictures.h"
 #include "ui/widgets/Fader.h"
 #include "ui/widgets/PictureButton.h"
@@ -78,7 +79,7 @@ FaderPanel::FaderPanel(ParamOwner& owner, const FaderGeometry& geometry,
 
         auto* mute = new PictureButton(this);
         mute->setPictureOf(ImgMOff);
-        mute->setAccessibleName(tr("%1 mute").arg(s.name));
+        mute->setAccessibleName(controltexts::accessibleName(s.mute.cmd, s.channel, 0));
         mute->setPressedHolder(&ImgMOn);
         mute->setToolTip(tr("Mute %1 (lit: muted)").arg(s.name));
         connect(mute, &PictureButton::clicked, this, [this, f] { muteClick(f); });
@@ -166,6 +167,7 @@ void FaderPanel::paintEvent(QPaintEvent*) {
 // ---- pointer ----------------------------------------------------------------------
 
 void FaderPanel::mouseDownAt(double x, double y) {
+    jumped_ = false;
     if (!geometry_.inGrabArea(y))
         return;
     const std::optional<int> hit = geometry_.columnAt(x);
@@ -174,11 +176,45 @@ void FaderPanel::mouseDownAt(double x, double y) {
     dragging_ = true;
     for (Fader* f : faders_)
         f->setPictureOf(PicEQSliderN);
-    faders_[static_cast<std::size_t>(*hit)]->setPictureOf(PicEQSliderS);
+    Fader* fader = faders_[static_cast<std::size_t>(*hit)];
+    fader->setPictureOf(PicEQSliderS);
     // The keys then move the fader the pointer took.
-    faders_[static_cast<std::size_t>(*hit)]->setFocus(Qt::MouseFocusReason);
+    fader->setFocus(Qt::MouseFocusReason);
     selected_ = *hit;
-    mouseMoveAt(Qt::LeftButton, x, y);
+    // On the track the knob jumps to the pointer; the knob itself is taken
+    // where it is, so a click or a double-click on it moves nothing.
+    const bool onKnob = knobAt(x, y) == hit;
+    jumped_ = !onKnob;
+    grabOffset_ = onKnob ? fader->knobCentre() - y : 0.0;
+    if (jumped_)
+        mouseMoveAt(Qt::LeftButton, x, y);
+}
+
+std::optional<int> FaderPanel::knobAt(double x, double y) const {
+    const std::optional<int> f = geometry_.inGrabArea(y) ? geometry_.columnAt(x) : std::nullopt;
+    if (!f)
+        return std::nullopt;
+    const Fader* fader = faders_[static_cast<std::size_t>(*f)];
+    const double top = fader->knobTop();
+    return y >= top && y <= top + geometry_.knobHeight ? f : std::nullopt;
+}
+
+std::optional<int> FaderPanel::valueLabelAt(double x, double y) const {
+    for (int f = 0; f < count(); ++f) {
+        const double left = geometry_.centreX(f) - geometry_.labelWidth / 2.0;
+        if (x >= left && x <= left + geometry_.labelWidth && y >= geometry_.labelTop &&
+            y <= geometry_.labelTop + geometry_.labelHeight)
+            return f;
+    }
+    return std::nullopt;
+}
+
+bool FaderPanel::doubleClickAt(double x, double y) {
+    // On the track, the press before made the knob jump there: no entry.
+    std::optional<int> f = valueLabelAt(x, y);
+    if (!f && !jumped_)
+        f = knobAt(x, y);
+    return f && faders_[static_cast<std::size_t>(*f)]->openEntry();
 }
 
 void FaderPanel::mouseMoveAt(Qt::MouseButtons buttons, double x, double y) {
@@ -188,10 +224,13 @@ void FaderPanel::mouseMoveAt(Qt::MouseButtons buttons, double x, double y) {
     // fader follows the pointer's height.
     if (!geometry_.columnAt(x))
         return;
-    moveFaderTo(selected_, y);
+    moveFaderTo(selected_, y + grabOffset_);
 }
 
-void FaderPanel::mouseUpAt() { dragging_ = false; }
+void FaderPanel::mouseUpAt() {
+    dragging_ = false;
+    grabOffset_ = 0.0;
+}
 
 void FaderPanel::mousePressEvent(QMouseEvent* event) {
     const QPointF t = toTwips(event->position());
@@ -211,11 +250,9 @@ void FaderPanel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void FaderPanel::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The press before it took the fader; the second click types its level.
     const QPointF t = toTwips(event->position());
-    const std::optional<int> hit = geometry_.inGrabArea(t.y()) ? geometry_.columnAt(t.x()) : std::nullopt;
-    if (hit)
-        faders_[static_cast<std::size_t>(*hit)]->openEntry();
+    if (event->button() == Qt::LeftButton)
+        doubleClickAt(t.x(), t.y());
     event->accept();
 }
 

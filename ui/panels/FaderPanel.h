@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -20,8 +21,10 @@ class PictureButton;
 // A panel of vertical level faders with a mute button under each: the
 // common part of PicIN (inputs) and PicOut (outputs and the master). A
 // press on a knob column grabs that fader (it becomes the selected one and
-// jumps to the pointer), a drag moves the selected fader while the pointer
-// is over any column, the wheel steps the selected fader by one level.
+// jumps to the pointer; a press on the knob itself takes it where it is), a
+// drag moves the selected fader while the pointer is over any column, the
+// wheel steps the selected fader by one level. A double-click on a knob or
+// on a value label opens the entry for a typed level, moving nothing.
 // Every level change is stored, labelled and sent as one packet, except
 // that a muted output or master stores without sending and sends the level
 // after the mute packet when it is unmuted.
@@ -52,6 +55,12 @@ public:
     void mouseDownAt(double x, double y);
     void mouseMoveAt(Qt::MouseButtons buttons, double x, double y);
     void mouseUpAt();
+    // A double-click on a knob (unless the press before made it jump there)
+    // or on a value label opens that fader's entry. True when it did.
+    bool doubleClickAt(double x, double y);
+    // The fader whose knob (or value label) lies under a point, if any.
+    std::optional<int> knobAt(double x, double y) const;
+    std::optional<int> valueLabelAt(double x, double y) const;
 
     // One notch: away raises the selected fader by one level, towards lowers.
     void faderWheel(WheelNotch notch);
@@ -117,6 +126,11 @@ private:
     std::vector<const ParamOwner::Binding*> muteBindings_;
     int selected_ = 0;
     bool dragging_ = false;
+    // From the pointer to the knob's centre while a knob taken where it was
+    // is dragged, 0 after a press that made it jump.
+    double grabOffset_ = 0.0;
+    // The last press made a knob jump to the pointer (it was on the track).
+    bool jumped_ = false;
 };
 
 } // namespace qr

@@ -134,10 +134,9 @@ bool MatrixPanel::highlighted(int k) const {
 void MatrixPanel::setValueText(int k, const QString& text) {
     const Cell& c = cells_[static_cast<std::size_t>(k)];
     c.value->setText(text);
-    // Assistive tools read the value label as the knob's description.
-    c.dial->setAccessibleDescription(text);
+    // Assistive tools hear the new value (the knob says it with its unit).
     if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent event(c.dial, c.dial->Value());
+        QAccessibleValueChangeEvent event(c.dial, c.dial->step().value_or(c.dial->Value()));
         QAccessible::updateAccessibility(&event);
     }
 }

@@ -27,8 +27,8 @@ public:
     static constexpr int kNoKnob = 65; // CurMatrixKnob when no knob has the focus
     static constexpr ParamCommand kMix{Cmd::MatrixLevel};
 
-    static constexpr QColor kValueColour{0, 128, 128};
-    static constexpr QColor kCaptionColour{128, 128, 0};
+    static constexpr QColor kValueColour{0x38, 0xb4, 0xb4};
+    static constexpr QColor kCaptionColour{0xa8, 0xa8, 0x30};
     static constexpr QColor kFocusValueColour{192, 255, 255};
     static constexpr QColor kFocusCaptionColour{255, 255, 0};
 

@@ -239,6 +239,14 @@ void OverviewPanel::ImgNumber_Click(int k) {
     if (host_.hideNote)
         host_.hideNote();
     const QString number = QString::number(k + 1);
+    if (storeMode_ && !session_.Online()) {
+        // Nothing could reach a unit: said at once, rather than after a
+        // name question and a wait that ends in silence.
+        closeFrame();
+        notifier_.message(tr("The panel is not linked to a unit: nothing was stored. Link to the unit first."),
+                          Notifier::Icon::Information, kTitle);
+        return;
+    }
     if (storeMode_) {
         if (notifier_.question(tr("你确定下载模式 %1吗？").arg(number), kTitle) && askMemoryName(k)) {
             storeSlot_ = k;
@@ -246,18 +254,32 @@ void OverviewPanel::ImgNumber_Click(int k) {
             return;
         }
     } else if (recallMode_) {
-        if (notifier_.question(tr("你确定上传模式 %1吗？").arg(number), kTitle)) {
-            showWait(imgUpload_, k);
-            session_.startWait(LinkSession::WaitAction::Recall, 10);
-            disableWindowForWait(imgUpload_);
-            recalling_ = k;
-            storing_ = -1;
-            session_.RequestImage(k);
-        }
+        if (notifier_.question(tr("你确定上传模式 %1吗？").arg(number), kTitle))
+            startRecall(k);
     } else {
         return;
     }
     closeFrame();
+}
+
+bool OverviewPanel::recall(int k) {
+    // Only when the window would take a click: not while it waits.
+    if (k < 0 || k > 9 || !isEnabled())
+        return false;
+    if (host_.hideNote)
+        host_.hideNote();
+    startRecall(k);
+    closeFrame();
+    return true;
+}
+
+void OverviewPanel::startRecall(int k) {
+    showWait(imgUpload_, k);
+    session_.startWait(LinkSession::WaitAction::Recall, 10);
+    disableWindowForWait(imgUpload_);
+    recalling_ = k;
+    storing_ = -1;
+    session_.RequestImage(k);
 }
 
 void OverviewPanel::StoreMemory() {
@@ -353,7 +375,15 @@ bool OverviewPanel::askMemoryName(int k) {
     if (!notifier_.askTexts(tr("Name of memory mode %1 (kept on this computer for this unit):").arg(k + 1),
                             {tr("Name"), tr("Note")}, &values, kTitle))
         return false;
-    pendingName_ = MemoryNames::Memory{values.value(0), values.value(1)};
+    const MemoryNames::Memory given{values.value(0).trimmed(), values.value(1).trimmed()};
+    const QString refusal = MemoryNames::refusal(given);
+    if (!refusal.isEmpty()) {
+        // Refused before the store, as Cancel would be: nothing half done.
+        notifier_.message(tr("This name cannot be kept (%1): nothing was stored.").arg(refusal),
+                          Notifier::Icon::Information, kTitle);
+        return false;
+    }
+    pendingName_ = given;
     return true;
 }
 

@@ -45,6 +45,10 @@ public:
     void ToggleRecall();
     void ImgNumber_Click(int k);
     void StoreMemory();
+    // Recalls memory k (0..9) as the frame's number button does once the
+    // question was answered with OK: the caller asked. False while the
+    // window is disabled for a store, recall or update.
+    bool recall(int k);
     void ImgGetData_MouseDown();
     void ImgGetData_MouseUp();
     void CloseModeFrame();
@@ -86,6 +90,7 @@ protected:
 private:
     void closeFrame();
     void showWait(PictureButton* action, int k);
+    void startRecall(int k);
     // Label1 shows the mode the unit confirmed: a store's acknowledgement
     // or a recall's image.
     void showMode(int k);

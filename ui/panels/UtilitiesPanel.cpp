@@ -138,7 +138,9 @@ void UtilitiesPanel::ensureEntry(int k) {
         marker->setObjectName(QStringLiteral("Label5_%1").arg(n));
         marker->setFixedWidth(22);
         marker->setAlignment(Qt::AlignCenter | Qt::AlignBottom);
-        marker->setStyleSheet(QStringLiteral("color:#d04020;font-weight:bold;"));
+        marker->setStyleSheet(QStringLiteral("color:#ff6a4a;font-weight:bold;"));
+        // "!" (another subnet) or a tick: the marker's text; its name says what it checks.
+        marker->setAccessibleName(tr("Subnet of unit %1").arg(n + 1));
         connect(marker, &ClickLabel::clicked, this, [this, n] { Label5_Click(n); });
         auto* text = new ClickLabel(this);
         text->setObjectName(QStringLiteral("Label41_%1").arg(n));

@@ -23,7 +23,7 @@ inline const PictureHolder ImgMenu{QStringLiteral(QT_TRANSLATE_NOOP("Pictures", 
 
 // Link button: the word Link in black (not linked) or green (linked).
 inline const PictureHolder ImgLinkN{QStringLiteral(QT_TRANSLATE_NOOP("Pictures", "Link")), kTabLight, QColor(0, 0, 0), kEdge};
-inline const PictureHolder ImgLinkS{QStringLiteral(QT_TRANSLATE_NOOP("Pictures", "Link")), kTabLight, QColor(0, 0xa0, 0x30), kEdge};
+inline const PictureHolder ImgLinkS{QStringLiteral(QT_TRANSLATE_NOOP("Pictures", "Link")), kTabLight, QColor(0, 0x70, 0x28), kEdge};
 
 // Memory buttons: dark, or lit while their action is chosen.
 inline const PictureHolder ImgStoreOff{QStringLiteral(QT_TRANSLATE_NOOP("Pictures", "Store")), kDarkFace, kTabLight, kEdge};
@@ -84,7 +84,7 @@ inline const std::array<PictureHolder, 15> ImgBoff = numberedPictures<15>(kIdleF
 inline const PictureHolder ImgEQON{QStringLiteral(QT_TRANSLATE_NOOP("Pictures", "EQUALIZER IN")), QColor(0x3c, 0xc8, 0x6e),
                                    QColor(0x06, 0x20, 0x10), QColor(0x8c, 0xe8, 0xa8)};
 inline const PictureHolder ImgEqOFF{QStringLiteral(QT_TRANSLATE_NOOP("Pictures", "EQUALIZER IN")), kIdleFace,
-                                    QColor(0x70, 0x7a, 0x8c), kIdleEdge};
+                                    QColor(0x9a, 0xa4, 0xb8), kIdleEdge};
 
 // Bypass switches of the filters, compressor and limiter: lit when the
 // stored switch is 1 (bypassed).

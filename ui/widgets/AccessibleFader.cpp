@@ -1,10 +1,11 @@
 #include "ui/widgets/AccessibleFader.h"
 
+#include "core/scales/TypedValue.h"
 #include "ui/widgets/AccessibleValueWidget.h"
 #include "ui/widgets/Fader.h"
+#include "ui/widgets/ValueTexts.h"
 
 #include <QAccessible>
-#include <QLabel>
 
 namespace qr {
 
@@ -15,18 +16,22 @@ public:
     explicit FaderAccessible(Fader* fader)
         : AccessibleValueWidget(fader, QAccessible::Slider, FaderGeometry::kMaxLevel) {}
 
+    // The level with its unit ("-10 dB", "OFF") as the value's text, the
+    // tooltip as the description.
     QString text(QAccessible::Text t) const override {
         switch (t) {
-        case QAccessible::Value:
-        case QAccessible::Description:
-            return fader()->valueLabel() ? fader()->valueLabel()->text() : QString::number(fader()->level());
+        case QAccessible::Value: return valuetexts::valueText(Scale::Level, fader()->level());
+        case QAccessible::Description: return fader()->toolTip();
         default: return AccessibleValueWidget::text(t);
         }
     }
 
 protected:
     int value() const override { return fader()->level(); }
-    void requestValue(int target) override { fader()->requestLevel(target); }
+    // The nearest level, as a typed one.
+    void requestValue(double target) override {
+        fader()->requestLevel(scales::nearestStep(Scale::Level, target));
+    }
     void requestStep(int delta) override { fader()->requestStep(delta); }
 
 private:

@@ -1,5 +1,7 @@
 #include "ui/widgets/AccessibleValueWidget.h"
 
+#include <cmath>
+
 namespace qr {
 
 AccessibleValueWidget::AccessibleValueWidget(QWidget* widget, QAccessible::Role role, int maximum)
@@ -15,8 +17,8 @@ QVariant AccessibleValueWidget::currentValue() const { return value(); }
 
 void AccessibleValueWidget::setCurrentValue(const QVariant& value) {
     bool ok = false;
-    const int target = value.toInt(&ok);
-    if (ok)
+    const double target = value.toDouble(&ok);
+    if (ok && !std::isnan(target))
         requestValue(target);
 }
 

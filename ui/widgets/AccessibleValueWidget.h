@@ -6,8 +6,8 @@
 namespace qr {
 
 // What the accessible knob and fader share: a whole-number value from a
-// minimum to a maximum, in steps of one, that a screen reader can read, set, increase
-// and decrease. Setting and stepping go through the widget's own path, as
+// minimum to a maximum, in steps of one, that a screen reader can read, set,
+// increase and decrease, and a text that says the value with its unit. Setting and stepping go through the widget's own path, as
 // the user's hand would, so its packet and labels follow.
 class AccessibleValueWidget : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
@@ -28,7 +28,8 @@ protected:
     virtual int value() const = 0;
     virtual int minimum() const { return 0; }
     virtual int maximum() const { return maximum_; }
-    virtual void requestValue(int target) = 0;
+    // A value asked for (any number, also between steps or beyond the ends).
+    virtual void requestValue(double target) = 0;
     virtual void requestStep(int delta) = 0;
 
 private:

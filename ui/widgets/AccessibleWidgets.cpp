@@ -1,36 +1,46 @@
 #include "ui/widgets/AccessibleWidgets.h"
 
 #include "core/scales/Scales.h"
+#include "core/scales/TypedValue.h"
 
 #include "ui/widgets/AccessibleValueWidget.h"
 #include "ui/widgets/PictureButton.h"
 #include "ui/widgets/TabRow.h"
+#include "ui/widgets/ValueTexts.h"
 #include "ui/widgets/msDial.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 
 #include <algorithm>
-#include <cstdlib>
-#include <utility>
+#include <cmath>
 
 namespace qr {
 
 namespace {
 
-// A knob reads as its parameter's step (value, range, label as the value's
-// text) once its owner named the scale; without one, as its position.
+// A knob with a parameter reads as the parameter: its step as the value
+// with the steps it reaches as minimum and maximum, the value with its unit
+// as the value's text ("-10 dB", "57 Hz"), named by channel and band ("OUT 3
+// band 4 gain") and described by its tooltip. Setting the value chooses the
+// nearest step as a typed value or an arrow key does, so every step is
+// reachable, also those no knob position gives. A knob without a parameter
+// reads as its position 0..100.
 class DialAccessible : public AccessibleValueWidget {
 public:
     explicit DialAccessible(msDial* dial) : AccessibleValueWidget(dial, QAccessible::Dial, 100) {}
 
     QString text(QAccessible::Text t) const override {
         switch (t) {
+        case QAccessible::Name: return dial()->spokenName();
         case QAccessible::Value: {
-            const QString label = this->label();
-            return label.isEmpty() ? QString::number(value()) : label;
+            const auto s = dial()->scale();
+            return s ? valuetexts::valueText(*s, value()) : QString::number(value());
         }
-        case QAccessible::Description: return label();
+        case QAccessible::Description: {
+            const QString about = dial()->description();
+            return about.isEmpty() ? dial()->hoverText() : about;
+        }
         default: return AccessibleValueWidget::text(t);
         }
     }
@@ -39,47 +49,32 @@ protected:
     int value() const override { return dial()->step().value_or(dial()->Value()); }
     int minimum() const override {
         const auto s = dial()->scale();
-        return s ? scales::stepFromKnob(*s, 0) : 0;
+        return s ? scales::stepRange(*s).first : 0;
     }
     int maximum() const override {
         const auto s = dial()->scale();
-        return s ? scales::stepFromKnob(*s, 100) : 100;
+        return s ? scales::stepRange(*s).last : 100;
     }
-    // As the user's turn: DialChange reaches the owner's handler.
-    void requestValue(int target) override {
-        const auto s = dial()->scale();
-        const int position = s ? positionOf(*s, std::clamp(target, minimum(), maximum())) : target;
-        dial()->turn(std::clamp(position, 0, 100) - dial()->Value());
-    }
-    void requestStep(int delta) override {
+    void requestValue(double target) override {
         if (dial()->scale())
-            requestValue(value() + delta);
+            dial()->chooseStep(target);
         else
+            dial()->turn(static_cast<int>(std::clamp(std::round(target), 0.0, 100.0)) - dial()->Value());
+    }
+    // As an arrow key: the next value the label shows.
+    void requestStep(int delta) override {
+        const auto s = dial()->scale();
+        if (!s) {
             dial()->turn(delta);
+            return;
+        }
+        const int to = scales::nextDistinctStep(*s, value(), delta);
+        if (to != value())
+            dial()->chooseStep(to);
     }
 
 private:
     msDial* dial() const { return static_cast<msDial*>(widget()); }
-    // The knob position that gives the step: the one nearest the scale's own
-    // position for it among those that give it (a step may span several
-    // positions, and rounding may place the scale's just outside), else the
-    // position of the nearest step the knob reaches.
-    static int positionOf(Scale s, int step) {
-        const int wanted = scales::knobFromStep(s, step);
-        int best = 0;
-        auto cost = [&](int p) {
-            return std::pair(std::abs(scales::stepFromKnob(s, p) - step), std::abs(p - wanted));
-        };
-        for (int p = 1; p <= 100; ++p) {
-            if (cost(p) < cost(best))
-                best = p;
-        }
-        return best;
-    }
-    QString label() const {
-        const QString desc = dial()->accessibleDescription();
-        return desc.isEmpty() ? dial()->toolTipText() : desc;
-    }
 };
 
 class PictureButtonAccessible : public QAccessibleWidget {

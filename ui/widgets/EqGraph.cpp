@@ -1,10 +1,15 @@
 #include "ui/widgets/EqGraph.h"
 
+#include "core/curves/BandHandle.h"
+#include "core/curves/CurveRaster.h"
 #include "core/curves/PlotTables.h"
+#include "core/scales/Scales.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -14,31 +19,31 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <optional>
 #include <string_view>
 #include <utility>
 
 namespace qr {
 namespace {
 
+using curves::DeviceMap;
+using curves::DeviceSize;
 using curves::kGraphHeightTwips;
 using curves::kGraphWidthTwips;
 using curves::twipsXForFreq;
 using curves::twipsYForDb;
 
-constexpr QColor kBackground(0, 0, 64);
+constexpr QColor kBackground = EqGraph::kBackgroundColour;
 constexpr QColor kLine(0, 36, 112);
 constexpr QColor kBrightLine(40, 88, 176);
 constexpr QColor kBrightestLine(120, 168, 255);
-constexpr QColor kLabel(190, 200, 240);
+constexpr QColor kLabel = EqGraph::kAxisTextColour;
 constexpr QColor kCurve(255, 255, 0);
 constexpr QColor kReference(0, 220, 255);
-constexpr QColor kHandleFill(0, 0, 64);
+constexpr QColor kHandleFill = EqGraph::kHandleFillColour;
 constexpr QColor kHandleRim(210, 220, 255);
-constexpr QColor kHandleText(255, 255, 255);
-constexpr QColor kSelectedFill(255, 150, 40);
-constexpr QColor kSelectedText(0, 0, 64);
+constexpr QColor kHandleText = EqGraph::kHandleTextColour;
+constexpr QColor kSelectedFill = EqGraph::kSelectedFillColour;
+constexpr QColor kSelectedText = EqGraph::kSelectedTextColour;
 
 // the picture at the standard 96 dpi, 15 twips per pixel
 constexpr int kTwipsPerPixel = 15;
@@ -46,9 +51,6 @@ constexpr int kLabelHeightTwips = 150;
 constexpr double kLeftLabelRight = 360;
 constexpr double kHzLabelTop = 3160;
 constexpr double kHzTitleTop = 3480;
-// a curve far above or below the picture is cut here before it is scaled,
-// so huge sums never reach the rasteriser
-constexpr double kClipMarginTwips = 400;
 
 constexpr double kLeftTwips = 400;   // 20 Hz
 constexpr double kRightTwips = 6400; // 20 kHz
@@ -107,55 +109,6 @@ constexpr std::array<std::pair<std::string_view, int>, 10> kHzLabels{{{"20", 20}
 
 QString latin1(std::string_view s) {
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-// std::round without its library call: the curve's points are rounded by
-// the thousand on every knob step.
-int roundHalfAway(double v) { return static_cast<int>(v >= 0 ? v + 0.5 : v - 0.5); }
-
-// Twips to device pixels for a picture of the given device size. Lines of
-// width w are centred so that they cover whole pixels: the grid and the
-// curve land on exactly the same rows.
-class DeviceMap {
-public:
-    DeviceMap(QSize devicePixels, int lineWidth)
-        : sx_(static_cast<double>(devicePixels.width()) / kGraphWidthTwips),
-          sy_(static_cast<double>(devicePixels.height()) / kGraphHeightTwips), w_(lineWidth) {}
-
-    double x(double twips) const { return snap(twips * sx_); }
-    double y(double twips) const { return snap(twips * sy_); }
-    QPointF point(double xt, double yt) const { return {x(xt), y(yt)}; }
-    double rawX(double twips) const { return twips * sx_; }
-    double rawY(double twips) const { return twips * sy_; }
-
-private:
-    double snap(double v) const { return roundHalfAway(v - w_ / 2.0) + w_ / 2.0; }
-    double sx_;
-    double sy_;
-    int w_;
-};
-
-// The part of a segment that lies between two heights, or nothing.
-std::optional<std::pair<QPointF, QPointF>> clipToBand(QPointF a, QPointF b, double top,
-                                                      double bottom) {
-    if (!std::isfinite(a.y()) || !std::isfinite(b.y()))
-        return std::nullopt;
-    if ((a.y() < top && b.y() < top) || (a.y() > bottom && b.y() > bottom))
-        return std::nullopt;
-    const auto at = [](QPointF p, QPointF q, double y) {
-        const double t = (y - p.y()) / (q.y() - p.y());
-        return QPointF(p.x() + t * (q.x() - p.x()), y);
-    };
-    const QPointF a0 = a;
-    if (a.y() < top)
-        a = at(a0, b, top);
-    else if (a.y() > bottom)
-        a = at(a0, b, bottom);
-    if (b.y() < top)
-        b = at(a0, b, top);
-    else if (b.y() > bottom)
-        b = at(a0, b, bottom);
-    return std::pair{a, b};
 }
 
 } // namespace
@@ -341,6 +294,59 @@ void EqGraph::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
 }
 
+void EqGraph::keyPressEvent(QKeyEvent* event) {
+    const int b = selected_;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!plain || pressed_ >= 0 || b < 0 || b >= handleCount()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const QPointF at = handles_[static_cast<std::size_t>(b)];
+    const int freq = curves::freqStepNearX(at.x());
+    const int gain = curves::gainStepNearY(at.y());
+    const auto moveTo = [this, b](QPointF twips) {
+        emit handlePressed(b);
+        emit handleDragged(b, twips);
+        emit handleReleased(b);
+    };
+    const auto select = [this](int band) {
+        if (band < 0 || band >= handleCount() || band == selected_)
+            return;
+        emit handlePressed(band);
+        emit handleReleased(band);
+    };
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const int to = std::clamp(freq + (event->key() == Qt::Key_Right ? 1 : -1), 0, scales::kFreqTopStep);
+        if (to != freq)
+            moveTo({curves::handleXForFreqStep(to), at.y()});
+        break;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const int to = std::clamp(gain + (event->key() == Qt::Key_Up ? 1 : -1), 0, scales::stepCount(Scale::EqGain));
+        if (to != gain)
+            moveTo({at.x(), curves::handleYForGainStep(to)});
+        break;
+    }
+    case Qt::Key_PageUp: select(b + 1); break;
+    case Qt::Key_PageDown: select(b - 1); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void EqGraph::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void EqGraph::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
 void EqGraph::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     endHandleDrag();
@@ -371,93 +377,21 @@ void EqGraph::updateChange(const std::vector<curves::EqCurve::Segment>& before,
     // A knob step moves the curve round one band: only the part of the
     // picture where a segment came, went or moved is painted again, the
     // grid there copied from its image and the curve drawn over it.
-    using Segment = curves::EqCurve::Segment;
-    std::array<const Segment*, curves::kPlotPoints + 1> was{};
-    std::array<const Segment*, curves::kPlotPoints + 1> is{};
-    for (const Segment& s : before)
-        if (s.m >= 0 && s.m <= curves::kPlotPoints)
-            was[static_cast<std::size_t>(s.m)] = &s;
-    for (const Segment& s : after)
-        if (s.m >= 0 && s.m <= curves::kPlotPoints)
-            is[static_cast<std::size_t>(s.m)] = &s;
-    // Points are compared where they land on the device: a band's far
-    // tail moves the sums by less than a pixel.
-    const QSize device(static_cast<int>(std::lround(width() * cachedRatio_)),
-                       static_cast<int>(std::lround(height() * cachedRatio_)));
-    const DeviceMap map(device, lineWidth_);
-    const auto inBand = [](const Segment& s) {
-        for (const double y : {s.from.y, s.to.y})
-            if (!(y >= -kClipMarginTwips && y <= kGraphHeightTwips + kClipMarginTwips))
-                return false;
-        return true;
-    };
-    const auto landing = [&map](const Segment& s) {
-        const auto part = clipToBand(QPointF(s.from.x, s.from.y), QPointF(s.to.x, s.to.y), -kClipMarginTwips,
-                                     kGraphHeightTwips + kClipMarginTwips);
-        return part ? std::pair{map.point(part->first.x(), part->first.y()),
-                                map.point(part->second.x(), part->second.y())}
-                    : std::pair{QPointF(-1, -1), QPointF(-1, -1)};
-    };
-    // the plot points whose segment came, went or moved
-    std::size_t first = was.size(), last = 0;
-    for (std::size_t m = 0; m < was.size(); ++m) {
-        const Segment* a = was[m];
-        const Segment* b = is[m];
-        if (!a && !b)
-            continue;
-        if (a && b) {
-            if (a->from == b->from && a->to == b->to)
-                continue;
-            if (cachedRatio_ > 0.0 && !device.isEmpty()) {
-                // the same plot point, so the same columns: only the rows count
-                if (inBand(*a) && inBand(*b) ? map.y(a->from.y) == map.y(b->from.y) && map.y(a->to.y) == map.y(b->to.y)
-                                             : landing(*a) == landing(*b))
-                    continue;
-            }
-        }
-        first = std::min(first, m);
-        last = m;
-    }
-    if (first > last)
-        return;
-    // The change is repainted in strips of a few plot points, each only as
-    // high as the curve there: a step of one band moves the curve by a few
-    // pixels across a wide span, and copying the box round all of it costs
-    // more than copying a few thin boxes.
-    constexpr std::size_t kMaxStrips = 3;
-    constexpr std::size_t kMinStripPoints = 12;
-    const std::size_t points = std::max(kMinStripPoints, (last - first + kMaxStrips) / kMaxStrips);
-    for (std::size_t start = first; start <= last; start += points) {
-        double left = 0, right = 0, top = 0, bottom = 0;
-        bool covered = false;
-        for (std::size_t m = start; m <= std::min(last, start + points - 1); ++m) {
-            for (const Segment* s : {was[m], is[m]}) {
-                if (!s)
-                    continue;
-                for (const curves::EqCurve::Point& p : {s->from, s->to}) {
-                    const double y = std::clamp(p.y, -kClipMarginTwips, kGraphHeightTwips + kClipMarginTwips);
-                    if (!covered) {
-                        left = right = p.x;
-                        top = bottom = y;
-                        covered = true;
-                    }
-                    left = std::min(left, p.x);
-                    right = std::max(right, p.x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
-            }
-        }
-        if (!covered)
-            continue;
+    const DeviceSize device = cachedRatio_ > 0.0 ? deviceSize() : DeviceSize{};
+    for (const curves::TwipsBox& box : curves::curveDamage(before, after, device, lineWidth_)) {
         // the line's width reaches a little beyond its points
         constexpr int margin = 4;
-        const QPointF a = twipsToWidget({left, top});
-        const QPointF b = twipsToWidget({right, bottom});
+        const QPointF a = twipsToWidget({box.left, box.top});
+        const QPointF b = twipsToWidget({box.right, box.bottom});
         const QRect part = QRectF(a, b).toAlignedRect().adjusted(-margin, -margin, margin, margin);
         curveStale_ |= toDevice(part);
         update(part);
     }
+}
+
+DeviceSize EqGraph::deviceSize() const {
+    return {static_cast<int>(std::lround(width() * cachedRatio_)),
+            static_cast<int>(std::lround(height() * cachedRatio_))};
 }
 
 QRect EqGraph::toDevice(const QRect& r) const {
@@ -505,13 +439,12 @@ void EqGraph::rebuildAll() {
 }
 
 void EqGraph::rebuildGrid() {
-    const QSize device(static_cast<int>(std::lround(width() * cachedRatio_)),
-                       static_cast<int>(std::lround(height() * cachedRatio_)));
-    if (device.isEmpty()) {
+    const DeviceSize device = deviceSize();
+    if (device.empty()) {
         grid_ = QImage();
         return;
     }
-    QImage image(device, QImage::Format_RGB32);
+    QImage image(device.width, device.height, QImage::Format_RGB32);
     image.fill(kBackground);
     const DeviceMap map(device, lineWidth_);
     {
@@ -578,71 +511,6 @@ void EqGraph::rebuildPicture() {
     redrawCurve(picture_.rect());
 }
 
-namespace {
-
-// Calls f(row, column) for every device pixel of an aliased curve of
-// segments inside clip. Each segment is walked step by step from its first
-// point to its last, a square of the line's width at every step: the same
-// whole pixels the grid's lines of that width cover, so a flat curve lies
-// on the 0 dB line. A part walked alone gives exactly the pixels of the
-// whole.
-template <typename F>
-void forEachCurvePixel(const std::vector<curves::EqCurve::Segment>& segments, const QRect& clip,
-                       QSize device, int w, F&& f) {
-    if (clip.isEmpty())
-        return;
-    const DeviceMap map(device, w);
-    // the top left pixel of the square centred on a point
-    const auto corner = [w](double raw) { return roundHalfAway(raw - w / 2.0); };
-    for (const auto& s : segments) {
-        const double left = map.rawX(std::min(s.from.x, s.to.x));
-        const double right = map.rawX(std::max(s.from.x, s.to.x));
-        if (right + w < clip.left() || left - w > clip.right() + 1)
-            continue;
-        const auto part = clipToBand(QPointF(s.from.x, s.from.y), QPointF(s.to.x, s.to.y),
-                                     -kClipMarginTwips, kGraphHeightTwips + kClipMarginTwips);
-        if (!part)
-            continue;
-        int x = corner(map.rawX(part->first.x()));
-        int y = corner(map.rawY(part->first.y()));
-        const int xEnd = corner(map.rawX(part->second.x()));
-        const int yEnd = corner(map.rawY(part->second.y()));
-        if (std::max(y, yEnd) + w <= clip.top() || std::min(y, yEnd) > clip.bottom() ||
-            std::max(x, xEnd) + w <= clip.left() || std::min(x, xEnd) > clip.right())
-            continue;
-        // One step along the longer axis, the other in 16.16 fixed point:
-        // no branch that depends on the slope, which a processor cannot
-        // guess along a curve.
-        const int n = std::max(std::abs(xEnd - x), std::abs(yEnd - y));
-        const auto stepOf = [n](int d) -> std::int64_t {
-            return n == 0 ? 0 : std::llround(d * 65536.0 / n);
-        };
-        const std::int64_t xStep = stepOf(xEnd - x);
-        const std::int64_t yStep = stepOf(yEnd - y);
-        std::int64_t xf = std::int64_t{x} * 65536 + 32768;
-        std::int64_t yf = std::int64_t{y} * 65536 + 32768;
-        // a segment wholly inside needs no test at each step
-        const bool inside = std::min(x, xEnd) >= clip.left() && std::max(x, xEnd) + w - 1 <= clip.right() &&
-                            std::min(y, yEnd) >= clip.top() && std::max(y, yEnd) + w - 1 <= clip.bottom();
-        for (int i = 0; i <= n; ++i, xf += xStep, yf += yStep) {
-            const auto px = static_cast<int>(xf >> 16);
-            const auto py = static_cast<int>(yf >> 16);
-            if (inside && w == 1) {
-                f(py, px);
-                continue;
-            }
-            const int x0 = std::max(px, clip.left());
-            const int x1 = std::min(px + w - 1, clip.right());
-            const int y1 = std::min(py + w - 1, clip.bottom());
-            for (int row = std::max(py, clip.top()); row <= y1; ++row)
-                for (int column = x0; column <= x1; ++column)
-                    f(row, column);
-        }
-    }
-}
-
-} // namespace
-
 void EqGraph::redrawCurve(const QRect& device) {
     // Only the pixels of the curve last drawn go back to what lies under
     // it, then the new curve is drawn: no copy of the whole part.
@@ -653,14 +521,16 @@ void EqGraph::redrawCurve(const QRect& device) {
     const qsizetype stride = picture_.bytesPerLine();
     const uchar* const from = under_.constBits();
     const qsizetype fromStride = under_.bytesPerLine();
-    const int w = lineWidth_;
-    forEachCurvePixel(drawn_, clip, picture_.size(), w, [&](int row, int column) {
+    const curves::DeviceRect area{clip.left(), clip.top(), clip.right(), clip.bottom()};
+    const DeviceSize size{picture_.width(), picture_.height()};
+    curves::forEachCurvePixel(drawn_, area, size, lineWidth_, [&](int row, int column) {
         reinterpret_cast<QRgb*>(to + row * stride)[column] =
             reinterpret_cast<const QRgb*>(from + row * fromStride)[column];
     });
     const QRgb colour = kCurve.rgb();
-    forEachCurvePixel(segments_, clip, picture_.size(), w,
-                      [&](int row, int column) { reinterpret_cast<QRgb*>(to + row * stride)[column] = colour; });
+    curves::forEachCurvePixel(segments_, area, size, lineWidth_, [&](int row, int column) {
+        reinterpret_cast<QRgb*>(to + row * stride)[column] = colour;
+    });
     drawn_ = segments_;
 }
 
@@ -668,26 +538,23 @@ QPainterPath EqGraph::pathOf(const std::vector<curves::EqCurve::Segment>& segmen
     QPainterPath path;
     if (segments.empty() || cachedRatio_ <= 0.0)
         return path;
-    const QSize device(static_cast<int>(std::lround(width() * cachedRatio_)),
-                       static_cast<int>(std::lround(height() * cachedRatio_)));
-    if (device.isEmpty())
+    const DeviceSize device = deviceSize();
+    if (device.empty())
         return path;
     const DeviceMap map(device, lineWidth_);
+    const auto point = [&map](curves::EqCurve::Point p) { return QPointF(map.x(p.x), map.y(p.y)); };
     int lastM = -1;
     for (const auto& s : segments) {
-        const QPointF from(s.from.x, s.from.y);
-        const QPointF to(s.to.x, s.to.y);
-        const auto part =
-            clipToBand(from, to, -kClipMarginTwips, kGraphHeightTwips + kClipMarginTwips);
+        const auto part = curves::clipToPicture(s);
         if (!part) {
             lastM = -1;
             continue;
         }
-        const bool joined = s.m == lastM + 1 && part->first == from;
+        const bool joined = s.m == lastM + 1 && part->first == s.from;
         if (!joined)
-            path.moveTo(map.point(part->first.x(), part->first.y()));
-        path.lineTo(map.point(part->second.x(), part->second.y()));
-        lastM = part->second == to ? s.m : -1;
+            path.moveTo(point(part->first));
+        path.lineTo(point(part->second));
+        lastM = part->second == s.to ? s.m : -1;
     }
     return path;
 }
@@ -714,6 +581,11 @@ void EqGraph::paintEvent(QPaintEvent* event) {
         p.setClipping(false);
     }
     paintHandles(p, event->rect());
+    if (hasFocus()) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
 }
 
 } // namespace qr

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/curves/CurveRaster.h"
 #include "core/curves/EqCurve.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPainterPath>
 #include <QPixmap>
@@ -27,6 +29,13 @@ namespace qr {
 // repaints only where it was and where it is. Pressing a handle and
 // dragging it reports where its centre is asked to go, in twips; the owner
 // decides where it lands and gives the handles back.
+//
+// With the keyboard focus (the owner makes the graph a focus stop where its
+// handles can be moved) Page Up and Page Down select the next and the
+// previous band, and the arrows move the selected band by one frequency step
+// or one dB: each key press is a press, one drag and a release of the
+// handle, so it edits and is undone as a short drag would be. A focus ring
+// shows where the keys go.
 class EqGraph : public QWidget {
     Q_OBJECT
 public:
@@ -66,6 +75,15 @@ public:
     // The disc's diameter in logical pixels.
     static constexpr int kHandleSize = 17;
 
+    // What the graph writes and on what: the axis numbers on the navy
+    // ground, the band numbers on their discs.
+    static constexpr QColor kBackgroundColour{0, 0, 64};
+    static constexpr QColor kAxisTextColour{190, 200, 240};
+    static constexpr QColor kHandleFillColour{0, 0, 64};
+    static constexpr QColor kHandleTextColour{255, 255, 255};
+    static constexpr QColor kSelectedFillColour{255, 150, 40};
+    static constexpr QColor kSelectedTextColour{0, 0, 64};
+
 signals:
     // A handle was pressed (a click selects its band).
     void handlePressed(int band);
@@ -82,6 +100,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QPointF faceTopLeft(QPointF twips) const;
@@ -95,6 +116,8 @@ private:
     void rebuildPicture();
     void redrawCurve(const QRect& device);
     QRect toDevice(const QRect& r) const;
+    // the widget's size in device pixels at the cached ratio
+    curves::DeviceSize deviceSize() const;
     void updateChange(const std::vector<curves::EqCurve::Segment>& before,
                       const std::vector<curves::EqCurve::Segment>& after);
     QPainterPath pathOf(const std::vector<curves::EqCurve::Segment>& segments) const;

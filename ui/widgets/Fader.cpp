@@ -91,6 +91,7 @@ void Fader::paintEvent(QPaintEvent*) {
     QFont small = font();
     small.setPixelSize(7);
     p.setFont(small);
+    p.setPen(kScaleTextColour);
     const double textLeft = toLocal(geometry_.knobLeft(index_) + geometry_.knobWidth, 0).x() + 1;
     for (const ScaleMark& mark : scaleMarks()) {
         const double y = toLocal(0, geometry_.levelY(mark.level)).y();

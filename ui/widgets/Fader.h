@@ -30,6 +30,8 @@ class Fader : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kPageLevels = 10;
+    // The dB numbers of the scale, on the panel's dark background.
+    static constexpr QColor kScaleTextColour{0x98, 0xa6, 0xc4};
 
     Fader(const FaderGeometry& geometry, int index, QWidget* parent = nullptr);
 

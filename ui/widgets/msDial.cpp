@@ -101,9 +101,10 @@ QString msDial::hoverText() const {
     return label + QLatin1Char('\n') + about;
 }
 
-bool msDial::chooseStep(int step) {
+bool msDial::chooseStep(double wanted) {
     if (!isEnabled() || !scale_)
         return false;
+    const int step = scales::nearestStep(*scale_, wanted);
     value_.write(scales::knobFromStep(*scale_, step));
     update();
     if (isSignalConnected(QMetaMethod::fromSignal(&msDial::StepChange)))
@@ -111,6 +112,11 @@ bool msDial::chooseStep(int step) {
     else
         emit DialChange(value_.position());
     return true;
+}
+
+QString msDial::spokenName() const {
+    const QString name = spokenName_ ? spokenName_() : QString();
+    return name.isEmpty() ? accessibleName() : name;
 }
 
 bool msDial::openEntry() {

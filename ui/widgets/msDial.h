@@ -64,6 +64,11 @@ public:
     // (the element may change with the band); below the label's line.
     void setDescription(std::function<QString()> description) { description_ = std::move(description); }
     QString description() const { return description_ ? description_() : QString(); }
+    // The name assistive tools give the knob, read when asked (it follows
+    // the channel and band the panel shows): "OUT 3 band 4 gain". Without
+    // one, the widget's accessible name.
+    void setSpokenName(std::function<QString()> name) { spokenName_ = std::move(name); }
+    QString spokenName() const;
     // The whole tooltip: the label's line and the description.
     QString hoverText() const;
 
@@ -80,10 +85,11 @@ public:
     std::optional<int> step() const;
 
     // A user's choice of a step of the parameter (an arrow key, a typed
-    // value): the knob shows the step's position and raises StepChange, or
-    // DialChange with that position when the owner takes no steps. False
-    // for a disabled knob or one without a parameter.
-    bool chooseStep(int step);
+    // value, an assistive tool's value): the nearest step the parameter
+    // has, shown at its position and raised as StepChange, or DialChange
+    // with that position when the owner takes no steps. False for a
+    // disabled knob or one without a parameter.
+    bool chooseStep(double step);
     // Opens the window's value entry for the knob (Enter, a double-click);
     // false for a disabled knob or one without a parameter.
     bool openEntry();
@@ -114,6 +120,7 @@ private:
     DialDrag drag_;
     LabelProvider labels_;
     std::function<QString()> description_;
+    std::function<QString()> spokenName_;
     std::optional<Scale> scale_;
     std::function<int()> storedStep_;
 };

@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <span>
 #include <string>
+#include <vector>
 
 using namespace qr;
 using namespace qr::curves;
@@ -41,7 +46,7 @@ Checked checkedFigures(std::span<const FileFilter> filters, const EqFitResult& f
         for (const EqCurve::Band& b : fit.bands)
             d += SectionResponseDb(f, EqCurve::design(b));
         for (const FileFilter& x : filters)
-            d -= SectionResponseDb(f, cookbookPeaking(x.fc, x.gain, x.q));
+            d -= SectionResponseDb(f, fileSection(x));
         out.largest = std::max(out.largest, std::abs(d));
         squares += d * d;
     }
@@ -81,59 +86,6 @@ const ExhaustiveFitTable& exhaustive() {
 }
 
 } // namespace
-
-TEST(EqFileTest, ReadsNumberedAndUnnumberedPeakingLinesAndSkipsTheRest) {
-    const std::string text = "Filter Settings file\r\n"
-                             "\r\n"
-                             "Preamp: -6.2 dB\r\n"
-                             "Filter 1: ON PK Fc 125 Hz Gain -3.5 dB Q 2.50\r\n"
-                             "Filter: ON PK Fc 1.6 kHz Gain +4.0 dB Q 1.00\r\n"
-                             "Filter 3: ON LSC Fc 100 Hz Gain 5.0 dB Q 0.71\r\n"
-                             "Filter 4: OFF PK Fc 300 Hz Gain 2.0 dB Q 1.00\r\n"
-                             "Filter 5: ON None\r\n";
-    const EqFile f = parseEqFile(text);
-    ASSERT_EQ(f.filters.size(), 2u);
-    EXPECT_EQ(f.filters[0].line, 4);
-    EXPECT_DOUBLE_EQ(f.filters[0].fc, 125.0);
-    EXPECT_DOUBLE_EQ(f.filters[0].gain, -3.5);
-    EXPECT_DOUBLE_EQ(f.filters[0].q, 2.5);
-    EXPECT_EQ(f.filters[1].line, 5);
-    EXPECT_DOUBLE_EQ(f.filters[1].fc, 1600.0);
-    EXPECT_DOUBLE_EQ(f.filters[1].gain, 4.0);
-    EXPECT_TRUE(f.malformed.empty());
-    ASSERT_EQ(f.skipped.size(), 5u);
-    EXPECT_EQ(f.skipped[0].line, 1);
-    EXPECT_EQ(f.skipped[1].line, 3);
-    EXPECT_EQ(f.skipped[2].line, 6);
-    EXPECT_EQ(f.skipped[2].text, "Filter 3: ON LSC Fc 100 Hz Gain 5.0 dB Q 0.71");
-    EXPECT_EQ(f.skipped[2].reason, "not a peaking filter (LSC)");
-    EXPECT_EQ(f.skipped[3].reason, "filter is off");
-    EXPECT_EQ(f.skipped[4].line, 8);
-}
-
-TEST(EqFileTest, MalformedFilterLinesAreNamed) {
-    struct Case {
-        const char* line;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"Filter 1: ON PK Fc abc Hz Gain 1 dB Q 1", "no number after Fc"},
-        {"Filter 1: ON PK Fc 100 Hz Q 1", "no Gain"},
-        {"Filter 1: ON PK Fc 100 Hz Gain 2 dB", "no Q"},
-        {"Filter 1: ON PK Fc 0 Hz Gain 2 dB Q 1", "Fc is not a frequency from 0 to 100 kHz"},
-        {"Filter 1: ON PK Fc 100 Hz Gain 2 dB Q -1", "Q is not from 0 to 100"},
-        {"Filter 1: MAYBE PK Fc 100 Hz Gain 2 dB Q 1", "\"MAYBE\" where ON or OFF belongs"},
-        {"Filter 1:", "no ON or OFF after the filter number"},
-    };
-    for (const Case& c : cases) {
-        const EqFile f = parseEqFile(std::string("Preamp: 0 dB\n") + c.line + "\n");
-        ASSERT_EQ(f.malformed.size(), 1u) << c.line;
-        EXPECT_EQ(f.malformed[0].line, 2) << c.line;
-        EXPECT_EQ(f.malformed[0].text, c.line);
-        EXPECT_EQ(f.malformed[0].reason, c.reason) << c.line;
-        EXPECT_TRUE(f.filters.empty());
-    }
-}
 
 TEST(EqFitTest, CookbookQOneMatchesTheUnitsQ1414AtSixDb) {
     // the same nominal Q is not the same curve
@@ -222,7 +174,7 @@ TEST(EqFitTest, FastSearchGivesTheBandsOfTheExhaustiveSearch) {
     }
 }
 
-TEST(EqFitTest, SpareBandsNeverMakeTheErrorWorse) {
+TEST(EqFitTest, SpareBandsNeverMakeTheGoalsFigureWorse) {
     const auto base = defaultBands();
     int helped = 0;
     for (const char* text : kRandomRooms) {
@@ -235,11 +187,13 @@ TEST(EqFitTest, SpareBandsNeverMakeTheErrorWorse) {
             without.spareBands = false;
             const EqFitResult more = fitEq(file.filters, base, with);
             const EqFitResult fewer = fitEq(file.filters, base, without);
-            EXPECT_LE(more.largestDifferenceDb, fewer.largestDifferenceDb + 1e-12);
-            EXPECT_LE(more.rmsDifferenceDb, fewer.rmsDifferenceDb + 1e-12);
-            EXPECT_EQ(fewer.fittedBands, int(file.filters.size()));
+            const auto figure = [goal](const EqFitResult& r) {
+                return goal == FitGoal::Rms ? r.rmsDifferenceDb : r.largestDifferenceDb;
+            };
+            EXPECT_LE(figure(more), figure(fewer) + 1e-12);
+            EXPECT_LE(fewer.fittedBands, int(file.filters.size()));
             EXPECT_GE(more.fittedBands, fewer.fittedBands);
-            EXPECT_LE(more.fittedBands, kMaxImportFilters);
+            EXPECT_LE(more.fittedBands, kOutEqBands);
             helped += more.fittedBands > fewer.fittedBands;
         }
     }
@@ -288,23 +242,95 @@ TEST(EqFitTest, MorePassesAndTheLargestGoalGetCloser) {
     }
 }
 
-TEST(EqFitTest, EachFittedBandNamesItsFileLineOrAdded) {
+namespace {
+
+// What the labels promise: a band names a line only when it stands for it
+// (near in frequency, of the same sign), a line is named once at most, and
+// every line no band names is listed as not matched.
+void expectHonestLabels(const EqFile& file, const EqFitResult& fit, std::span<const EqCurve::Band> base) {
+    std::vector<int> named;
+    for (std::size_t k = 0; k < std::size_t(fit.fittedBands); ++k) {
+        const EqCurve::Band& band = fit.bands[k];
+        EXPECT_NE(band.gain, kFlatEqGain) << k;
+        if (fit.lines[k] == kAddedBand)
+            continue;
+        const auto f = std::find_if(file.filters.begin(), file.filters.end(),
+                                    [&](const FileFilter& x) { return x.line == fit.lines[k]; });
+        ASSERT_NE(f, file.filters.end()) << k;
+        EXPECT_EQ(f->kind, FilterKind::Peaking) << k;
+        EXPECT_EQ(band.gain > kFlatEqGain, f->gain > 0.0) << k;
+        EXPECT_LE(std::abs(std::log2(scales::freqHz(band.freq) / f->fc)), 1.0) << k;
+        named.push_back(fit.lines[k]);
+    }
+    // the bands that name a line come first, in the file's order
+    EXPECT_TRUE(std::is_sorted(named.begin(), named.end()));
+    EXPECT_EQ(std::adjacent_find(named.begin(), named.end()), named.end());
+    for (const FileFilter& f : file.filters) {
+        const bool isNamed = std::find(named.begin(), named.end(), f.line) != named.end();
+        const bool unmatched =
+            std::find(fit.unmatchedLines.begin(), fit.unmatchedLines.end(), f.line) != fit.unmatchedLines.end();
+        EXPECT_NE(isNamed, unmatched) << f.line;
+    }
+    EXPECT_TRUE(std::is_sorted(fit.unmatchedLines.begin(), fit.unmatchedLines.end()));
+    for (std::size_t k = std::size_t(fit.fittedBands); k < fit.bands.size(); ++k) {
+        EXPECT_EQ(fit.lines[k], 0) << k;
+        EXPECT_EQ(fit.bands[k], (EqCurve::Band{base[k].freq, kFlatEqGain, base[k].q})) << k;
+    }
+}
+
+} // namespace
+
+TEST(EqFitTest, EachFittedBandNamesTheLineItStandsForOrIsAdded) {
     const auto base = defaultBands();
     for (const char* text : kRandomRooms) {
         SCOPED_TRACE(text);
         const EqFile file = parseEqFile(text);
-        const EqFitResult fit = fitEq(file.filters, base);
-        const std::size_t n = file.filters.size();
-        // the file's filters in its order, then the added bands
-        for (std::size_t k = 0; k < n; ++k)
-            EXPECT_EQ(fit.lines[k], file.filters[k].line) << k;
-        for (std::size_t k = n; k < std::size_t(fit.fittedBands); ++k) {
-            EXPECT_EQ(fit.lines[k], kAddedBand) << k;
-            EXPECT_NE(fit.bands[k].gain, kFlatEqGain) << k;
+        for (const FitGoal goal : {FitGoal::Rms, FitGoal::Largest}) {
+            FitOptions options;
+            options.goal = goal;
+            expectHonestLabels(file, fitEq(file.filters, base, options), base);
         }
-        for (std::size_t k = std::size_t(fit.fittedBands); k < fit.bands.size(); ++k) {
-            EXPECT_EQ(fit.lines[k], 0) << k;
-            EXPECT_EQ(fit.bands[k], (EqCurve::Band{base[k].freq, kFlatEqGain, base[k].q})) << k;
+    }
+}
+
+TEST(EqFitTest, BandsThatStandForNoLineReadAddedAndTheLinesNotMatched) {
+    const auto base = defaultBands();
+    const struct {
+        const char* name;
+        const char* text;
+        std::vector<int> unmatched; // lines that must read "not matched"
+        bool added;                 // a band must read "(added)"
+    } cases[] = {
+        // a filter too small for a whole-dB band takes none, and the band a
+        // spare goes to elsewhere stands for no line
+        {"a filter too small for a band", "Filter 1: ON PK Fc 120 Hz Gain -6.0 dB Q 4.00\n"
+                                          "Filter 2: ON PK Fc 485 Hz Gain -0.3 dB Q 2.00\n"
+                                          "Filter 3: ON PK Fc 3000 Hz Gain 4.0 dB Q 0.60\n",
+         {2}, true},
+        // a boost and a cut that almost cancel: no band of either sign
+        // stands for the other
+        {"a boost and a cut that cancel", "Filter 1: ON PK Fc 1000 Hz Gain 6.0 dB Q 2.00\n"
+                                          "Filter 2: ON PK Fc 1000 Hz Gain -5.0 dB Q 2.00\n"
+                                          "Filter 3: ON PK Fc 100 Hz Gain -8.0 dB Q 1.00\n",
+         {}, false},
+        // a shelf has no band of its own: the bands make it together
+        {"a shelf", "Filter 1: ON LSC Fc 100 Hz Gain 7.0 dB\nFilter 2: ON PK Fc 2000 Hz Gain -4.0 dB Q 2.00\n", {1}, true},
+        // two filters close together that one band follows best
+        {"two filters one band follows", "Filter 1: ON PK Fc 400 Hz Gain -3.0 dB Q 1.00\n"
+                                         "Filter 2: ON PK Fc 420 Hz Gain -3.0 dB Q 1.00\n",
+         {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EqFile file = parseEqFile(c.text);
+        ASSERT_TRUE(file.malformed.empty());
+        const EqFitResult fit = fitEq(file.filters, base);
+        expectHonestLabels(file, fit, base);
+        for (const int line : c.unmatched)
+            EXPECT_NE(std::find(fit.unmatchedLines.begin(), fit.unmatchedLines.end(), line), fit.unmatchedLines.end())
+                << line;
+        if (c.added) {
+            EXPECT_NE(std::find(fit.lines.begin(), fit.lines.end(), kAddedBand), fit.lines.end());
         }
     }
 }
@@ -325,4 +351,119 @@ TEST(EqFitTest, BandsNameTheFilterTheyStandForAfterThePasses) {
 TEST(EqFitTest, TheSearchKeepsAtMostTwoMegabytes) {
     fitEq(parseEqFile(kRandomRooms[0]).filters, defaultBands());
     EXPECT_LE(fitTableBytes(), std::size_t(2) << 20);
+}
+
+namespace {
+
+// The rooms of tests/core/curves/data/fit-reference.txt, each with the
+// figures the fit gave before spare bands were added while they helped.
+struct ReferenceRoom {
+    std::string text;
+    double rms = 0.0;     // of the fit for the rms
+    double largest = 0.0; // of the fit for the largest difference
+};
+
+std::vector<ReferenceRoom> referenceRooms() {
+    std::ifstream in(QR_CURVES_TEST_DATA "/fit-reference.txt");
+    std::vector<ReferenceRoom> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("fit ", 0) == 0) {
+            ReferenceRoom r;
+            EXPECT_EQ(std::sscanf(line.c_str(), "fit rms %lf largest %lf", &r.rms, &r.largest), 2) << line;
+            out.push_back(r);
+        } else if (line.rfind("Filter", 0) == 0 && !out.empty()) {
+            out.back().text += line + "\n";
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(EqFitTest, OnTheReferenceRoomsTheFitIsNeverFurtherThanBefore) {
+    const auto rooms = referenceRooms();
+    ASSERT_EQ(rooms.size(), 24u);
+    const auto base = defaultBands();
+    int closer = 0;
+    for (const ReferenceRoom& room : rooms) {
+        SCOPED_TRACE(room.text);
+        const EqFile file = parseEqFile(room.text);
+        ASSERT_TRUE(file.malformed.empty());
+        const EqFitResult rms = fitEq(file.filters, base);
+        EXPECT_LE(rms.rmsDifferenceDb, room.rms + 1e-8);
+        FitOptions largest;
+        largest.goal = FitGoal::Largest;
+        EXPECT_LE(fitEq(file.filters, base, largest).largestDifferenceDb, room.largest + 1e-8);
+        closer += rms.rmsDifferenceDb < room.rms - 0.01;
+    }
+    // the spare bands help on most of them
+    EXPECT_GE(closer, 12);
+}
+
+TEST(EqFitTest, TheFitIsNeverFurtherThanTheFilesOwnBands) {
+    // (the random rooms above are checked so with the spare bands)
+    std::vector<std::string> files;
+    for (const ReferenceRoom& room : referenceRooms())
+        files.push_back(room.text);
+    // more filters than bands, and shelves
+    std::string many;
+    for (int k = 1; k <= 18; ++k)
+        many += "Filter " + std::to_string(k) + ": ON PK Fc " + std::to_string(int(30 * std::pow(1.42, k))) +
+                " Hz Gain " + std::to_string((k % 2 ? -4 : 3) + k % 3) + " dB Q " + std::to_string(1 + k % 4) + "\n";
+    files.push_back(many);
+    files.push_back(many + "Filter 19: ON LSC Fc 90 Hz Gain 5 dB\nFilter 20: ON HS Fc 9000 Hz Gain -3 dB\n");
+    files.push_back("Filter 1: ON LS Fc 120 Hz Gain 7 dB\n");
+    const auto base = defaultBands();
+    for (const std::string& text : files) {
+        SCOPED_TRACE(text);
+        const EqFile file = parseEqFile(text);
+        ASSERT_TRUE(file.malformed.empty());
+        for (const FitGoal goal : {FitGoal::Rms, FitGoal::Largest}) {
+            FitOptions options;
+            options.goal = goal;
+            FitOptions own = options;
+            own.spareBands = false;
+            const EqFitResult fit = fitEq(file.filters, base, options);
+            const EqFitResult alone = fitEq(file.filters, base, own);
+            const auto figure = [goal](const EqFitResult& r) {
+                return goal == FitGoal::Rms ? r.rmsDifferenceDb : r.largestDifferenceDb;
+            };
+            EXPECT_LE(figure(fit), figure(alone) + 1e-12);
+            EXPECT_LE(fit.fittedBands, kOutEqBands);
+        }
+    }
+}
+
+TEST(EqFitTest, ShelvesAndFiltersBeyondFifteenAreInTheTargetAndTheFigures) {
+    // a +7 dB low shelf with three peaking filters: the figures are taken
+    // against all four, and the bands follow the shelf too
+    const EqFile withShelf = parseEqFile("Filter 1: ON LSC Fc 120 Hz Gain 7.0 dB\n"
+                                         "Filter 2: ON PK Fc 400 Hz Gain -3.0 dB Q 2.00\n"
+                                         "Filter 3: ON PK Fc 2500 Hz Gain 2.0 dB Q 1.00\n"
+                                         "Filter 4: ON PK Fc 8000 Hz Gain -4.0 dB Q 3.00\n");
+    ASSERT_EQ(withShelf.filters.size(), 4u);
+    const auto base = defaultBands();
+    const EqFitResult fit = fitEq(withShelf.filters, base);
+    const Checked checked = checkedFigures(withShelf.filters, fit);
+    EXPECT_NEAR(fit.largestDifferenceDb, checked.largest, 1e-9);
+    EXPECT_NEAR(fit.rmsDifferenceDb, checked.rms, 1e-9);
+    EXPECT_LT(fit.largestDifferenceDb, 2.0);
+    EXPECT_NEAR(fit.target[1], 7.0, 0.2);
+    EXPECT_GT(fit.fittedBands, 3);
+
+    // 18 filters: all 18 make the target, fitted into the 15 bands
+    std::string text;
+    for (int k = 1; k <= 18; ++k)
+        text += "Filter " + std::to_string(k) + ": ON PK Fc " + std::to_string(int(25 * std::pow(1.45, k))) +
+                " Hz Gain " + (k % 3 ? "-3.5" : "2.5") + " dB Q 1.50\n";
+    const EqFile eighteen = parseEqFile(text);
+    ASSERT_EQ(eighteen.filters.size(), 18u);
+    const EqFitResult many = fitEq(eighteen.filters, base);
+    EXPECT_EQ(many.fittedBands, kOutEqBands);
+    const PointArray all = fileResponse(eighteen.filters);
+    EXPECT_EQ(many.target, all);
+    const Checked manyChecked = checkedFigures(eighteen.filters, many);
+    EXPECT_NEAR(many.rmsDifferenceDb, manyChecked.rms, 1e-9);
+    EXPECT_LT(many.rmsDifferenceDb, 0.6);
 }

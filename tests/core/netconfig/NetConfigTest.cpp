@@ -105,6 +105,23 @@ TEST(Ipv4, ParseAcceptsFourNumbers0To255AndNothingElse) {
     EXPECT_EQ(ipv4Text({192, 168, 1, 70}), "192.168.1.70");
 }
 
+TEST(Ipv4, PortIsPlainDecimalUpTo65535AndZeroOnlyWhereAsked) {
+    struct Case {
+        const char* text;
+        bool zeroOk;
+        int value; // -1: refused
+    } cases[] = {
+        {"8233", false, 8233}, {"1", false, 1},    {"65535", false, 65535}, {"65536", false, -1},
+        {"0", false, -1},      {"0", true, 0},     {"00080", false, 80},    {"", true, -1},
+        {"+80", false, -1},    {" 80", false, -1}, {"80 ", false, -1},      {"123456", true, -1},
+        {"8a", false, -1},     {"-1", true, -1},
+    };
+    for (const auto& c : cases) {
+        const auto got = parsePort(c.text, c.zeroOk);
+        EXPECT_EQ(got ? int{*got} : -1, c.value) << '"' << c.text << '"';
+    }
+}
+
 TEST(Ipv4, SubnetRuleComparesTheFirstThreeNumbersAsText) {
     struct Case {
         const char* a;

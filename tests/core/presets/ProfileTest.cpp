@@ -63,6 +63,42 @@ TEST(ProfileRead, NothingOrGarbageGivesNoSections) {
     EXPECT_TRUE(Profile::parse("\x01\x02\xff garbage = yes\n\n").sections().empty());
 }
 
+// UTF-16 of an ASCII text with its byte-order mark, as Notepad saves it.
+std::string utf16(const std::string& text, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF"s : "\xFF\xFE"s;
+    for (const char c : text) {
+        out += bigEndian ? '\0' : c;
+        out += bigEndian ? c : '\0';
+    }
+    return out;
+}
+
+TEST(ProfileRead, ByteOrderMarksOfOtherEditorsAreReadAndPlainBytesKept) {
+    const std::string text = "[IN1 PEQ]\r\nGain1=5\r\n[matrix]\r\n0=40\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + text},
+        {"UTF-16 little endian with a mark", utf16(text, false)},
+        {"UTF-16 big endian with a mark", utf16(text, true)},
+        {"no mark", text},
+    };
+    for (const auto& c : cases) {
+        const Profile p = Profile::parse(c.bytes);
+        EXPECT_EQ(p.value("IN1 PEQ", "Gain1"), "5") << c.name;
+        EXPECT_EQ(p.value("matrix", "0"), "40") << c.name;
+        EXPECT_EQ(Profile::fileText(c.bytes), text) << c.name;
+    }
+    // Without a mark the bytes are the program's ANSI text, taken as they are.
+    EXPECT_EQ(Profile::fileText("[a]\r\nk=\xB2\xE2\xCA\xD4\r\n"), "[a]\r\nk=\xB2\xE2\xCA\xD4\r\n");
+    EXPECT_EQ(Profile::parse("[a]\r\nk=\xB2\xE2\r\n").value("a", "k"), "\xB2\xE2");
+    // Characters beyond ASCII become UTF-8; what is no character, U+FFFD.
+    EXPECT_EQ(Profile::fileText("\xFF\xFE\x4B\x6D\x3D\xD8\x00\xDE"s), "\xE6\xB5\x8B\xF0\x9F\x98\x80");
+    EXPECT_EQ(Profile::fileText("\xFF\xFE\x41\x00\x00\xDC\x42"s), "A\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(Profile::fileText("\xFE\xFF\xD8\x3D"s), "\xEF\xBF\xBD");
+}
+
 TEST(ProfileWrite, CrLfLinesAndABlankLineBetweenSections) {
     Profile p;
     p.set("IN1 PEQ", "Gain1", "18");

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -124,6 +126,31 @@ TEST(TotalPresetLoad, SaveThenLoadGivesBackEveryByteItReads) {
         }
         expected.deviceImage()[3] = 0x5A;
         EXPECT_EQ(load.image, expected) << "seed " << seed;
+    }
+}
+
+TEST(TotalPresetLoad, PresetsSavedByOtherEditorsLoadWhole) {
+    // A preset opened and saved again in Notepad: as UTF-8 with a byte-order
+    // mark, or as "Unicode" (UTF-16 with a mark). Every key reads as from
+    // the file the program wrote.
+    const std::string text = saveTotalPreset(randomPresetImage(7));
+    std::string le = "\xFF\xFE", be = "\xFE\xFF";
+    for (const char c : text) {
+        le += c;
+        le += '\0';
+        be += '\0';
+        be += c;
+    }
+    const ParameterImage base = factory();
+    const PresetLoad plain = loadTotalPreset(text, base);
+    ASSERT_TRUE(plain.recognised);
+    ASSERT_TRUE(plain.skipped.empty());
+    for (const std::string& bytes : {"\xEF\xBB\xBF" + text, le, be}) {
+        const PresetLoad load = loadTotalPreset(bytes, base);
+        EXPECT_TRUE(load.recognised);
+        EXPECT_TRUE(load.skipped.empty()) << load.skipped.size() << " " << load.skipped.front().name;
+        EXPECT_TRUE(load.zeroed.empty());
+        EXPECT_EQ(load.image, plain.image);
     }
 }
 
@@ -338,6 +365,40 @@ TEST(TotalPresetLoad, WholeNumbersMayHaveLeadingZeros) {
     const PresetLoad load = loadTotalPreset("[in vol]\r\n1=0255\r\n", factory());
     EXPECT_TRUE(std::any_of(load.skipped.begin(), load.skipped.end(), [](const SkippedKey& s) {
         return s.name == "in vol 1" && s.reason == "255 is outside 0..86";
+    }));
+}
+
+TEST(TotalPresetText, LabelsCountChannelsFromOneWhereTheFileCountsFromZero) {
+    const auto& keys = totalPresetKeys();
+    struct Case {
+        const char* name; // the file's
+        const char* label;
+        Field field;
+    };
+    const Case cases[] = {
+        {"matrix 0", "IN 1 > OUT 1", matrix(0, 0)},      {"matrix 5", "IN 6 > OUT 1", matrix(5, 0)},
+        {"matrix 8", "IN 1 > OUT 2", matrix(0, 1)},      {"matrix 63", "IN 8 > OUT 8", matrix(7, 7)},
+        {"in vol 7", "IN 8 level", inLevel(7)},          {"in vol mute 0", "IN 1 mute", inMute(0)},
+        {"out vol 2", "OUT 3 level", outLevel(2)},       {"out vol mute 7", "OUT 8 mute", outMute(7)},
+        {"master 0", "master level", masterLevel()},     {"master 1", "master mute", masterMute()},
+        // already counted from 1 in the file
+        {"OUT3 PEQ Gain5", "OUT3 PEQ Gain5", outEqGain(2, 4)},
+        {"IN2ducker threshold", "IN2ducker threshold", compThreshold(1)},
+    };
+    for (const Case& c : cases) {
+        const auto k =
+            std::find_if(keys.begin(), keys.end(), [&](const PresetKey& key) { return key.name() == c.name; });
+        ASSERT_NE(k, keys.end()) << c.name;
+        EXPECT_EQ(k->label(), c.label) << c.name;
+        EXPECT_EQ(k->field, c.field) << c.name;
+    }
+    std::set<std::string> labels;
+    for (const PresetKey& k : keys)
+        EXPECT_TRUE(labels.insert(k.label()).second) << k.label();
+    // A key the load skips is told by both names.
+    const PresetLoad load = loadTotalPreset("[in vol]\r\n7=x\r\n", factory());
+    EXPECT_TRUE(std::any_of(load.skipped.begin(), load.skipped.end(), [](const SkippedKey& s) {
+        return s.name == "in vol 7" && s.label == "IN 8 level";
     }));
 }
 

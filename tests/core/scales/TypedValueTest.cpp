@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 
@@ -171,6 +172,32 @@ TEST(ArrowSteps, OneKeyPressMovesOneDistinctValue) {
     EXPECT_EQ(nextDistinctStep(Scale::Hold, 100, 1), 101);
     EXPECT_EQ(nextDistinctStep(Scale::Hold, 101, 1), 102); // the same 10 s: the end
     EXPECT_EQ(nextDistinctStep(Scale::SideChain, 1, -1), 1);
+}
+
+// The steps the knob's 101 positions cannot give: every one of them is
+// still chosen by asking for it.
+TEST(NearestStep, EveryStepOfTheRangeIsItsOwnNearest) {
+    for (const Scale s : {Scale::Frequency, Scale::EqGain, Scale::Q, Scale::CrossoverGain, Scale::Level, Scale::Matrix,
+                          Scale::GateThreshold, Scale::Hold, Scale::CompThreshold, Scale::Depth, Scale::Attack,
+                          Scale::Release, Scale::SideChain, Scale::LimiterThreshold, Scale::Knee}) {
+        const StepRange range = stepRange(s);
+        for (int step = range.first; step <= range.last; ++step)
+            ASSERT_EQ(nearestStep(s, step), step) << static_cast<int>(s);
+    }
+    EXPECT_EQ(nearestStep(Scale::LimiterThreshold, 105), 105);
+    EXPECT_EQ(nearestStep(Scale::CompThreshold, 111), 111);
+    EXPECT_EQ(nearestStep(Scale::Hold, 101), 101);
+}
+
+TEST(NearestStep, ARequestBetweenOrBeyondStepsLandsOnTheNearestReachable) {
+    EXPECT_EQ(nearestStep(Scale::EqGain, 23.4), 23);
+    EXPECT_EQ(nearestStep(Scale::EqGain, 23.5), 24);
+    EXPECT_EQ(nearestStep(Scale::EqGain, -3), 0);
+    EXPECT_EQ(nearestStep(Scale::EqGain, 31), 30);
+    EXPECT_EQ(nearestStep(Scale::Level, 1e12), 86);
+    EXPECT_EQ(nearestStep(Scale::SideChain, 0), 1); // inputs count from 1
+    EXPECT_EQ(nearestStep(Scale::Q, std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(nearestStep(Scale::Q, -std::numeric_limits<double>::infinity()), 0);
 }
 
 TEST(ArrowSteps, AStoredStepBeyondTheRangeOnlyComesBack) {

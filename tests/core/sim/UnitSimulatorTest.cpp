@@ -345,5 +345,51 @@ TEST(UnitSimulatorWithParser, LinkAnswerThenImageOfTheCurrentSettings) {
     EXPECT_EQ(session.image[field::outHpfFreq(5).offset()], 33);
 }
 
+// A test's fault strikes at the n-th message of a kind: the unit stops just
+// before acting on it, and goes on where it stopped when fed again.
+TEST(UnitSimulator, ATriggerStopsBeforeTheNthMessageOfItsKindAndTheNextFeedGoesOn) {
+    using Kind = UnitSimulator::Trigger::Kind;
+    const Bytes probe = packet(kLinkProbe);
+    const Bytes recall3 = packet(imageRequest(2));
+    const Bytes current = packet(imageRequest(kCurrentSettings));
+    const Bytes level = packet({15, 1, 0, 50, 0});
+    const Bytes stream = cat({probe, level, recall3, level, current, recall3, probe});
+    // what the unit answers to all of it: a link answer, three images, a link answer
+    const Bytes all = UnitSimulator::joined(UnitSimulator().feed(T, stream));
+    const std::size_t answer = kLinkAnswer.size(), image = kImageFrameSize;
+    ASSERT_EQ(all.size(), 2 * answer + 3 * image);
+    struct Case {
+        UnitSimulator::Trigger trigger;
+        std::size_t before; // bytes answered before the trigger's message
+    } const cases[] = {
+        {{Kind::Probe, 0, 2}, answer + 3 * image},
+        {{Kind::Memory, 2, 2}, answer + 2 * image},
+        {{Kind::Current, 0, 1}, answer + image},
+        {{Kind::Param, 0, 2}, answer + image},
+        {{Kind::Probe, 0, 1}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.trigger.kind));
+        UnitSimulator sim;
+        sim.setTrigger(c.trigger);
+        UnitSimulator::Connection conn;
+        const Bytes first = UnitSimulator::joined(sim.feed(conn, T, stream));
+        EXPECT_EQ(first, Bytes(all.begin(), all.begin() + std::ptrdiff_t(c.before)));
+        EXPECT_TRUE(sim.takeTripped());
+        EXPECT_FALSE(sim.tripped());
+        EXPECT_GT(conn.pendingBytes(), 0u);
+        // fed again: the rest, and the trigger does not strike twice
+        const Bytes rest = UnitSimulator::joined(sim.feed(conn, T, {}));
+        EXPECT_FALSE(sim.tripped());
+        EXPECT_EQ(conn.pendingBytes(), 0u);
+        EXPECT_EQ(cat({first, rest}), all);
+    }
+    // a trigger whose message never comes stops nothing
+    UnitSimulator sim;
+    sim.setTrigger({Kind::Memory, 5, 1});
+    EXPECT_EQ(UnitSimulator::joined(sim.feed(T, stream)), all);
+    EXPECT_FALSE(sim.tripped());
+}
+
 } // namespace
 } // namespace qr

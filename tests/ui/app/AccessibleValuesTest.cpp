@@ -8,6 +8,7 @@
 #include "ui/panels/MatrixPanel.h"
 #include "ui/widgets/Fader.h"
 #include "ui/widgets/PictureButton.h"
+#include "ui/widgets/ValueTexts.h"
 #include "ui/widgets/msDial.h"
 
 #include <QAccessible>
@@ -52,6 +53,14 @@ QString shownLabel(QWidget* control) {
     return {};
 }
 
+// The value with its unit the control's accessible value text says.
+QString valueText(QWidget* control) {
+    if (auto* fader = qobject_cast<Fader*>(control))
+        return valuetexts::valueText(Scale::Level, fader->level());
+    auto* dial = qobject_cast<msDial*>(control);
+    return dial && dial->scale() ? valuetexts::valueText(*dial->scale(), *dial->step()) : QString();
+}
+
 class AccessibleValues : public ::testing::Test, protected test::WindowRig {
 protected:
     AccessibleValues() {
@@ -71,20 +80,20 @@ TEST_F(AccessibleValues, EachControlKindReportsItsStepRangeAndLabel) {
     const auto filterOut = [](FrmMain& win) { win.ImgPEQ_Click(); };
     const auto filterIn = [](FrmMain& win) { win.ImgFilterin_Click(); };
     const Case cases[] = {
-        {filterOut, "EQ BAND GAIN", 0, 30, field::outEqGain(0, 0), 24},
-        {filterOut, "EQ BAND FREQ", 0, 70, field::outEqFreq(0, 0), 40},
-        {filterOut, "EQ BAND Q", 0, 4, field::outEqQ(0, 0), 3},
-        {filterOut, "HIGH-PASS FREQ", 0, 70, field::outHpfFreq(0), 30},
-        {filterOut, "LOW-PASS GAIN", 0, 80, field::outLpfGain(0), 70},
-        {filterOut, "LIMITER THRESH", 0, 106, field::limThreshold(0), 90},
-        {filterIn, "EQ BAND GAIN", 0, 30, field::inEqGain(0, 0), 10},
-        {filterIn, "HIGH-PASS FREQ", 0, 70, field::inHpfFreq(0), 20},
-        {filterIn, "LOW-PASS FREQ", 0, 70, field::inLpfFreq(0), 20},
-        {filterIn, "GATE HoldTime", 0, 102, field::gateHold(0), 51},
-        {filterIn, "COMPRESSOR S.Chain", 1, 8, field::compSideChain(0), 5},
+        {filterOut, "OUT 1 band 1 gain", 0, 30, field::outEqGain(0, 0), 24},
+        {filterOut, "OUT 1 band 1 frequency", 0, 70, field::outEqFreq(0, 0), 40},
+        {filterOut, "OUT 1 band 1 Q", 0, 4, field::outEqQ(0, 0), 3},
+        {filterOut, "OUT 1 high-pass frequency", 0, 70, field::outHpfFreq(0), 30},
+        {filterOut, "OUT 1 low-pass gain", 0, 80, field::outLpfGain(0), 70},
+        {filterOut, "OUT 1 limiter threshold", 0, 106, field::limThreshold(0), 90},
+        {filterIn, "IN 1 band 1 gain", 0, 30, field::inEqGain(0, 0), 10},
+        {filterIn, "IN 1 high-pass frequency", 0, 70, field::inHpfFreq(0), 20},
+        {filterIn, "IN 1 low-pass frequency", 0, 70, field::inLpfFreq(0), 20},
+        {filterIn, "IN 1 gate hold time", 0, 102, field::gateHold(0), 51},
+        {filterIn, "IN 1 compressor side chain", 1, 8, field::compSideChain(0), 5},
         {[](FrmMain& win) { win.ImgMatrix_Click(); }, "IN 2 > OUT 5", 0, 80, field::matrix(1, 4), 60},
-        {[](FrmMain& win) { win.ImgMasterI_Click(); }, "IN 3", 0, 86, field::inLevel(2), 70},
-        {[](FrmMain& win) { win.ImgMasterO_Click(); }, "MASTER", 0, 86, field::masterLevel(), 75},
+        {[](FrmMain& win) { win.ImgMasterI_Click(); }, "IN 3 level", 0, 86, field::inLevel(2), 70},
+        {[](FrmMain& win) { win.ImgMasterO_Click(); }, "MASTER level", 0, 86, field::masterLevel(), 75},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,14 +114,14 @@ TEST_F(AccessibleValues, EachControlKindReportsItsStepRangeAndLabel) {
         EXPECT_EQ(v->maximumValue().toInt(), c.maximum) << c.name;
         EXPECT_EQ(v->minimumStepSize().toInt(), 1) << c.name;
         EXPECT_EQ(v->currentValue().toInt(), image.get(c.stored)) << c.name;
-        EXPECT_EQ(a->text(QAccessible::Value), shownLabel(control)) << c.name;
+        EXPECT_EQ(a->text(QAccessible::Value), valueText(control)) << c.name;
 
         sent();
         v->setCurrentValue(c.target);
         EXPECT_EQ(image.get(c.stored), c.target) << c.name;
         EXPECT_EQ(v->currentValue().toInt(), c.target) << c.name;
-        EXPECT_EQ(a->text(QAccessible::Value), shownLabel(control)) << c.name;
-        EXPECT_FALSE(a->text(QAccessible::Value).isEmpty()) << c.name;
+        EXPECT_EQ(a->text(QAccessible::Value), valueText(control)) << c.name;
+        EXPECT_FALSE(shownLabel(control).isEmpty()) << c.name;
         // One packet, or none where the panel holds the value back (the
         // gain of a filter that is switched off).
         EXPECT_LE(sent().size(), 1U) << c.name;

@@ -123,7 +123,7 @@ TEST_F(MainWindow, MenuHoldsExitWhichEndsAtOnce) {
     EXPECT_EQ(items, (QStringList{QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("-"),
                                   QStringLiteral("Save Total"), QStringLiteral("Load Total"),
                                   QStringLiteral("Send offline settings to the unit…"),
-                                  QStringLiteral("Language"), QStringLiteral("Exit")}));
+                                  QStringLiteral("Remote page…"), QStringLiteral("Language"), QStringLiteral("Exit")}));
     w->frmmenu()->hide();
     w->frmmenu()->actions().last()->trigger();
     EXPECT_EQ(exits, 1);

@@ -320,6 +320,7 @@ TEST_F(DefaultLanguage, TheUnitsTextsStayAndTheMenuRemembersTheChoice) {
     open(options);
     EXPECT_EQ(language::installed(), language::kChinese);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("QR5530管理软件 V2.1--演示模式"));
+    goOnline(); // a store asks only while linked
     w->PicConfigure()->ToggleStore();
     w->PicConfigure()->ImgNumber_Click(2);
     EXPECT_EQ(notifier.shown.last().text, QStringLiteral("你确定下载模式 3吗？"));

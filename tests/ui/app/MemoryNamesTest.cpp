@@ -1,5 +1,6 @@
 #include "link/LinkSession.h"
 #include "store/MemoryNames.h"
+#include "tests/rig/SimProcess.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/WindowRig.h"
 #include "ui/app/FrmMain.h"
@@ -7,9 +8,11 @@
 #include "ui/widgets/PictureButton.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -114,6 +117,89 @@ TEST_F(NamedMemories, UnreadableNamesFileIsSaidOnTheStatusLine) {
     EXPECT_TRUE(w->LblStatus()->text().contains(QStringLiteral("memory-names.json"))) << w->LblStatus()->text().toStdString();
     overview().ToggleStore();
     EXPECT_EQ(overview().LblMemoryName(0)->text(), QString());
+}
+
+TEST_F(NamedMemories, ANameThatCannotBeKeptIsRefusedAndNothingIsStored) {
+    for (const QStringList& answer : {QStringList{QStringLiteral("two\nlines"), QString()},
+                                      QStringList{QStringLiteral("ok"), QStringLiteral("\x1b[2J")},
+                                      QStringList{QString(65, QLatin1Char('x')), QString()}}) {
+        notifier.shown.clear();
+        notifier.textAnswers = {answer};
+        store(3);
+        EXPECT_TRUE(serial.written.empty()); // no store went out
+        ASSERT_FALSE(notifier.shown.isEmpty());
+        EXPECT_TRUE(notifier.shown.last().text.contains(QStringLiteral("cannot be kept"))) << notifier.shown.last().text.toStdString();
+        EXPECT_TRUE(w->isEnabled());
+        EXPECT_EQ(names->memory({QString(), QStringLiteral("ttyUSB0")}, 3).name, QString());
+    }
+}
+
+// The panel stores and names a memory while qr5530ctl names another in the
+// same file: both names are kept, and the panel shows the tool's.
+TEST_F(NamedMemories, APanelStoringWhileQr5530ctlNamesKeepsEveryName) {
+    // the file both programs use by default, in a folder of this test's own
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
+    struct Restore {
+        QByteArray value;
+        ~Restore() { qputenv("XDG_CONFIG_HOME", value); }
+    } const restoreConfig{oldConfig};
+    w.reset();
+    names.emplace(MemoryNames::defaultPath());
+    FrmMain::Options options;
+    options.ports = QStringList{QStringLiteral("ttyUSB0")};
+    options.memoryNames = &*names;
+    open(options);
+    serial.receive(test::kLinkAnswerBytes);
+    serial.written.clear();
+
+    notifier.textAnswers = {QStringList{QStringLiteral("From the panel"), QString()}};
+    store(2);
+    ASSERT_EQ(serial.written.size(), 1);
+    // meanwhile, the tool
+    QString err;
+    ASSERT_EQ(test::runCtl({QStringLiteral("--target"), QStringLiteral("ttyUSB0"), QStringLiteral("memories"),
+                            QStringLiteral("--name"), QStringLiteral("5"), QStringLiteral("From the tool")},
+                           &err),
+              0)
+        << err.toStdString();
+    acknowledge();
+    const MemoryNames::Unit unit{QString(), QStringLiteral("ttyUSB0")};
+    const MemoryNames fresh(MemoryNames::defaultPath());
+    EXPECT_EQ(fresh.memory(unit, 2).name, QStringLiteral("From the panel"));
+    EXPECT_EQ(fresh.memory(unit, 4).name, QStringLiteral("From the tool"));
+    overview().ToggleRecall();
+    EXPECT_TRUE(overview().ImgNumber(4)->toolTip().contains(QStringLiteral("From the tool")));
+    EXPECT_TRUE(overview().ImgNumber(2)->toolTip().contains(QStringLiteral("From the panel")));
+    w.reset();
+}
+
+// Store in demonstration mode: said at once, no question, no wait.
+class UnlinkedStore : public ::testing::Test, protected test::WindowRig {};
+
+TEST_F(UnlinkedStore, SaysAtOnceThatThePanelIsNotLinkedAndNothingWasStored) {
+    QTemporaryDir dir;
+    MemoryNames names(dir.filePath(QStringLiteral("names.json")));
+    FrmMain::Options options;
+    options.memoryNames = &names;
+    options.target = QStringLiteral("127.0.0.2:1");
+    open(options);
+    session.Timer1_Timer(); // the probe went unanswered: demonstration mode
+    ASSERT_FALSE(session.Online());
+    notifier.shown.clear();
+    OverviewPanel& overview = *w->PicConfigure();
+    overview.ToggleStore();
+    overview.ImgNumber_Click(2);
+    ASSERT_EQ(notifier.shown.size(), 1);
+    EXPECT_EQ(notifier.shown[0].text,
+              QStringLiteral("The panel is not linked to a unit: nothing was stored. Link to the unit first."));
+    EXPECT_TRUE(notifier.asked.isEmpty()); // no name question
+    EXPECT_FALSE(session.Timer3()->isActive()); // no wait
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_TRUE(overview.PicDialog()->isHidden());
+    EXPECT_TRUE(overview.FrmMode()->isHidden());
+    EXPECT_TRUE(serial.written.empty());
+    EXPECT_EQ(w->Label1()->text(), QStringLiteral("MODE:  "));
 }
 
 } // namespace

@@ -82,14 +82,15 @@ protected:
 TEST_F(TotalPreset, MenuHoldsSaveLoadAndExitWithTheirDialogs) {
     // Undo, Redo and a separator come first.
     const auto actions = w->frmmenu()->actions().mid(3);
-    ASSERT_EQ(actions.size(), 5);
+    ASSERT_EQ(actions.size(), 6);
     EXPECT_EQ(actions[0]->text(), QStringLiteral("Save Total"));
     EXPECT_EQ(actions[0]->objectName(), QStringLiteral("menuSaveTotal"));
     EXPECT_EQ(actions[1]->text(), QStringLiteral("Load Total"));
     EXPECT_EQ(actions[1]->objectName(), QStringLiteral("menuLoadTotal"));
     EXPECT_EQ(actions[2]->objectName(), QStringLiteral("menuSendOffline"));
-    EXPECT_EQ(actions[3]->text(), QStringLiteral("Language"));
-    EXPECT_EQ(actions[4]->text(), QStringLiteral("Exit"));
+    EXPECT_EQ(actions[3]->objectName(), QStringLiteral("menuRemote"));
+    EXPECT_EQ(actions[4]->text(), QStringLiteral("Language"));
+    EXPECT_EQ(actions[5]->text(), QStringLiteral("Exit"));
 
     saveThroughMenu({});
     loadThroughMenu({});
@@ -394,6 +395,30 @@ TEST_F(TotalPreset, SaveThenChangeThenLoadBringsTheSettingsBack) {
     loadThroughMenu(file("round.toa"));
     EXPECT_EQ(image, saved);
     EXPECT_TRUE(notifier.shown.isEmpty());
+}
+
+TEST_F(TotalPreset, APresetSavedAgainByNotepadLoadsWhole) {
+    // saved by the panel, opened in Notepad and saved as UTF-8 (with its
+    // byte-order mark) or as "Unicode" (UTF-16 little endian with its mark)
+    poke().set(inEqGain(0, 0), 24);
+    poke().set(gateThreshold(0), 40);
+    poke().set(gateBypass(0), 0);
+    const ParameterImage saved = image;
+    const QByteArray text = presetText(saved);
+    QByteArray utf16("\xFF\xFE", 2);
+    for (const char c : text) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    for (const QByteArray& bytes : {QByteArray("\xEF\xBB\xBF") + text, utf16}) {
+        poke().loadFactoryDefaults();
+        ASSERT_TRUE(writeAll(file("notepad.toa"), bytes));
+        notifier.shown.clear();
+        loadThroughMenu(file("notepad.toa"));
+        EXPECT_EQ(image, saved);
+        // nothing missing, nothing set to zero: no message
+        EXPECT_TRUE(notifier.shown.isEmpty()) << notifier.shown.value(0).text.toStdString();
+    }
 }
 
 } // namespace

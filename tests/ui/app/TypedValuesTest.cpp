@@ -17,8 +17,10 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QMouseEvent>
 #include <QUndoStack>
 #include <gtest/gtest.h>
 
@@ -47,25 +49,25 @@ struct Control {
 
 const std::vector<Control>& everyKind() {
     static const std::vector<Control> controls{
-        {kFilterOut, "EQ BAND FREQ", Scale::Frequency, field::outEqFreq(0, 0)},
-        {kFilterOut, "EQ BAND GAIN", Scale::EqGain, field::outEqGain(0, 0)},
-        {kFilterOut, "EQ BAND Q", Scale::Q, field::outEqQ(0, 0)},
-        {kFilterOut, "HIGH-PASS FREQ", Scale::Frequency, field::outHpfFreq(0)},
-        {kFilterOut, "LOW-PASS GAIN", Scale::CrossoverGain, field::outLpfGain(0)},
-        {kFilterOut, "LIMITER THRESH", Scale::LimiterThreshold, field::limThreshold(0)},
-        {kFilterOut, "LIMITER S_Knee", Scale::Knee, field::limKnee(0)},
-        {kFilterOut, "LIMITER ATTACK", Scale::Attack, field::limAttack(0)},
-        {kFilterOut, "LIMITER RELEASE", Scale::Release, field::limRelease(0)},
-        {kFilterIn, "EQ BAND Q", Scale::Q, field::inEqQ(0, 0)},
-        {kFilterIn, "GATE THRES", Scale::GateThreshold, field::gateThreshold(0)},
-        {kFilterIn, "GATE HoldTime", Scale::Hold, field::gateHold(0)},
-        {kFilterIn, "COMPRESSOR THRESH", Scale::CompThreshold, field::compThreshold(0)},
-        {kFilterIn, "COMPRESSOR Depth", Scale::Depth, field::compDepth(0)},
-        {kFilterIn, "COMPRESSOR Attack", Scale::Attack, field::compAttack(0)},
-        {kFilterIn, "COMPRESSOR S.Chain", Scale::SideChain, field::compSideChain(0)},
+        {kFilterOut, "OUT 1 band 1 frequency", Scale::Frequency, field::outEqFreq(0, 0)},
+        {kFilterOut, "OUT 1 band 1 gain", Scale::EqGain, field::outEqGain(0, 0)},
+        {kFilterOut, "OUT 1 band 1 Q", Scale::Q, field::outEqQ(0, 0)},
+        {kFilterOut, "OUT 1 high-pass frequency", Scale::Frequency, field::outHpfFreq(0)},
+        {kFilterOut, "OUT 1 low-pass gain", Scale::CrossoverGain, field::outLpfGain(0)},
+        {kFilterOut, "OUT 1 limiter threshold", Scale::LimiterThreshold, field::limThreshold(0)},
+        {kFilterOut, "OUT 1 limiter knee", Scale::Knee, field::limKnee(0)},
+        {kFilterOut, "OUT 1 limiter attack", Scale::Attack, field::limAttack(0)},
+        {kFilterOut, "OUT 1 limiter release", Scale::Release, field::limRelease(0)},
+        {kFilterIn, "IN 1 band 1 Q", Scale::Q, field::inEqQ(0, 0)},
+        {kFilterIn, "IN 1 gate threshold", Scale::GateThreshold, field::gateThreshold(0)},
+        {kFilterIn, "IN 1 gate hold time", Scale::Hold, field::gateHold(0)},
+        {kFilterIn, "IN 1 compressor threshold", Scale::CompThreshold, field::compThreshold(0)},
+        {kFilterIn, "IN 1 compressor depth", Scale::Depth, field::compDepth(0)},
+        {kFilterIn, "IN 1 compressor attack", Scale::Attack, field::compAttack(0)},
+        {kFilterIn, "IN 1 compressor side chain", Scale::SideChain, field::compSideChain(0)},
         {kMatrix, "IN 1 > OUT 1", Scale::Matrix, field::matrix(0, 0)},
-        {kInputs, "IN 1", Scale::Level, field::inLevel(0)},
-        {kOutputs, "MASTER", Scale::Level, field::masterLevel()},
+        {kInputs, "IN 1 level", Scale::Level, field::inLevel(0)},
+        {kOutputs, "MASTER level", Scale::Level, field::masterLevel()},
     };
     return controls;
 }
@@ -101,8 +103,17 @@ protected:
         return nullptr;
     }
 
+    // What the control's value label shows.
     static QString shown(QWidget* control) {
-        return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Value).trimmed();
+        if (auto* fader = qobject_cast<Fader*>(control))
+            return fader->valueLabel()->text().trimmed();
+        if (auto* knob = qobject_cast<LabelledKnob*>(control->parentWidget()))
+            return knob->valueText().trimmed();
+        auto* mix = qobject_cast<MatrixPanel*>(control->parentWidget()->parentWidget());
+        for (int k = 0; mix && k < MatrixPanel::kKnobs; ++k)
+            if (mix->msDial_Mix(k) == control)
+                return mix->Lbl_Vol(k)->text().trimmed();
+        return {};
     }
 
     // Enter on the control, the text, and Enter or Escape in the entry.
@@ -170,14 +181,14 @@ TEST_F(TypedValues, ATypedValueSetsTheNearestStepOnce) {
         bool clamped;
     };
     const Case cases[] = {
-        {"EQ BAND FREQ", "125 Hz", 19, false},   {"EQ BAND FREQ", "1.2 kHz", 38, false},
-        {"EQ BAND FREQ", "1k", 37, false},       {"EQ BAND GAIN", "-3.5 dB", 14, false},
-        {"EQ BAND Q", "2.8", 4, false},          {"HIGH-PASS FREQ", "30 kHz", 70, true},
-        {"LOW-PASS GAIN", "mute", 0, false},     {"LIMITER ATTACK", "20 ms", 8, false},
-        {"LIMITER RELEASE", "1.5 s", 32, false}, {"LIMITER THRESH", "-120", 0, true},
-        {"GATE HoldTime", "2.8", 29, false},     {"COMPRESSOR S.Chain", "3", 3, false},
-        {"IN 1 > OUT 1", "-20", 60, false},      {"IN 1", "-6 dB", 74, false},
-        {"MASTER", "+10", 86, true},
+        {"OUT 1 band 1 frequency", "125 Hz", 19, false},   {"OUT 1 band 1 frequency", "1.2 kHz", 38, false},
+        {"OUT 1 band 1 frequency", "1k", 37, false},       {"OUT 1 band 1 gain", "-3.5 dB", 14, false},
+        {"OUT 1 band 1 Q", "2.8", 4, false},          {"OUT 1 high-pass frequency", "30 kHz", 70, true},
+        {"OUT 1 low-pass gain", "mute", 0, false},     {"OUT 1 limiter attack", "20 ms", 8, false},
+        {"OUT 1 limiter release", "1.5 s", 32, false}, {"OUT 1 limiter threshold", "-120", 0, true},
+        {"IN 1 gate hold time", "2.8", 29, false},     {"IN 1 compressor side chain", "3", 3, false},
+        {"IN 1 > OUT 1", "-20", 60, false},      {"IN 1 level", "-6 dB", 74, false},
+        {"MASTER level", "+10", 86, true},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(std::string(t.name) + " " + t.text);
@@ -247,6 +258,50 @@ TEST_F(TypedValues, ADoubleClickOpensTheEntryOnAKnob) {
     EXPECT_TRUE(entry->isVisible());
     EXPECT_EQ(entry->control(), fader);
     EXPECT_TRUE(fader->hasFocus() || entry->lineEdit()->hasFocus());
+}
+
+// The entry of a fader opens by gestures that move nothing: a double-click
+// on its knob (a press there takes the knob where it is) or on its value
+// label sends nothing and records no undo step. A press on the track still
+// makes the knob jump to the pointer.
+TEST_F(TypedValues, AFadersEntryOpensFromItsKnobOrLabelAndMovesNothing) {
+    w->ImgMasterI_Click();
+    InputFaderPanel* panel = w->PicIN();
+    Fader* fader = panel->fader(2);
+    const int level = image.get(field::inLevel(2));
+    const int steps = w->history()->count();
+    sent();
+    // Off the knob's centre, where a jump would change the level.
+    const QPoint knob = panel->toPixels(QPointF(fader->knobLeft() + 100, fader->knobCentre() + 90)).toPoint();
+    const QPoint label = panel->valueLabel(2)->geometry().center();
+    for (const QPoint at : {knob, label}) {
+        QTest::mouseDClick(panel, Qt::LeftButton, {}, at);
+        ValueEntry* entry = ValueEntry::of(fader);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(entry->isVisible());
+        EXPECT_EQ(entry->control(), fader);
+        entry->cancel();
+        EXPECT_TRUE(sent().empty());
+        EXPECT_EQ(image.get(field::inLevel(2)), level);
+        EXPECT_EQ(w->history()->count(), steps);
+    }
+    // A drag from the knob moves it by what the pointer moved.
+    const QPoint down = knob + QPoint(0, 30);
+    QTest::mousePress(panel, Qt::LeftButton, {}, knob);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(down), panel->mapToGlobal(QPointF(down)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(panel, &drag);
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, down);
+    EXPECT_NEAR(fader->knobCentre(), panel->geometry().levelY(level) + 30 * FaderGeometry::kTwipsPerPixel, 16);
+    EXPECT_EQ(sent().size(), 1U);
+    // On the track the knob jumps to the pointer, with its packet.
+    const double y = panel->geometry().levelY(20);
+    QTest::mouseClick(panel, Qt::LeftButton, {}, panel->toPixels(QPointF(fader->knobLeft() + 100, y)).toPoint());
+    EXPECT_NEAR(image.get(field::inLevel(2)), 20, 1);
+    EXPECT_EQ(sent().size(), 1U);
+    // A double-click there opens nothing: its press moved the fader.
+    QTest::mouseDClick(panel, Qt::LeftButton, {}, panel->toPixels(QPointF(fader->knobLeft() + 100, panel->geometry().levelY(60))).toPoint());
+    EXPECT_FALSE(ValueEntry::of(fader)->isVisible());
 }
 
 // Every knob and fader of the editing panels says what it sets, in what

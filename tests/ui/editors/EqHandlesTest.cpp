@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
 #include <QUndoStack>
 #include <gtest/gtest.h>
 
@@ -180,6 +181,49 @@ TEST_F(EqHandles, ADragLandsOnTheKnobsStepsWithOnePacketPerStepChangeAndUndoesAs
     // the two window sizes gave the graphs two sizes
     EXPECT_NE(graphSize[0], graphSize[1]);
     EXPECT_GT(graphSize[1].width(), graphSize[0].width());
+}
+
+// With the focus on the graph the keys do what a short drag does: Page Up
+// and Page Down choose the band, the arrows move it one frequency step or
+// one dB, each press one packet and one undo step.
+TEST_F(EqHandles, TheKeysSelectAndMoveABandAsADragDoes) {
+    for (const Side side : {Side::Output, Side::Input}) {
+        ChannelEqualiser& eq = show(side, 1, {1000, 640});
+        const ChannelEqualiser::Definition& d = eq.definition();
+        EqGraph& g = *eq.graph();
+        EXPECT_TRUE(g.focusPolicy() & Qt::TabFocus);
+        EXPECT_FALSE(g.accessibleName().isEmpty());
+        g.setFocus();
+        const int steps = w->history()->stack()->index();
+        QTest::keyClick(&g, Qt::Key_PageUp);
+        EXPECT_EQ(eq.currentBand(), 1);
+        EXPECT_EQ(g.selectedHandle(), 1);
+        EXPECT_TRUE(sent().empty());
+        EXPECT_EQ(w->history()->stack()->index(), steps);
+
+        const int f = image.get(d.freq.field(1, 1));
+        const int gain = image.get(d.gain.field(1, 1));
+        QTest::keyClick(&g, Qt::Key_Up);
+        EXPECT_EQ(image.get(d.gain.field(1, 1)), gain + 1);
+        EXPECT_EQ(sent(), std::vector<Payload>{makePayload(d.gain.cmd, 1, 1, gain + 1)});
+        QTest::keyClick(&g, Qt::Key_Right);
+        EXPECT_EQ(image.get(d.freq.field(1, 1)), f + 1);
+        EXPECT_EQ(sent(), std::vector<Payload>{makePayload(d.freq.cmd, 1, 1, f + 1)});
+        EXPECT_EQ(w->history()->stack()->index(), steps + 2);
+        EXPECT_EQ(eq.gainKnob()->dial()->Value(), d.gain.knobFromStep(gain + 1));
+        w->history()->undo();
+        EXPECT_EQ(image.get(d.freq.field(1, 1)), f);
+        EXPECT_EQ(image.get(d.gain.field(1, 1)), gain + 1);
+        w->history()->undo();
+        EXPECT_EQ(image.get(d.gain.field(1, 1)), gain);
+        sent();
+        QTest::keyClick(&g, Qt::Key_PageDown);
+        EXPECT_EQ(eq.currentBand(), 0);
+        // the first band has no band before it
+        QTest::keyClick(&g, Qt::Key_PageDown);
+        EXPECT_EQ(eq.currentBand(), 0);
+        EXPECT_TRUE(sent().empty());
+    }
 }
 
 TEST_F(EqHandles, AClickSelectsTheBandForTheKnobsWithoutAnEdit) {

@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QUndoStack>
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 #include <gtest/gtest.h>
 
@@ -28,12 +29,12 @@ namespace qr {
 namespace {
 
 // Three peaking filters the unit can reach (centres on its table, whole-dB
-// gains, Qs whose cookbook curve one of the unit's five matches), a shelf
-// and a preamp line that are skipped.
+// gains, Qs whose cookbook curve one of the unit's five matches), a
+// high-pass filter and a preamp line that are skipped.
 constexpr const char* kRoomFile = "Filter Settings file\r\n\r\nPreamp: -6.0 dB\r\n"
                                   "Filter 1: ON PK Fc 100 Hz Gain -4.0 dB Q 1.00\r\n"
                                   "Filter 2: ON PK Fc 1000 Hz Gain 6.0 dB Q 1.00\r\n"
-                                  "Filter 3: ON LSC Fc 80 Hz Gain 3.0 dB Q 0.71\r\n"
+                                  "Filter 3: ON HP Fc 80 Hz\r\n"
                                   "Filter: ON PK Fc 8000 Hz Gain -3.0 dB Q 2.00\r\n";
 
 // Importing a filter file on the output panel of the main window, linked
@@ -95,8 +96,9 @@ TEST_F(ImportEqOnPanel, PreviewShowsBothCurvesAndSendsNothingUntilOk) {
     ASSERT_TRUE(diff.startsWith(QStringLiteral("Largest difference: "))) << diff.toStdString();
     EXPECT_LT(diff.section(QLatin1Char(' '), 2, 2).toDouble(), 1.0) << diff.toStdString();
     const QString details = preview->details()->toPlainText();
-    EXPECT_TRUE(details.contains(QStringLiteral("Skipped line 6: Filter 3: ON LSC Fc 80 Hz Gain 3.0 dB Q 0.71")))
+    EXPECT_TRUE(details.contains(QStringLiteral("Skipped line 6: Filter 3: ON HP Fc 80 Hz")))
         << details.toStdString();
+    EXPECT_EQ(preview->count()->text(), QStringLiteral("Filters in the file: 3"));
     EXPECT_TRUE(details.contains(QStringLiteral("Skipped line 3: Preamp: -6.0 dB")));
     EXPECT_TRUE(details.contains(QStringLiteral("Bands 4-15: flat")));
     // each band by its knob label, and the frequency the curve draws it at
@@ -167,7 +169,7 @@ TEST_F(ImportEqOnPanel, TheLargestGoalRefitsThePreviewAndOkImportsWhatItShows) {
     EXPECT_TRUE(details.contains(QStringLiteral("(added)"))) << details.toStdString();
     EXPECT_TRUE(preview->difference()->text().contains(QStringLiteral(", rms ")));
     const double rmsGoal = largestOf();
-    EXPECT_EQ(preview->fit().fittedBands, 6);
+    EXPECT_GE(preview->fit().fittedBands, 6);
 
     preview->largestGoal()->setChecked(true);
     EXPECT_LE(largestOf(), rmsGoal);
@@ -176,6 +178,55 @@ TEST_F(ImportEqOnPanel, TheLargestGoalRefitsThePreviewAndOkImportsWhatItShows) {
     runCopy();
     EXPECT_EQ(curves::outEqBands(image, 2), shown);
     EXPECT_EQ(history().count(), 1);
+}
+
+TEST_F(ImportEqOnPanel, AGermanRewExportWithEighteenFiltersAndShelvesIsPreviewedWhole) {
+    // as REW writes it in a German locale: a header, decimal commas, padded
+    // columns, shelves with their slopes, CR LF and a byte-order mark
+    QByteArray text = "\xEF\xBB\xBF"
+                      "Filter Settings file\r\n\r\nRoom EQ V5.20.13\r\nDated: 12.03.2024 14:23:45\r\n\r\n"
+                      "Notes:\r\n\r\nEqualiser: Generic\r\nAverage 1\r\nPreamp: -6,5 dB\r\n";
+    for (int k = 1; k <= 18; ++k) {
+        const double fc = 28.0 * std::pow(1.43, k - 1);
+        text += QStringLiteral("Filter %1: ON  PK       Fc %2 Hz  Gain %3 dB  Q %4\r\n")
+                    .arg(k, 2)
+                    .arg(fc, 7, 'f', 1)
+                    .arg(k % 3 ? -3.5 - 0.2 * k : 2.5, 5, 'f', 1)
+                    .arg(1.2 + 0.4 * (k % 4), 5, 'f', 2)
+                    .replace(QLatin1Char('.'), QLatin1Char(','))
+                    .toLatin1();
+    }
+    text += "Filter 19: ON  LSC 12 dB Fc    60,0 Hz  Gain   5,0 dB\r\n"
+            "Filter 20: ON  HS 6dB   Fc  8000,0 Hz  Gain  -2,5 dB\r\n"
+            "Filter 21: ON  None\r\n";
+    ASSERT_TRUE(import().preview(write(text)));
+    EqImportPreview* preview = import().previewDialog();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->count()->text(), QStringLiteral("Filters in the file: 20 (peaking 18, shelves 2)"));
+
+    const curves::EqFile file = curves::parseEqFile(std::string_view(text.constData(), std::size_t(text.size())));
+    ASSERT_TRUE(file.decimalComma);
+    ASSERT_EQ(file.filters.size(), 20u);
+    const curves::EqFitResult& fit = preview->fit();
+    // the dashed target is every filter of the file, shelves included
+    EXPECT_EQ(fit.target, curves::fileResponse(file.filters));
+    EXPECT_EQ(fit.fittedBands, kOutEqBands);
+    EXPECT_EQ(preview->difference()->text(), QStringLiteral("Largest difference: %1 dB, rms %2 dB (20 Hz to 20 kHz)")
+                                                 .arg(fit.largestDifferenceDb, 0, 'f', 2)
+                                                 .arg(fit.rmsDifferenceDb, 0, 'f', 2));
+    const QString details = preview->details()->toPlainText();
+    EXPECT_TRUE(details.contains(QStringLiteral("Not matched: line 29: low shelf LSC 12 dB Fc 60 Hz Gain 5.0 dB")))
+        << details.toStdString();
+    EXPECT_TRUE(details.contains(QStringLiteral("Not matched: line 30: high shelf HS 6 dB Fc 8000 Hz Gain -2.5 dB")));
+    EXPECT_TRUE(details.contains(QStringLiteral("Skipped line 31: Filter 21: ON  None (no filter set (None))")));
+    // 18 filters and 15 bands: three lines at least are stood for by none
+    EXPECT_GE(static_cast<int>(fit.unmatchedLines.size()), 2 + 3);
+    EXPECT_EQ(details.count(QStringLiteral("Not matched: ")), static_cast<int>(fit.unmatchedLines.size()));
+
+    const auto shown = fit.bands;
+    preview->buttons()->button(QDialogButtonBox::Ok)->click();
+    runCopy();
+    EXPECT_EQ(curves::outEqBands(image, 2), shown);
 }
 
 TEST_F(ImportEqOnPanel, BypassedOutputGetsFrequenciesAndQsAndStoresTheGains) {
@@ -219,9 +270,12 @@ TEST_F(ImportEqOnPanel, FilesThatCannotBeImportedChangeNothing) {
         const char* expected;
     } cases[] = {
         {"Filter 1: ON PK Fc 100 Hz Gain -4.0 dB Q 1.00\nFilter 2: ON PK Fc 1k Hz Gain 6.0 dB Q 1.00\n",
-         "line 2: Filter 2: ON PK Fc 1k Hz Gain 6.0 dB Q 1.00 (no number after Fc)"},
-        {sixteen, "holds 16 peaking filters"},
-        {"Preamp: -3 dB\nFilter 1: ON LS Fc 100 Hz Gain 2.0 dB Q 0.7\n", "holds no enabled peaking filter"},
+         "line 2: Filter 2: ON PK Fc 1k Hz Gain 6.0 dB Q 1.00 (expected the frequency after Fc (a number, then Hz or "
+         "kHz), found \"1k\")"},
+        {sixteen + "Filter 17: ON PK Fc 900 Hz Gain 1,5 dB Q 1.00\n",
+         "line 17: Filter 17: ON PK Fc 900 Hz Gain 1,5 dB Q 1.00 (\"1,5\" has a decimal comma, but line 1 writes "
+         "\"1.0\": expected the file's numbers to use one decimal separator)"},
+        {"Preamp: -3 dB\nFilter 1: ON LP Fc 100 Hz\n", "holds no enabled peaking filter or shelf"},
         {QByteArray(EqImport::kMaxFileBytes + 1, ' '), "larger than 1 MiB"},
     };
     const ParameterImage before = image;

@@ -325,8 +325,8 @@ TEST_P(InputFocus, OneValueLabelLightCyanAndOneCaptionYellow) {
         cyan += colour(k->valueLabel()) == QColor(192, 255, 255);
         yellow += colour(k->captionLabel()) == QColor(255, 255, 0);
         if (k != focused) {
-            EXPECT_EQ(colour(k->valueLabel()), QColor(0, 128, 128));
-            EXPECT_EQ(colour(k->captionLabel()), QColor(128, 128, 0));
+            EXPECT_EQ(colour(k->valueLabel()), LabelledKnob::kValueColour);
+            EXPECT_EQ(colour(k->captionLabel()), LabelledKnob::kCaptionColour);
         }
     }
     EXPECT_EQ(cyan, 1);

@@ -430,15 +430,15 @@ TEST_P(FocusHighlight, TheFocusedKnobsLabelsLightUpAndSetTheCode) {
         if (k == focused)
             continue;
         lit += k->highlighted();
-        EXPECT_EQ(colour(k->valueLabel()), QColor(0, 128, 128)) << k->dial()->objectName().toStdString();
-        EXPECT_EQ(colour(k->captionLabel()), QColor(128, 128, 0));
+        EXPECT_EQ(colour(k->valueLabel()), LabelledKnob::kValueColour) << k->dial()->objectName().toStdString();
+        EXPECT_EQ(colour(k->captionLabel()), LabelledKnob::kCaptionColour);
     }
     EXPECT_EQ(lit, 0);
 
     panel->ResetOutHighlight();
     EXPECT_EQ(panel->OutFocusCode(), OutputStripPanel::kNoFocus);
-    EXPECT_EQ(colour(focused->valueLabel()), QColor(0, 128, 128));
-    EXPECT_EQ(colour(focused->captionLabel()), QColor(128, 128, 0));
+    EXPECT_EQ(colour(focused->valueLabel()), LabelledKnob::kValueColour);
+    EXPECT_EQ(colour(focused->captionLabel()), LabelledKnob::kCaptionColour);
 }
 
 INSTANTIATE_TEST_SUITE_P(

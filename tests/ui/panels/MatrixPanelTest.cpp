@@ -2,6 +2,7 @@
 #include "ui/panels/MatrixPanel.h"
 #include "ui/widgets/msDial.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
@@ -110,10 +111,14 @@ TEST_F(MatrixPanelTest, WheelAtTheEndsDoesNothing) {
     EXPECT_TRUE(sent().empty());
 }
 
-TEST_F(MatrixPanelTest, KnobsAreNamedByTheirRouteAndDescribedByTheirValue) {
+TEST_F(MatrixPanelTest, KnobsAreNamedByTheirRouteAndSayTheirValueWithItsUnit) {
     EXPECT_EQ(panel->msDial_Mix(8 * 4 + 1)->accessibleName(), "IN 2 > OUT 5");
     dragTo(33, 75);
-    EXPECT_EQ(panel->msDial_Mix(33)->accessibleDescription(), panel->Lbl_Vol(33)->text());
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(panel->msDial_Mix(33));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Name), "IN 2 > OUT 5");
+    EXPECT_EQ(a->text(QAccessible::Value), "-20 dB");
+    EXPECT_EQ(panel->Lbl_Vol(33)->text(), "-20");
     EXPECT_EQ(panel->msDial_Mix(33)->toolTipText(), "IN 2 > OUT 5: -20");
 }
 

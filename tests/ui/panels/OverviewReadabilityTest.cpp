@@ -43,6 +43,7 @@ TEST_F(OverviewReadability, OpeningTheModeFrameMovesNoButton) {
 }
 
 TEST_F(OverviewReadability, WaitPanelKeepsFullContrastWhileTheWindowIsDisabled) {
+    goOnline(); // a store waits only while linked
     overview().ToggleStore();
     overview().ImgNumber_Click(2);
     settle();

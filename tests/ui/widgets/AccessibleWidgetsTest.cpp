@@ -8,6 +8,7 @@
 #include "ui/editors/LabelledKnob.h"
 #include "ui/editors/SelectButtonRow.h"
 #include "ui/widgets/PictureButton.h"
+#include "ui/widgets/ValueTexts.h"
 #include "ui/widgets/msDial.h"
 
 #include <QAccessible>
@@ -21,10 +22,11 @@ using namespace pictures;
 
 QAccessibleInterface* accessible(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
 
-// Every knob of a panel reads as a dial named by its group and caption,
-// unique on the panel, with its parameter's step as value, the step range
-// as minimum and maximum and its value label as value text and description.
-void expectDials(QWidget* panel, int count) {
+// Every knob of a panel reads as a dial named by its channel, band and what
+// it sets, unique on the panel, with its parameter's step as value, the step
+// range as minimum and maximum, the value with its unit as value text and
+// its tooltip as description.
+void expectDials(QWidget* panel, int count, const QString& channel) {
     const auto knobs = panel->findChildren<LabelledKnob*>();
     EXPECT_EQ(knobs.size(), count);
     QSet<QString> names;
@@ -36,13 +38,14 @@ void expectDials(QWidget* panel, int count) {
         auto* group = qobject_cast<EditorGroup*>(k->parentWidget());
         ASSERT_NE(group, nullptr) << id;
         const QString name = a->text(QAccessible::Name);
-        EXPECT_EQ(name, group->titleLabel()->text() + QLatin1Char(' ') + k->captionLabel()->text()) << id;
-        EXPECT_EQ(a->text(QAccessible::Description), k->valueText().trimmed()) << id;
-        EXPECT_EQ(a->text(QAccessible::Value), k->valueText().trimmed()) << id;
+        EXPECT_TRUE(name.startsWith(channel + QLatin1Char(' '))) << id << ": " << name.toStdString();
+        EXPECT_EQ(a->text(QAccessible::Description), k->dial()->description()) << id;
+        EXPECT_FALSE(k->dial()->description().isEmpty()) << id;
         QAccessibleValueInterface* v = a->valueInterface();
         ASSERT_NE(v, nullptr) << id;
         const std::optional<Scale> scale = k->dial()->scale();
         ASSERT_TRUE(scale.has_value()) << id;
+        EXPECT_EQ(a->text(QAccessible::Value), valuetexts::valueText(*scale, v->currentValue().toInt())) << id;
         EXPECT_EQ(v->maximumValue().toInt(), scales::stepCount(*scale)) << id;
         EXPECT_EQ(v->minimumValue().toInt(), *scale == Scale::SideChain ? 1 : 0) << id;
         EXPECT_FALSE(names.contains(name)) << name.toStdString();
@@ -53,8 +56,13 @@ void expectDials(QWidget* panel, int count) {
 class OutputAccessible : public test::OutputPanelFixture {};
 class InputAccessible : public test::InputPanelFixture {};
 
-TEST_F(OutputAccessible, EveryKnobIsADialNamedByItsGroupWithItsStep) { expectDials(panel.get(), 11); }
-TEST_F(InputAccessible, EveryKnobIsADialNamedByItsGroupWithItsStep) { expectDials(panel.get(), 15); }
+TEST_F(OutputAccessible, EveryKnobIsADialNamedByItsChannelWithItsStep) {
+    expectDials(panel.get(), 11, "OUT 1");
+    // the band the panel shows, and its channel, follow the selection
+    panel->ImgPEQNum_Click(2);
+    EXPECT_EQ(accessible(panel->msDialPEQGain())->text(QAccessible::Name), "OUT 3 band 1 gain");
+}
+TEST_F(InputAccessible, EveryKnobIsADialNamedByItsChannelWithItsStep) { expectDials(panel.get(), 15, "IN 1"); }
 
 TEST_F(InputAccessible, SettingAKnobsValueActsAsTheUsersTurn) {
     LabelledKnob* depth = panel->compressor()->knob(2);
@@ -63,7 +71,7 @@ TEST_F(InputAccessible, SettingAKnobsValueActsAsTheUsersTurn) {
     EXPECT_EQ(depth->dial()->Value(), 60);
     EXPECT_EQ(sent(), (std::vector<Payload>{{5, 4, 0, 60, 0}}));
     EXPECT_EQ(depth->valueText(), QStringLiteral("-40dB"));
-    EXPECT_EQ(accessible(depth->dial())->text(QAccessible::Description), QStringLiteral("-40dB"));
+    EXPECT_EQ(accessible(depth->dial())->text(QAccessible::Value), QStringLiteral("-40 dB"));
     v->setCurrentValue(QStringLiteral("not a number"));
     EXPECT_EQ(depth->dial()->Value(), 60);
     EXPECT_TRUE(sent().empty());
@@ -89,7 +97,7 @@ TEST_F(InputAccessible, PictureButtonsHaveNamesAndTwoStateOnesAPressedState) {
         EXPECT_TRUE(a->state().checkable) << b->objectName().toStdString();
     }
     const auto pressed = [](PictureButton* b) { return accessible(b)->state().checked; };
-    EXPECT_EQ(accessible(panel->ImgGEQNum1(4))->text(QAccessible::Name), QStringLiteral("5"));
+    EXPECT_EQ(accessible(panel->ImgGEQNum1(4))->text(QAccessible::Name), QStringLiteral("IN 5"));
     EXPECT_TRUE(pressed(panel->ImgGEQNum1(0)));
     EXPECT_FALSE(pressed(panel->ImgGEQNum1(4)));
     EXPECT_EQ(accessible(panel->ImgGEQbyPass())->text(QAccessible::Name),

@@ -14,17 +14,22 @@ class QSaveFile;
 
 namespace qr {
 
-class InstallerClient;
+class UnitConversation;
+
+namespace ctl {
+class PutBackGuard;
+class SignalWatch;
+} // namespace ctl
 
 // The short commands of qr5530ctl (probe, fetch, store, recall, send), each
-// one chain of the installer client's steps.
-class UnitClient : public QObject {
+// one chain of steps of a conversation with the unit.
+class ShortCommands : public QObject {
     Q_OBJECT
 public:
     enum class Exit { Ok = 0, UnitFailed = 1, Usage = 2 };
 
-    UnitClient(const ctl::Target& target, int timeoutMs, QObject* parent = nullptr);
-    ~UnitClient() override;
+    ShortCommands(const ctl::Target& target, int timeoutMs, ctl::SignalWatch& watch, QObject* parent = nullptr);
+    ~ShortCommands() override;
 
     // Each starts the conversation; finished() reports the end.
     void probe();
@@ -34,7 +39,8 @@ public:
     using ImageEditor = std::function<std::optional<QByteArray>(const QByteArray& current, QString* error)>;
 
     // memory -1: current settings. A memory is read by recalling it; the
-    // unit is then put back to the settings it ran before.
+    // unit is then put back to the settings it ran before. outFile "-" is
+    // standard output.
     void fetch(int memory, const QString& outFile, ImageEncoder encode = {});
     void store(int memory, const QByteArray& image);
     // Fetches the current settings, edits them and stores the result.
@@ -46,7 +52,12 @@ signals:
     void finished(int exitCode, const QString& message);
 
 private:
-    std::unique_ptr<InstallerClient> client_;
+    // The exit status and what to say once the fetched image is written.
+    std::pair<int, QString> save(const QString& outFile, const QByteArray& bytes);
+    void fetchMemory(int memory, const QString& outFile, const ImageEncoder& encode);
+
+    std::unique_ptr<UnitConversation> unit_;
+    std::unique_ptr<ctl::PutBackGuard> guard_;
     std::unique_ptr<QSaveFile> out_;
 };
 
