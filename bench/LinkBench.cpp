@@ -1,4 +1,3 @@
-#include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
 #include "link/SerialTransport.h"
@@ -6,6 +5,7 @@
 #include "tests/support/RecordingNotifier.h"
 #include "tests/rig/SimProcess.h"
 #include "ui/app/FrmMain.h"
+#include "ui/editing/ParamOwner.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,19 +28,16 @@ void BM_LinkAndFetchImage(benchmark::State& state) {
         state.SkipWithError("simulator did not start");
         return;
     }
-    qr::ParameterImage image;
-    image.loadFactoryDefaults();
-    qr::EqBypass bypass;
     qr::SerialTransport serial;
     qr::TcpTransport tcp;
     qr::LinkSession session;
-    session.attach(&image, &bypass);
+    qr::ParamOwner owner(session);
     session.setSerialTransport(&serial);
     session.setTcpTransport(&tcp);
     qr::test::RecordingNotifier notifier;
     qr::FrmMain::Options options;
     options.exit = [] {};
-    qr::FrmMain window(image, session, notifier, options);
+    qr::FrmMain window(owner, session, notifier, options);
     window.show();
 
     int received = 0;

@@ -23,7 +23,7 @@ class LinkedPanel : public PanelBenchRig {
 public:
     LinkedPanel() { showPanel(panel, panel); }
 
-    qr::OutputStripPanel panel{image, bypass, session};
+    qr::OutputStripPanel panel{owner};
 };
 
 // Counts the paint events a widget gets.

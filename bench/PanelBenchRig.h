@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
 #include "link/Transport.h"
+#include "ui/editing/ParamOwner.h"
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/widgets/msDial.h"
 
@@ -43,10 +43,10 @@ constexpr std::array<int, 2> kPositions{80, 20};
 class PanelBenchRig {
 public:
     PanelBenchRig() {
-        image.loadFactoryDefaults();
+        ParameterImage shaped = owner.image();
         for (int b = 0; b < kOutEqBands; ++b)
-            image.set(field::outEqGain(0, b), static_cast<std::uint8_t>((b * 7) % 31));
-        session.attach(&image, &bypass);
+            shaped.set(field::outEqGain(0, b), static_cast<std::uint8_t>((b * 7) % 31));
+        owner.replaceAll(shaped, ParamOwner::Why::Prepared);
         session.setSerialTransport(&serial);
         session.assumeOnline();
         session.useSerialPath();
@@ -65,10 +65,9 @@ public:
         step(kPositions[next_]);
     }
 
-    ParameterImage image;
-    EqBypass bypass;
     CountingTransport serial;
     LinkSession session;
+    ParamOwner owner{session};
 
 protected:
     // Shows `top` (the panel or the window that holds it) offscreen, with

@@ -7,6 +7,7 @@
 #include "tests/rig/SimProcess.h"
 #include "tests/support/RecordingNotifier.h"
 #include "ui/app/FrmMain.h"
+#include "ui/editing/ParamOwner.h"
 #include "ui/panels/OutputFaderPanel.h"
 #include "ui/remote/RemotePage.h"
 
@@ -29,8 +30,6 @@ using qr::test::waitFor;
 // loopback and paired pages as WebSocket clients.
 struct RemoteRig {
     explicit RemoteRig(int pages) {
-        image.loadFactoryDefaults();
-        session.attach(&image, &bypass);
         session.setSerialTransport(&serial);
         session.setTcpTransport(&tcp);
         if (!sim.ready()) {
@@ -40,7 +39,7 @@ struct RemoteRig {
         qr::FrmMain::Options options;
         options.exit = [] {};
         options.target = sim.tcpTarget();
-        window = std::make_unique<qr::FrmMain>(image, session, notifier, options);
+        window = std::make_unique<qr::FrmMain>(owner, session, notifier, options);
         if (!waitFor([&] { return session.linkState() == qr::LinkState::Linked && session.waitAction() == qr::WaitAction::None &&
                                   notifier.texts().contains(QStringLiteral("接收正确数据!")); },
                      10000)) {
@@ -87,11 +86,10 @@ struct RemoteRig {
     };
 
     qr::test::SimProcess sim;
-    qr::ParameterImage image;
-    qr::EqBypass bypass;
     qr::SerialTransport serial;
     qr::TcpTransport tcp;
     qr::LinkSession session;
+    qr::ParamOwner owner{session};
     qr::test::RecordingNotifier notifier;
     std::unique_ptr<qr::FrmMain> window;
     std::vector<std::unique_ptr<Page>> pages_;

@@ -16,13 +16,13 @@ using namespace qr::bench;
 class HistoryPanel : public PanelBenchRig {
 public:
     HistoryPanel() {
-        panel = new qr::OutputStripPanel(image, bypass, session, &window);
+        panel = new qr::OutputStripPanel(owner, &window);
         (new QVBoxLayout(&window))->addWidget(panel);
         showPanel(*panel, window);
     }
 
     QWidget window;
-    qr::EditHistory history{&window};
+    qr::EditHistory& history = owner.history();
     qr::OutputStripPanel* panel = nullptr;
 };
 

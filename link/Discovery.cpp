@@ -141,9 +141,8 @@ void Discovery::Winsock2_DataArrival(const QByteArray& datagram, const QHostAddr
             return;
         }
         const int k = editedDevice_;
-        if (image_)
-            std::copy(record->bytes.begin(), record->bytes.end(), image_->netRecord().begin());
         devices_[static_cast<std::size_t>(k)] = *record;
+        emit recordReceived(*record);
         emit settingsAccepted(k, !sameSubnet(from.toStdString(), computer.toStdString()));
         return;
     }
@@ -162,9 +161,8 @@ void Discovery::Winsock2_DataArrival(const QByteArray& datagram, const QHostAddr
     if (!record || deviceCount_ >= kNetDevices)
         return;
     const int k = deviceCount_;
-    if (image_)
-        std::copy(record->bytes.begin(), record->bytes.end(), image_->netRecord().begin());
     devices_[static_cast<std::size_t>(k)] = *record;
+    emit recordReceived(*record);
     entryCount_ = std::max(entryCount_, k + 1);
     editedDevice_ = 0;
     ++deviceCount_;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/model/ParameterImage.h"
 #include "core/netconfig/NetCommands.h"
 #include "core/netconfig/NetRecord.h"
 
@@ -38,8 +37,6 @@ public:
     explicit Discovery(Options options, QObject* parent = nullptr);
     ~Discovery() override;
 
-    // The last record received is also kept in the image's scratch record.
-    void attach(ParameterImage* image) { image_ = image; }
     const Options& options() const { return options_; }
 
     // Starts a scan: the probe goes out and Timer6 runs. False when the
@@ -91,6 +88,9 @@ signals:
     void scanEnded();
     // The unit took its new settings: entry k holds its new record.
     void settingsAccepted(int k, bool otherSubnet);
+    // A unit's record arrived (a scan's answer or a settings reply), before
+    // deviceFound or settingsAccepted; the panel keeps the last one.
+    void recordReceived(const qr::NetRecord& record);
     // The reply came from another address than the one set.
     void settingsReplyWrong();
     // The socket could not be bound or a datagram not sent.
@@ -103,7 +103,6 @@ private:
     QHostAddress resolveComputerAddress() const;
 
     Options options_;
-    ParameterImage* image_ = nullptr;
     QUdpSocket* socket_;
     QTimer* timer6_;
     QHostAddress computer_;

@@ -4,19 +4,18 @@
 #include "core/protocol/BulkFrames.h"
 #include "core/protocol/Catalogue.h"
 #include "core/protocol/ReceiveParser.h"
-#include "link/PacedJob.h"
 #include "link/SocketTransport.h"
 
 #include <QHostAddress>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace qr {
 
 LinkSession::LinkSession(QObject* parent)
-    : QObject(parent), exchange_(*this, *this), probe_(new LinkProbe(this)), timer3_(new QTimer(this)),
-      job_(new PacedJob(this)) {
+    : QObject(parent), exchange_(*this, *this), probe_(new LinkProbe(this)), timer3_(new QTimer(this)) {
     connect(probe_, &LinkProbe::timeout, this, &LinkSession::Timer1_Timer);
     connect(probe_, &LinkProbe::stateChanged, this, &LinkSession::linkStateChanged);
     timer3_->setObjectName(QStringLiteral("Timer3"));
@@ -31,11 +30,6 @@ int LinkSession::CountDown() const { return exchange_.countDown(); }
 LinkSession::WaitAction LinkSession::waitAction() const { return exchange_.waitAction(); }
 
 LinkSession::~LinkSession() = default;
-
-void LinkSession::attach(ParameterImage* image, EqBypass* bypass) {
-    image_ = image;
-    bypass_ = bypass;
-}
 
 void LinkSession::setSerialTransport(Transport* t) {
     if (serial_)
@@ -300,11 +294,9 @@ void LinkSession::onLinkAnswer() {
 }
 
 void LinkSession::onImage(DeviceImageView image) {
-    if (image_)
-        image_->setDeviceImage(image);
-    emit imageApplied();
-    if (bypass_)
-        bypass_->clear();
+    DeviceImageBytes bytes{};
+    std::copy(image.begin(), image.end(), bytes.begin());
+    emit imageArrived(bytes);
 }
 
 void LinkSession::onImageDone() { emit imageReceived(); }
@@ -327,15 +319,6 @@ void LinkSession::onTimedOut(WaitAction action) { emit waitTimedOut(action); }
 void LinkSession::onStoreUnconfirmed(int m) { emit storeUnconfirmed(m); }
 
 // ---- bulk exchange ----------------------------------------------------------
-
-std::array<std::uint8_t, kDeviceImageSize> LinkSession::imageToWrite() const {
-    DeviceImageBytes bytes{};
-    if (!image_)
-        return bytes;
-    const BypassFlags none{};
-    return imageWithFlatGains(image_->deviceImage(), bypass_ ? bypass_->InEqBypass : none,
-                              bypass_ ? bypass_->OutEqBypass : none);
-}
 
 void LinkSession::discardInput() {
     if (Transport* t = transportInUse())
@@ -364,8 +347,8 @@ bool LinkSession::sendFrame(std::span<const std::uint8_t> frame) {
     return true;
 }
 
-void LinkSession::WriteImage(int m) {
-    exchange_.store(useSerial_ ? TransportKind::Serial : TransportKind::Tcp, m, imageToWrite());
+void LinkSession::WriteImage(int m, DeviceImageView bytes) {
+    exchange_.store(useSerial_ ? TransportKind::Serial : TransportKind::Tcp, m, bytes);
     if (useSerial_)
         clearText2();
 }

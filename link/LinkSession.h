@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/model/EqBypass.h"
-#include "core/model/ParameterImage.h"
+#include "core/protocol/BulkFrames.h"
 #include "core/protocol/Packet.h"
 #include "core/protocol/ImageExchange.h"
 #include "link/LinkProbe.h"
@@ -20,7 +19,6 @@ class QTimer;
 
 namespace qr {
 
-class PacedJob;
 class PortTransport;
 class SocketTransport;
 class Transport;
@@ -44,12 +42,6 @@ public:
 
     explicit LinkSession(QObject* parent = nullptr);
     ~LinkSession() override;
-
-    // The image that received images replace and bulk writes send, and the
-    // bypass flags whose equalisers are written flat. Without them the
-    // session only sends packets.
-    void attach(ParameterImage* image, EqBypass* bypass);
-    EqBypass* eqBypass() const { return bypass_; }
 
     // Transports are owned elsewhere; null means the transport is absent,
     // which behaves as one that fails.
@@ -109,11 +101,10 @@ public:
     void Winsock1_DataArrival(const QByteArray& bytes);
     const ReceiveParser& parser() const { return exchange_.parser(); }
 
-    // Bulk exchange.
+    // Bulk exchange: a store of the image bytes given (the panel's, its
+    // bypassed equalisers flat) into memory m, and the request of an image.
     void RequestImage(int r);
-    void WriteImage(int m);
-    // Image bytes a bulk write carries: bypassed equalisers flat.
-    std::array<std::uint8_t, kDeviceImageSize> imageToWrite() const;
+    void WriteImage(int m, DeviceImageView bytes);
 
     // Count-down while a store, recall or update waits for the unit.
     void startWait(WaitAction action, int count);
@@ -121,9 +112,6 @@ public:
     QTimer* Timer3() const;
     int CountDown() const;
     WaitAction waitAction() const;
-
-    // Timer2's paced job: the equaliser bypass sweeps.
-    PacedJob& job() { return *job_; }
 
 signals:
     void text2Changed(const QString& text);
@@ -148,9 +136,9 @@ signals:
     void storeAcknowledged();
     // An image arrived whose checksum does not agree; nothing was applied.
     void checksumError(int received, int computed);
-    // A correct image has replaced the device image; the window refreshes
-    // every editor here. The bypass flags are cleared after this signal.
-    void imageApplied();
+    // A correct image arrived: bytes are the unit's device image, which
+    // the window puts in place of its own and shows.
+    void imageArrived(const qr::DeviceImageBytes& bytes);
     // The image is applied and the wait (if any) has ended: the success
     // message.
     void imageReceived();
@@ -193,8 +181,6 @@ private:
     Transport* transportInUse() const;
     void onTransportClosed(Transport* t);
 
-    ParameterImage* image_ = nullptr;
-    EqBypass* bypass_ = nullptr;
     Transport* serial_ = nullptr;
     SocketTransport* socket_ = nullptr;
     Transport* tcp_ = nullptr;
@@ -215,7 +201,6 @@ private:
     QString transportError_;
     LinkProbe* probe_;
     QTimer* timer3_;
-    PacedJob* job_;
 };
 
 } // namespace qr

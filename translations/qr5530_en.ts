@@ -813,6 +813,21 @@ Nothing was loaded.</translation>
     </message>
 </context>
 <context>
+    <name>qr::AbCompareMenu</name>
+    <message>
+        <source>A/B compare…</source>
+        <translation>A/B compare…</translation>
+    </message>
+    <message>
+        <source>Switch A/B</source>
+        <translation>Switch A/B</translation>
+    </message>
+    <message>
+        <source>Memory %1 did not arrive: A/B stays where it was.</source>
+        <translation>Memory %1 did not arrive: A/B stays where it was.</translation>
+    </message>
+</context>
+<context>
     <name>qr::AbDialog</name>
     <message>
         <source>A</source>
@@ -927,18 +942,6 @@ Nothing was loaded.</translation>
     <message>
         <source>Copy to…</source>
         <translation>Copy to…</translation>
-    </message>
-    <message>
-        <source>Settings sent to the channels being copied to</source>
-        <translation>Settings sent to the channels being copied to</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Stop copying; what was copied stays and can be undone</source>
-        <translation>Stop copying; what was copied stays and can be undone</translation>
     </message>
     <message>
         <source>Copy to</source>
@@ -1369,32 +1372,8 @@ The unit answers from its new address; only a computer in the same network can l
         <translation>QR5530 control panel V1.0 -- linked to the unit</translation>
     </message>
     <message>
-        <source>Link target: a serial port, or a unit&apos;s network address (optionally address:port)</source>
-        <translation>Link target: a serial port, or a unit&apos;s network address (optionally address:port)</translation>
-    </message>
-    <message>
-        <source>Link to the unit selected in the list</source>
-        <translation>Link to the unit selected in the list</translation>
-    </message>
-    <message>
         <source>Click a mode number to store the loaded settings in the unit.</source>
         <translation>Click a mode number to store the loaded settings in the unit.</translation>
-    </message>
-    <message>
-        <source>Last command packet sent to the unit, in hex: command, channel, index, value</source>
-        <translation>Last command packet sent to the unit, in hex: command, channel, index, value</translation>
-    </message>
-    <message>
-        <source>What happened to the link that needs your attention</source>
-        <translation>What happened to the link that needs your attention</translation>
-    </message>
-    <message>
-        <source>Link</source>
-        <translation>Link</translation>
-    </message>
-    <message>
-        <source>The network connection: its socket state number or its last message</source>
-        <translation>The network connection: its socket state number or its last message</translation>
     </message>
     <message>
         <source>Menu</source>
@@ -1413,29 +1392,27 @@ The unit answers from its new address; only a computer in the same network can l
         <translation>Exit</translation>
     </message>
     <message>
-        <source>Panels</source>
-        <translation>Panels</translation>
+        <source>Remote page…</source>
+        <translation>Remote page…</translation>
+    </message>
+</context>
+<context>
+    <name>qr::InputStripPanel</name>
+    <message>
+        <source>INPUT</source>
+        <translation>INPUT</translation>
     </message>
     <message>
-        <source>success!</source>
-        <translation>success!</translation>
+        <source>Edit input %1</source>
+        <translation>Edit input %1</translation>
     </message>
     <message>
-        <source>未能联机!进入演示模式</source>
-        <translation>The unit did not answer: the panel works in demonstration mode.</translation>
+        <source>Equaliser of this input in (lit) or bypassed (dark)</source>
+        <translation>Equaliser of this input in (lit) or bypassed (dark)</translation>
     </message>
-    <message>
-        <source>Error：接收校验和为- %1 ,计算校验和- %2</source>
-        <translation>Error: the data received carries checksum %1 (hex), but its bytes add up to %2.</translation>
-    </message>
-    <message>
-        <source>接收正确数据!</source>
-        <translation>The unit&apos;s settings were received correctly.</translation>
-    </message>
-    <message>
-        <source>Error Selection Comport</source>
-        <translation>Error Selection Comport</translation>
-    </message>
+</context>
+<context>
+    <name>qr::LanguageMenu</name>
     <message>
         <source>Language</source>
         <translation>Language</translation>
@@ -1452,25 +1429,64 @@ The unit answers from its new address; only a computer in the same network can l
         <source>The panel will show the unit&apos;s own texts (Chinese) from its next start.</source>
         <translation>The panel will show the unit&apos;s own texts (Chinese) from its next start.</translation>
     </message>
+</context>
+<context>
+    <name>qr::LimiterEditor</name>
+    <message>
+        <source>LIMITER</source>
+        <translation>LIMITER</translation>
+    </message>
+</context>
+<context>
+    <name>qr::LinkLock</name>
+    <message>
+        <source>The unit at %1 is %2: the panel did not link to it. Press Link again once that program has finished with it.</source>
+        <translation>The unit at %1 is %2: the panel did not link to it. Press Link again once that program has finished with it.</translation>
+    </message>
+</context>
+<context>
+    <name>qr::LinkMessages</name>
+    <message>
+        <source>success!</source>
+        <translation>success!</translation>
+    </message>
+    <message>
+        <source>未能联机!进入演示模式</source>
+        <translation>The unit did not answer: the panel works in demonstration mode.</translation>
+    </message>
+    <message>
+        <source>Error：接收校验和为- %1 ,计算校验和- %2</source>
+        <translation>Error: the data received carries checksum %1 (hex), but its bytes add up to %2.</translation>
+    </message>
+    <message>
+        <source>接收正确数据!</source>
+        <translation>The unit&apos;s settings were received correctly.</translation>
+    </message>
+</context>
+<context>
+    <name>qr::MatrixPanel</name>
+    <message>
+        <source>IN %1</source>
+        <translation>IN %1</translation>
+    </message>
+    <message>
+        <source>OUT%1</source>
+        <translation>OUT%1</translation>
+    </message>
+    <message>
+        <source>IN %1 &gt; OUT %2</source>
+        <translation>IN %1 &gt; OUT %2</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>OFF</translation>
+    </message>
+</context>
+<context>
+    <name>qr::OfflineBar</name>
     <message>
         <source>Send offline settings to the unit…</source>
         <translation>Send offline settings to the unit…</translation>
-    </message>
-    <message>
-        <source>Sending the offline settings</source>
-        <translation>Sending the offline settings</translation>
-    </message>
-    <message>
-        <source>%v of %m sent</source>
-        <translation>%v of %m sent</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Stop sending; what was sent stays, and one Undo takes it back</source>
-        <translation>Stop sending; what was sent stays, and one Undo takes it back</translation>
     </message>
     <message>
         <source>Sending stopped after %1 of %2 values; one Undo takes them back.</source>
@@ -1497,70 +1513,6 @@ The unit answers from its new address; only a computer in the same network can l
     <message>
         <source>Not sent, as no command sets them: %1.</source>
         <translation>Not sent, as no command sets them: %1.</translation>
-    </message>
-    <message>
-        <source>Remote page…</source>
-        <translation>Remote page…</translation>
-    </message>
-    <message>
-        <source>A/B compare…</source>
-        <translation>A/B compare…</translation>
-    </message>
-    <message>
-        <source>Switch A/B</source>
-        <translation>Switch A/B</translation>
-    </message>
-    <message>
-        <source>Memory %1 did not arrive: A/B stays where it was.</source>
-        <translation>Memory %1 did not arrive: A/B stays where it was.</translation>
-    </message>
-</context>
-<context>
-    <name>qr::InputStripPanel</name>
-    <message>
-        <source>INPUT</source>
-        <translation>INPUT</translation>
-    </message>
-    <message>
-        <source>Edit input %1</source>
-        <translation>Edit input %1</translation>
-    </message>
-    <message>
-        <source>Equaliser of this input in (lit) or bypassed (dark)</source>
-        <translation>Equaliser of this input in (lit) or bypassed (dark)</translation>
-    </message>
-</context>
-<context>
-    <name>qr::LimiterEditor</name>
-    <message>
-        <source>LIMITER</source>
-        <translation>LIMITER</translation>
-    </message>
-</context>
-<context>
-    <name>qr::LinkLock</name>
-    <message>
-        <source>The unit at %1 is %2: the panel did not link to it. Press Link again once that program has finished with it.</source>
-        <translation>The unit at %1 is %2: the panel did not link to it. Press Link again once that program has finished with it.</translation>
-    </message>
-</context>
-<context>
-    <name>qr::MatrixPanel</name>
-    <message>
-        <source>IN %1</source>
-        <translation>IN %1</translation>
-    </message>
-    <message>
-        <source>OUT%1</source>
-        <translation>OUT%1</translation>
-    </message>
-    <message>
-        <source>IN %1 &gt; OUT %2</source>
-        <translation>IN %1 &gt; OUT %2</translation>
-    </message>
-    <message>
-        <source>OFF</source>
-        <translation>OFF</translation>
     </message>
 </context>
 <context>
@@ -1690,6 +1642,28 @@ The unit answers from its new address; only a computer in the same network can l
     <message>
         <source>This name cannot be kept (%1): nothing was stored.</source>
         <translation>This name cannot be kept (%1): nothing was stored.</translation>
+    </message>
+</context>
+<context>
+    <name>qr::PacedProgress</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%v of %m sent</source>
+        <translation>%v of %m sent</translation>
+    </message>
+    <message>
+        <source>Stop sending; what was sent stays, and one Undo takes it back</source>
+        <translation>Stop sending; what was sent stays, and one Undo takes it back</translation>
+    </message>
+</context>
+<context>
+    <name>qr::PanelTabs</name>
+    <message>
+        <source>Panels</source>
+        <translation>Panels</translation>
     </message>
 </context>
 <context>
@@ -1871,6 +1845,40 @@ The unit answers from its new address; only a computer in the same network can l
     <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>qr::StatusLine</name>
+    <message>
+        <source>Last command packet sent to the unit, in hex: command, channel, index, value</source>
+        <translation>Last command packet sent to the unit, in hex: command, channel, index, value</translation>
+    </message>
+    <message>
+        <source>What happened to the link that needs your attention</source>
+        <translation>What happened to the link that needs your attention</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>The network connection: its socket state number or its last message</source>
+        <translation>The network connection: its socket state number or its last message</translation>
+    </message>
+</context>
+<context>
+    <name>qr::TargetList</name>
+    <message>
+        <source>Link target: a serial port, or a unit&apos;s network address (optionally address:port)</source>
+        <translation>Link target: a serial port, or a unit&apos;s network address (optionally address:port)</translation>
+    </message>
+    <message>
+        <source>Link to the unit selected in the list</source>
+        <translation>Link to the unit selected in the list</translation>
+    </message>
+    <message>
+        <source>Error Selection Comport</source>
+        <translation>Error Selection Comport</translation>
     </message>
 </context>
 <context>

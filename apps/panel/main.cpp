@@ -1,5 +1,3 @@
-#include "core/model/EqBypass.h"
-#include "core/model/ParameterImage.h"
 #include "link/Discovery.h"
 #include "store/DiscoveryCli.h"
 #include "link/LinkSession.h"
@@ -11,6 +9,7 @@
 #include "store/UnitLock.h"
 #include "ui/remote/RemotePage.h"
 #include "ui/app/FrmMain.h"
+#include "ui/editing/ParamOwner.h"
 #include "ui/services/Language.h"
 #include "ui/services/Notifier.h"
 
@@ -150,10 +149,10 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    // Start-up order: factory defaults, the serial ports, then the window.
-    qr::ParameterImage image;
-    image.loadFactoryDefaults();
-    qr::EqBypass bypass;
+    // Start-up order: factory defaults (the owner of the parameters starts
+    // with them), the serial ports, then the window.
+    qr::LinkSession session;
+    qr::ParamOwner owner(session);
     qr::PortTable ports;
     if (!cli.isSet(noPortScan))
         ports = qr::enumerateSerialPorts();
@@ -161,19 +160,15 @@ int main(int argc, char* argv[]) {
 
     qr::SerialTransport serial;
     qr::TcpTransport tcp;
-    qr::LinkSession session;
-    session.attach(&image, &bypass);
     session.setSerialTransport(&serial);
     session.setTcpTransport(&tcp);
 
     qr::Discovery discovery(*discoveryOptions);
-    discovery.attach(&image);
 
     qr::MessageBoxNotifier notifier;
     qr::FrmMain::Options options;
     options.ports = ports;
     options.target = cli.value(target);
-    options.bypass = &bypass;
     options.discovery = &discovery;
     options.settings = &settings;
     // ~/.config/qr5530-panel/memory-names.json, shared with qr5530ctl.
@@ -181,7 +176,7 @@ int main(int argc, char* argv[]) {
     options.memoryNames = &memoryNames;
     // The linked unit is the panel's alone: qr5530ctl does not recall under it.
     options.lockFolder = qr::UnitLock::defaultFolder();
-    qr::FrmMain window(image, session, notifier, options);
+    qr::FrmMain window(owner, session, notifier, options);
     notifier.setParent(&window);
     window.show();
     if (remote) {

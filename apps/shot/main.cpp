@@ -2,10 +2,10 @@
 // the Filter In tab, the preview of an EQ import, or the remote page's
 // dialog) and saves it as a PNG, for the documentation. No unit, no
 // transport.
-#include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
 #include "ui/app/FrmMain.h"
+#include "ui/editing/ParamOwner.h"
 #include "ui/services/Language.h"
 #include "ui/services/Notifier.h"
 #include "ui/editors/DynamicsEditor.h"
@@ -149,19 +149,17 @@ int main(int argc, char* argv[]) {
     const QString file = cli.positionalArguments().value(
         0, input ? QStringLiteral("docs/input-panel.png") : QStringLiteral("docs/output-panel.png"));
 
-    qr::ParameterImage image;
-    image.loadFactoryDefaults();
+    qr::LinkSession session;
+    qr::ParamOwner owner(session);
+    qr::ParameterImage image = owner.image();
     shapeOutputOne(image);
     shapeInputOne(image);
-    qr::EqBypass bypass;
-    qr::LinkSession session;
-    session.attach(&image, &bypass);
+    owner.replaceAll(image, qr::ParamOwner::Why::Prepared);
     SilentNotifier notifier;
 
     qr::FrmMain::Options options;
-    options.bypass = &bypass;
     options.exit = [] {};
-    qr::FrmMain window(image, session, notifier, options);
+    qr::FrmMain window(owner, session, notifier, options);
     window.show();
     // The offscreen screen is small; the pictures show the whole window.
     window.resize(window.naturalSize(false));

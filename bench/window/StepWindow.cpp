@@ -26,7 +26,7 @@ public:
         showPanel(panel, panel);
         panel.msDialPEQGain()->setFocus();
     }
-    qr::OutputStripPanel panel{image, bypass, session};
+    qr::OutputStripPanel panel{owner};
 };
 
 void announce(QWidget& w, int x, int y) {

@@ -147,6 +147,11 @@ public:
     std::span<std::uint8_t> channelBlock() { return block(Block::Channel); }
     std::span<std::uint8_t> outLimiterBlock() { return block(Block::OutLimiter); }
     std::span<std::uint8_t> outputBlock() { return block(Block::Output); }
+    std::span<const std::uint8_t> inFilterBlock() const { return block(Block::InFilter); }
+    std::span<const std::uint8_t> compBlock() const { return block(Block::Comp); }
+    std::span<const std::uint8_t> channelBlock() const { return block(Block::Channel); }
+    std::span<const std::uint8_t> outLimiterBlock() const { return block(Block::OutLimiter); }
+    std::span<const std::uint8_t> outputBlock() const { return block(Block::Output); }
     std::span<std::uint8_t> netRecord() {
         return outputBlock().subspan(field::kNetRecordPos, field::kNetRecordSize);
     }

@@ -1,4 +1,3 @@
-#include "core/model/ParameterImage.h"
 #include "core/netconfig/NetCommands.h"
 #include "link/Discovery.h"
 #include "tests/support/LoopbackUnits.h"
@@ -20,7 +19,7 @@ const QHostAddress kComputer(QStringLiteral("127.0.0.1"));
 class DiscoveryTest : public ::testing::Test {
 protected:
     DiscoveryTest() : hub(QStringLiteral("127.0.0.2")), discovery(test::loopbackOptions(hub)) {
-        discovery.attach(&image);
+        QObject::connect(&discovery, &Discovery::recordReceived, [this](const NetRecord& r) { last = r; });
     }
     // Starts a scan and takes the probe off the hub.
     void scanAndTakeProbe() {
@@ -36,7 +35,7 @@ protected:
         discovery.Winsock2_DataArrival(datagramOf(r), QHostAddress(QLatin1String(sender)));
     }
 
-    ParameterImage image;
+    NetRecord last; // the last record reported
     LoopbackUnit hub;
     Discovery discovery;
     QHostAddress probeFrom;
@@ -69,9 +68,8 @@ TEST_F(DiscoveryTest, TwoUnitsAnswerInArrivalOrderAndTheOtherSubnetIsMarked) {
     EXPECT_EQ(discovery.DeviceCount(), 2);
     EXPECT_EQ(DeviceLabelText(discovery.NetDevices(0)), "\r\ndevice IP:192.168.1.7 PORT: 8233");
     EXPECT_EQ(DeviceLabelText(discovery.NetDevices(1)), "\r\ndevice IP:192.168.2.9 PORT: 8233");
-    // The last record is kept in the image's scratch record too.
-    EXPECT_TRUE(std::equal(image.netRecord().begin(), image.netRecord().end(),
-                           unitRecord(2, {192, 168, 2, 9}).bytes.begin()));
+    // The last record is reported, for the panel's scratch record.
+    EXPECT_EQ(last, unitRecord(2, {192, 168, 2, 9}));
     EXPECT_EQ(discovery.RxText().left(7), QStringLiteral("0 1A 2B"));
 
     QSignalSpy ended(&discovery, &Discovery::scanEnded);
@@ -166,7 +164,7 @@ TEST_F(DiscoveryTest, SettingsGoOutAndTheReplyFromTheNewAddressReplacesTheRecord
     EXPECT_EQ(accepted[0], (QList<QVariant>{0, false}));
     EXPECT_FALSE(discovery.AwaitingSetReply());
     EXPECT_EQ(discovery.NetDevices(0), after);
-    EXPECT_TRUE(std::equal(image.netRecord().begin(), image.netRecord().end(), after.bytes.begin()));
+    EXPECT_EQ(last, after);
 }
 
 TEST_F(DiscoveryTest, WhileAwaitingTheFirstDatagramIsTheReplyAndOneFromElsewhereChangesNothing) {

@@ -402,9 +402,9 @@ TEST_F(CurveExport, EqualsThePanelsDrawnPoints) {
     const int out = 2;
     const std::uint8_t bands[][3] = {{19, 24, 2}, {36, 6, 0}, {60, 30, 4}, {5, 0, 1}, {69, 12, 3}};
     for (int b = 0; b < 5; ++b) {
-        image.set(field::outEqFreq(out, b), bands[b][0]);
-        image.set(field::outEqGain(out, b), bands[b][1]);
-        image.set(field::outEqQ(out, b), bands[b][2]);
+        poke().set(field::outEqFreq(out, b), bands[b][0]);
+        poke().set(field::outEqGain(out, b), bands[b][1]);
+        poke().set(field::outEqQ(out, b), bands[b][2]);
     }
     refreshAll();
     panel->ImgPEQNum_Click(out);

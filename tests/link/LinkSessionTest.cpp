@@ -11,6 +11,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 namespace qr {
 namespace {
 
@@ -31,10 +34,13 @@ class Session : public ::testing::Test {
 protected:
     Session() {
         image.loadFactoryDefaults();
-        session.attach(&image, &bypass);
         session.setSerialTransport(&serial);
         session.setTcpTransport(&socket);
         session.resumeSends();
+    }
+    // What the panel stores: its image, bypassed equalisers flat.
+    DeviceImageBytes toStore() const {
+        return imageWithFlatGains(image.deviceImage(), bypass.InEqBypass, bypass.OutEqBypass);
     }
     void linkSerial() {
         ASSERT_EQ(session.selectTarget(QStringLiteral("ttyUSB0")), LinkSession::Selection::Serial);
@@ -89,23 +95,20 @@ TEST_F(Session, ProbeTimeOutEntersDemoMode) {
     EXPECT_FALSE(session.Timer1()->isActive());
 }
 
-TEST_F(Session, CorrectImageReplacesTheImageAndClearsBypasses) {
+TEST_F(Session, CorrectImageIsReportedWithItsBytes) {
     linkSerial();
     serial.receive(kAnswer);
     ParameterImage unit;
     unit.loadFactoryDefaults();
     unit.set(field::outEqGain(3, 4), 27);
     unit.set(field::masterLevel(), 44);
-    bypass.InEqBypass[1] = bypass.OutEqBypass[6] = true;
-    bool bypassDuringRefresh = false;
-    QObject::connect(&session, &LinkSession::imageApplied, [&] { bypassDuringRefresh = bypass.OutEqBypass[6]; });
+    std::optional<DeviceImageBytes> arrived;
+    QObject::connect(&session, &LinkSession::imageArrived, [&](const DeviceImageBytes& b) { arrived = b; });
     QSignalSpy received(&session, &LinkSession::imageReceived);
     serial.receive(frameOf(unit));
     EXPECT_EQ(received.count(), 1);
-    EXPECT_EQ(image, unit);
-    EXPECT_TRUE(bypassDuringRefresh); // cleared after the refresh
-    EXPECT_FALSE(bypass.InEqBypass[1]);
-    EXPECT_FALSE(bypass.OutEqBypass[6]);
+    ASSERT_TRUE(arrived.has_value());
+    EXPECT_TRUE(std::equal(arrived->begin(), arrived->end(), unit.deviceImage().begin()));
 }
 
 TEST_F(Session, WrongChecksumLeavesTheImageAndReportsBothSums) {
@@ -116,14 +119,15 @@ TEST_F(Session, WrongChecksumLeavesTheImageAndReportsBothSums) {
     unit.set(field::masterLevel(), 44);
     const ParameterImage before = image;
     QSignalSpy bad(&session, &LinkSession::checksumError);
-    QSignalSpy applied(&session, &LinkSession::imageApplied);
+    int applied = 0;
+    QObject::connect(&session, &LinkSession::imageArrived, [&] { ++applied; });
     const QByteArray frame = frameOf(unit, 3);
     serial.receive(frame);
     ASSERT_EQ(bad.count(), 1);
     const int computed = static_cast<std::uint8_t>(frame.back()) - 3;
     EXPECT_EQ(bad[0][0].toInt(), static_cast<std::uint8_t>(frame.back()));
     EXPECT_EQ(bad[0][1].toInt(), (computed + 256) % 256);
-    EXPECT_EQ(applied.count(), 0);
+    EXPECT_EQ(applied, 0);
     EXPECT_EQ(image, before);
 }
 
@@ -133,7 +137,7 @@ TEST_F(Session, SerialStoreIsOneFrameWithFlatGainsOfBypassedEqualisers) {
     serial.written.clear();
     image.set(field::inEqGain(2, 3), 25);
     bypass.InEqBypass[2] = true;
-    session.WriteImage(2);
+    session.WriteImage(2, toStore());
     ASSERT_EQ(serial.written.size(), 1);
     const QByteArray frame = serial.written[0];
     ASSERT_EQ(frame.size(), 831);
@@ -160,7 +164,7 @@ TEST_F(Session, TcpStoreSendsPartBOnlyAfterTheUnitTookPartA) {
     socket.receive(kAnswer);
     socket.written.clear();
 
-    session.WriteImage(0);
+    session.WriteImage(0, toStore());
     ASSERT_EQ(socket.written.size(), 1);
     EXPECT_EQ(socket.written[0].size(), 517);
     EXPECT_EQ(socket.written[0].left(3), bytes({0xEE, 0x11, 0x00}));
@@ -419,7 +423,7 @@ TEST_P(StoreConfirmation, OnlyASentStoreWithoutAcknowledgementIsReported) {
         session.Timer1_Timer();
     QSignalSpy unconfirmed(&session, &LinkSession::storeUnconfirmed);
     QSignalSpy timedOut(&session, &LinkSession::waitTimedOut);
-    session.WriteImage(6);
+    session.WriteImage(6, toStore());
     session.startWait(LinkSession::WaitAction::Store, 5);
     if (c.acknowledged)
         serial.receive(kStored);

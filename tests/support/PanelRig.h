@@ -5,8 +5,10 @@
 #include "core/model/ParameterImage.h"
 #include "core/protocol/Packet.h"
 #include "link/LinkSession.h"
-#include "link/PacedJob.h"
+#include "ui/editing/PacedJob.h"
 #include "tests/support/FakeTransport.h"
+#include "tests/support/OwnerAccess.h"
+#include "ui/editing/ParamOwner.h"
 #include "ui/widgets/msDial.h"
 
 #include <QTest>
@@ -17,13 +19,12 @@
 
 namespace qr::test {
 
-// What a channel panel works with: the factory image, the bypass flags and
-// a session linked over a fake serial port that records every packet.
+// What a channel panel works with: the owner of the parameters (the factory
+// image, the bypass flags) and a session linked over a fake serial port
+// that records every packet.
 class PanelRig {
 protected:
     PanelRig() {
-        image.loadFactoryDefaults();
-        session.attach(&image, &bypass);
         session.setSerialTransport(&serial);
         session.assumeOnline();
         session.useSerialPath();
@@ -57,12 +58,16 @@ protected:
         return true;
     }
 
-    PacedJob& job() { return session.job(); }
+    PacedJob& job() { return owner.job(); }
+    // The set-up's own writes: no packet, no show, no undo step.
+    ParameterImage& poke() { return ParamOwnerTestAccess::image(owner); }
+    EqBypass& pokeBypass() { return ParamOwnerTestAccess::bypass(owner); }
 
-    ParameterImage image;
-    EqBypass bypass;
     FakeTransport serial{Transport::Kind::Serial};
     LinkSession session;
+    ParamOwner owner{session};
+    const ParameterImage& image = owner.image();
+    const EqBypass& bypass = owner.bypass();
 };
 
 } // namespace qr::test

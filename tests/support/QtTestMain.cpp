@@ -1,3 +1,5 @@
+#include "ui/widgets/WidgetServices.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -23,6 +25,8 @@ int main(int argc, char** argv) {
         }
     }
     QApplication app(argc, argv);
+    // As the window registers them for the program's own widgets.
+    qr::installWidgetServices();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

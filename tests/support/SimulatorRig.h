@@ -7,9 +7,12 @@
 #include "link/LinkSession.h"
 #include "link/SerialTransport.h"
 #include "link/TcpTransport.h"
+#include "tests/support/OwnerAccess.h"
 #include "tests/support/RecordingNotifier.h"
 #include "tests/rig/SimProcess.h"
 #include "ui/app/FrmMain.h"
+#include "ui/editing/PacedJob.h"
+#include "ui/editing/ParamOwner.h"
 
 #include <QFile>
 #include <QTcpSocket>
@@ -28,8 +31,6 @@ namespace qr::test {
 class SimulatorRig {
 protected:
     SimulatorRig() {
-        image.loadFactoryDefaults();
-        session.attach(&image, &bypass);
         session.setSerialTransport(&serial);
         session.setTcpTransport(&tcp);
     }
@@ -43,7 +44,7 @@ protected:
         options.exit = [] {};
         options.target = target;
         options.lockFolder = lockFolder;
-        w = std::make_unique<FrmMain>(image, session, notifier, options);
+        w = std::make_unique<FrmMain>(owner, session, notifier, options);
     }
 
     // How many whole images the unit has sent so far.
@@ -95,12 +96,18 @@ protected:
         return unit;
     }
 
+    PacedJob& job() { return owner.job(); }
+    // The set-up's own writes: no packet, no show, no undo step.
+    ParameterImage& poke() { return ParamOwnerTestAccess::image(owner); }
+    EqBypass& pokeBypass() { return ParamOwnerTestAccess::bypass(owner); }
+
     std::unique_ptr<SimProcess> sim;
-    ParameterImage image;
-    EqBypass bypass;
     SerialTransport serial;
     TcpTransport tcp;
     LinkSession session;
+    ParamOwner owner{session};
+    const ParameterImage& image = owner.image();
+    const EqBypass& bypass = owner.bypass();
     RecordingNotifier notifier;
     std::unique_ptr<FrmMain> w;
 };

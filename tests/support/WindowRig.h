@@ -6,8 +6,11 @@
 #include "link/LinkSession.h"
 #include "tests/support/FakeFileChooser.h"
 #include "tests/support/FakeTransport.h"
+#include "tests/support/OwnerAccess.h"
 #include "tests/support/RecordingNotifier.h"
 #include "ui/app/FrmMain.h"
+#include "ui/editing/PacedJob.h"
+#include "ui/editing/ParamOwner.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,18 +23,14 @@ namespace qr::test {
 // opens the window when its own set-up is done.
 class WindowRig {
 protected:
-    WindowRig() {
-        image.loadFactoryDefaults();
-        session.attach(&image, &bypass);
-        session.setSerialTransport(&serial);
-    }
+    WindowRig() { session.setSerialTransport(&serial); }
 
     FrmMain& open(FrmMain::Options options = {}) {
         if (!options.exit)
             options.exit = [] {};
         if (!options.fileChooser)
             options.fileChooser = &chooser;
-        w = std::make_unique<FrmMain>(image, session, notifier, std::move(options));
+        w = std::make_unique<FrmMain>(owner, session, notifier, std::move(options));
         return *w;
     }
 
@@ -45,10 +44,16 @@ protected:
     // call; anything else written there is passed over.
     std::vector<Payload> sent() { return serial.takePayloads(); }
 
-    ParameterImage image;
-    EqBypass bypass;
+    PacedJob& job() { return owner.job(); }
+    // The set-up's own writes: no packet, no show, no undo step.
+    ParameterImage& poke() { return ParamOwnerTestAccess::image(owner); }
+    EqBypass& pokeBypass() { return ParamOwnerTestAccess::bypass(owner); }
+
     FakeTransport serial{Transport::Kind::Serial};
     LinkSession session;
+    ParamOwner owner{session};
+    const ParameterImage& image = owner.image();
+    const EqBypass& bypass = owner.bypass();
     RecordingNotifier notifier;
     FakeFileChooser chooser; // no real dialog ever blocks a test
     std::unique_ptr<FrmMain> w;

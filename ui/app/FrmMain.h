@@ -1,32 +1,34 @@
 #pragma once
 
+#include "core/protocol/BulkFrames.h"
+#include "link/LinkProbe.h"
+#include "ui/app/AbCompareMenu.h"
+#include "ui/app/LanguageMenu.h"
+#include "ui/app/OfflineBar.h"
+#include "ui/app/PanelTabs.h"
+#include "ui/app/StatusLine.h"
+#include "ui/app/TargetList.h"
 #include "ui/services/RememberedPlaces.h"
 #include "ui/widgets/StatusField.h"
 
 #include <QMainWindow>
 #include <QStringList>
 
-#include <array>
-#include <cstdint>
 #include <functional>
 #include <memory>
 
+class QAction;
 class QComboBox;
-class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
-class QProgressBar;
-class QPushButton;
 class QScrollArea;
 class QSettings;
-class QAction;
 class QTimer;
 class QWidget;
 
 namespace qr {
 
-enum class LinkState;
 class EditHistory;
 class InputFaderPanel;
 class FileChooser;
@@ -42,22 +44,22 @@ class Notifier;
 class OutputFaderPanel;
 class OutputStripPanel;
 class OverviewPanel;
+class PacedProgress;
+class ParamOwner;
 class RemotePage;
-class AbCompare;
-class AbDialog;
-class ParameterImage;
 class PictureButton;
 class WheelDispatcher;
 class TotalPresetActions;
 class EqImport;
-struct EqBypass;
-struct PictureHolder;
 
 // The serial ports found at start-up, as the target list names them.
 using PortTable = QStringList;
 
-// The main window: shell, tab row, caption, menu and the whole-window
-// operations. Panels hold their own logic; this class wires them together.
+// The main window: it builds the tab row, the panels, the status line and
+// the menu, and wires them to the owner of the parameters and the link
+// session. The panels hold their own logic, the owner the parameters; the
+// helpers of the shell (the tabs, the status line, the offline settings,
+// the language menu, the start-up link) are classes of their own.
 class FrmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -67,10 +69,6 @@ public:
         std::function<void()> exit;
         // A target to select and link at start-up instead of the first port.
         QString target;
-        // The equaliser bypass flags the application shares with the
-        // session; without them the window uses the session's (its own
-        // only when the session has none).
-        EqBypass* bypass = nullptr;
         // The file dialogs; the real ones when none is given.
         FileChooser* fileChooser = nullptr;
         // Finds units on the network for the Utilities tab; without it the
@@ -88,13 +86,16 @@ public:
         QString lockFolder{};
     };
 
-    FrmMain(ParameterImage& image, LinkSession& session, Notifier& notifier, Options options,
+    // owner: the parameters this window shows and edits.
+    FrmMain(ParamOwner& owner, LinkSession& session, Notifier& notifier, Options options,
             QWidget* parent = nullptr);
     ~FrmMain() override;
 
     // Whole-window operations.
     void ResetButtonImages();
-    void RefreshAllEditors(bool afterReceive);
+    // Every editor shows the image, the equalisers' bypass flags included,
+    // without a packet.
+    void RefreshAllEditors();
     void CloseModeFrame();
     void HideAllPanels();
     void ResetTabImages();
@@ -107,7 +108,7 @@ public:
     void menuSaveTotal_Click();
     void menuLoadTotal_Click();
     // The Language menu: remembers code ("en" or "zh") for the next start.
-    void menuLanguage_Click(const QString& code);
+    void menuLanguage_Click(const QString& code) { languageMenu_->choose(code); }
     void ImgOver_Click();
     void ImgPEQ_Click();
     void ImgMasterI_Click();
@@ -116,7 +117,7 @@ public:
     void ImgMasterO_Click();
     void ImgUtilities_Click();
     // Combo1 after a scan: serial items, units in the computer's subnet, "NONE".
-    void RebuildTargetList();
+    void RebuildTargetList() { targets_->RebuildTargetList(); }
     // Click areas of the overview's signal flow.
     void lblMaster_Click();
     void LblOutVol_Click();
@@ -132,44 +133,43 @@ public:
     void LblOutFilter_Click(int index) { openOutputEditorOn(index); }
     void LblOutGate_Click(int index) { openOutputEditorOn(index); }
     void LblMasterOut_Click() { ImgMasterO_Click(); }
-    void Combo1_Click();
-    void ImgLink_Click();
+    void Combo1_Click() { targets_->Combo1_Click(); }
+    void ImgLink_Click() { targets_->ImgLink_Click(); }
+    // "Send offline settings to the unit…".
+    void menuSendOffline_Click() { offlineBar_->menuSendOffline_Click(); }
 
     // Controls.
     QTimer* Timer5() const { return timer5_; }
-    QComboBox* Combo1() const { return combo1_; }
-    QLabel* Text2() const { return text2_; }
+    QComboBox* Combo1() const { return targets_->Combo1(); }
+    QLabel* Text2() const { return status_->Text2(); }
     QMenu* frmmenu() const { return frmmenu_; }
     QAction* menuSaveTotal() const { return menuSaveTotal_; }
     QAction* menuLoadTotal() const { return menuLoadTotal_; }
-    // "Send offline settings to the unit…": enabled while linked with
-    // offline settings that differ from the unit's.
-    QAction* menuSendOffline() const { return menuSendOffline_; }
-    void menuSendOffline_Click();
-    OfflineSettings* offlineSettings() const { return offline_; }
-    // The push's progress and its Cancel, on the status line while it runs.
-    QWidget* PushBar() const { return pushBar_; }
-    QProgressBar* PushProgress() const { return pushProgress_; }
-    QPushButton* PushCancel() const { return pushCancel_; }
-    QMenu* menuLanguage() const { return menuLanguage_; }
+    // Enabled while linked with offline settings that differ from the unit's.
+    QAction* menuSendOffline() const { return offlineBar_->menuSendOffline(); }
+    OfflineSettings* offlineSettings() const { return offlineBar_->settings(); }
+    // The progress and Cancel of a paced run (copy, import, offline push),
+    // on the status line while it runs.
+    PacedProgress* pacedProgress() const { return pacedProgress_; }
+    QMenu* menuLanguage() const { return languageMenu_->menu(); }
     QWidget* PicNote() const { return picNote_; }
-    PictureButton* ImgOver() const { return imgOver_; }
+    PictureButton* ImgOver() const { return tabs_->button(PanelTabs::kOverview); }
     PictureButton* ImgExit() const { return imgExit_; }
     OverviewPanel* PicConfigure() const { return picConfigure_; }
-    PictureButton* ImgPEQ() const { return imgPEQ_; }
+    PictureButton* ImgPEQ() const { return tabs_->button(PanelTabs::kFilterOut); }
     OutputStripPanel* PicPEQ() const { return picPEQ_; }
     QLabel* Label1() const;
-    QLabel* Label6() const { return label6_; }
+    QLabel* Label6() const { return status_->Label6(); }
     // The status line: what happened to the link that the user should know.
-    QLabel* LblStatus() const { return lblStatus_; }
+    QLabel* LblStatus() const { return status_->LblStatus(); }
     // The link indicator: target, link state and the unit's MAC.
-    QLabel* LblLink() const { return lblLink_; }
-    PictureButton* ImgLink() const { return imgLink_; }
-    PictureButton* ImgMasterI() const { return tabs_[kMasterInTab].button; }
-    PictureButton* ImgFilterin() const { return tabs_[kFilterInTab].button; }
-    PictureButton* ImgMatrix() const { return tabs_[kMixTab].button; }
-    PictureButton* ImgMasterO() const { return tabs_[kMasterOutTab].button; }
-    PictureButton* ImgUtilities() const { return tabs_[kUtilitiesTab].button; }
+    StatusField* LblLink() const { return status_->LblLink(); }
+    PictureButton* ImgLink() const { return targets_->ImgLink(); }
+    PictureButton* ImgMasterI() const { return tabs_->button(PanelTabs::kMasterIn); }
+    PictureButton* ImgFilterin() const { return tabs_->button(PanelTabs::kFilterIn); }
+    PictureButton* ImgMatrix() const { return tabs_->button(PanelTabs::kMix); }
+    PictureButton* ImgMasterO() const { return tabs_->button(PanelTabs::kMasterOut); }
+    PictureButton* ImgUtilities() const { return tabs_->button(PanelTabs::kUtilities); }
     InputFaderPanel* PicIN() const { return picIN_; }
     OutputFaderPanel* PicOut() const { return picOut_; }
     MatrixPanel* PicMixer() const { return picMixer_; }
@@ -178,15 +178,15 @@ public:
     // The Utilities page's content; null without discovery.
     UtilitiesPanel* utilitiesPanel() const { return utilities_; }
     WheelDispatcher* wheel() const { return wheel_; }
-    EditHistory* history() const { return history_; }
+    EditHistory* history() const;
     EqImport* eqImport() const { return eqImport_; }
     // "Remote page…": the page for a phone or tablet, off until started.
     QAction* menuRemote() const { return menuRemote_; }
     RemotePage* remotePage() const { return remote_; }
-    AbCompare* abCompare() const { return ab_; }
-    AbDialog* abDialog() const { return abDialog_; }
-    QAction* menuAbCompare() const { return menuAbCompare_; }
-    QAction* menuAbSwitch() const { return menuAbSwitch_; }
+    AbCompare* abCompare() const { return abMenu_->compare(); }
+    AbDialog* abDialog() const { return abMenu_->dialog(); }
+    QAction* menuAbCompare() const { return abMenu_->menuAbCompare(); }
+    QAction* menuAbSwitch() const { return abMenu_->menuAbSwitch(); }
 
     // The window's size with every panel at its natural size (the start).
     QSize naturalSize(bool boundedToScreen = true) const;
@@ -198,99 +198,59 @@ public:
 private:
     void FrmMain_Load();
     void buildUi();
-    void buildLanguageMenu();
-    void buildAbCompare();
-    void showAttention(const QString& text);
+    QHBoxLayout* buildTopRow(QWidget* central);
+    QWidget* buildContent(QWidget* central);
+    void buildMenu();
+    void hookWheel();
+    void connectDiagram();
     void wireSession();
-    void applyReceivedImage();
+    void showAttention(const QString& text);
+    void applyReceivedImage(const DeviceImageBytes& bytes);
+    // The store offered after a preset was loaded.
+    void showLoadedPreset();
     void showLinkState(LinkState state);
     void refreshLinkIndicator();
-    void buildOfflinePush();
-    // The status line and the menu item after the unit's settings or the
-    // offline ones changed.
-    void showOfflineDifferences();
     // The unit the memory names belong to: its MAC when a scan found it,
     // and the target.
     QString unitMac() const;
-
-    // A tab, the panel it shows and what it does once the panel is shown.
-    struct Tab {
-        PictureButton* button = nullptr;
-        const PictureHolder* notSelected = nullptr;
-        const PictureHolder* selected = nullptr;
-        QWidget* panel = nullptr;
-        std::function<void()> extraSteps;
-    };
-    enum TabIndex : std::size_t {
-        kOverviewTab,
-        kMasterInTab,
-        kFilterInTab,
-        kMixTab,
-        kFilterOutTab,
-        kMasterOutTab,
-        kUtilitiesTab,
-        kTabCount
-    };
-    void buildTabs(QWidget* parent, QHBoxLayout* row);
-    // The tab shown selected, else the one whose panel is shown.
-    int shownTab() const;
-    // Opens the tab delta places on, round the row, as its click does.
-    void stepTab(int delta);
-    void buildPanels(QWidget* content, QGridLayout* grid);
     // The common steps of a tab click, then the tab's own.
-    void openTab(TabIndex t);
-    void connectDiagram();
-    void hookWheel();
+    void openTab(PanelTabs::Index t);
     // The Filter In or Filter Out tab, then the channel's own button.
     void openInputEditorOn(int input);
     void openOutputEditorOn(int output);
     // Shows the tab whose panel holds control, when it is not shown.
     void showPanelOf(QWidget* control);
 
-    ParameterImage& image_;
+    ParamOwner& owner_;
     LinkSession& session_;
     Notifier& notifier_;
     Options options_;
     RememberedPlaces places_;
 
     QTimer* timer5_ = nullptr;
+    PanelTabs* tabs_ = nullptr;
     QHBoxLayout* tabRow_ = nullptr;
     QScrollArea* scroll_ = nullptr;
-    QComboBox* combo1_ = nullptr;
-    QLabel* text2_ = nullptr;
-    QLabel* label6_ = nullptr;
-    QLabel* lblStatus_ = nullptr;
-    StatusField* lblLink_ = nullptr;
+    TargetList* targets_ = nullptr;
+    StatusLine* status_ = nullptr;
     LinkState linkState_{};
-    PictureButton* imgLink_ = nullptr;
     QMenu* frmmenu_ = nullptr;
     QAction* menuExit_ = nullptr;
-    EditHistory* history_ = nullptr;
     QAction* menuSaveTotal_ = nullptr;
     QAction* menuLoadTotal_ = nullptr;
-    QAction* menuSendOffline_ = nullptr;
-    OfflineSettings* offline_ = nullptr;
+    OfflineBar* offlineBar_ = nullptr;
+    PacedProgress* pacedProgress_ = nullptr;
+    LanguageMenu* languageMenu_ = nullptr;
     LinkLock* linkLock_ = nullptr; // null without Options::lockFolder
-    QWidget* pushBar_ = nullptr;
-    QProgressBar* pushProgress_ = nullptr;
-    QPushButton* pushCancel_ = nullptr;
-    QMenu* menuLanguage_ = nullptr;
     QAction* menuRemote_ = nullptr;
     RemotePage* remote_ = nullptr;
-    AbCompare* ab_ = nullptr;
-    AbDialog* abDialog_ = nullptr;
-    QAction* menuAbCompare_ = nullptr;
-    QAction* menuAbSwitch_ = nullptr;
+    AbCompareMenu* abMenu_ = nullptr;
     std::unique_ptr<FileChooser> ownChooser_;
     std::unique_ptr<TotalPresetActions> totalPresets_;
     EqImport* eqImport_ = nullptr;
     QWidget* picNote_ = nullptr;
-    PictureButton* imgOver_ = nullptr;
     PictureButton* imgExit_ = nullptr;
     OverviewPanel* picConfigure_ = nullptr;
-    std::unique_ptr<EqBypass> ownBypass_;
-    EqBypass& bypass_;
-    PictureButton* imgPEQ_ = nullptr;
     OutputStripPanel* picPEQ_ = nullptr;
     InputFaderPanel* picIN_ = nullptr;
     OutputFaderPanel* picOut_ = nullptr;
@@ -298,7 +258,6 @@ private:
     InputStripPanel* picPEQIn_ = nullptr;
     QWidget* picUtilities_ = nullptr;
     UtilitiesPanel* utilities_ = nullptr;
-    std::array<Tab, kTabCount> tabs_{};
     WheelDispatcher* wheel_ = nullptr;
 };
 

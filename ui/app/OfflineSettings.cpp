@@ -1,9 +1,8 @@
 #include "ui/app/OfflineSettings.h"
 
-#include "ui/editing/ParamEdit.h"
-#include "ui/history/EditHistory.h"
+#include "ui/editing/PacedJob.h"
+#include "ui/editing/ParamOwner.h"
 
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -11,26 +10,18 @@
 
 namespace qr {
 
-OfflineSettings::OfflineSettings(ParameterImage& image, std::vector<ParamEdit*> edits, QWidget* control)
-    : QObject(control), image_(image), edits_(std::move(edits)), control_(control), timer_(new QTimer(this)) {
-    timer_->setObjectName(QStringLiteral("PushTimer"));
-    timer_->setInterval(kIntervalMs);
-    connect(timer_, &QTimer::timeout, this, &OfflineSettings::PushTimer_Timer);
-    // The user's own edit ends a push: what was sent stays one step, the
-    // edit another.
-    for (ParamEdit* e : edits_)
-        connect(e, &ParamEdit::aboutToEdit, this, [this] { cancel(); });
+OfflineSettings::OfflineSettings(ParamOwner& owner, QWidget* control)
+    : QObject(control), owner_(owner), job_(owner.job()), control_(control) {
+    connect(&job_, &PacedJob::finished, this, [this](bool cancelled) {
+        if (mine() && job_.recording())
+            emit finished(cancelled);
+    });
     ground_ = current();
-}
-
-OfflineSettings::~OfflineSettings() {
-    if (holding_)
-        holding_->release(this, false);
 }
 
 OfflineSettings::DeviceBytes OfflineSettings::current() const {
     DeviceBytes out{};
-    const auto d = image_.deviceImage();
+    const auto d = owner_.image().deviceImage();
     std::copy(d.begin(), d.end(), out.begin());
     return out;
 }
@@ -72,102 +63,28 @@ QStringList OfflineSettings::notSent() const {
     return out;
 }
 
-ParamEdit* OfflineSettings::editFor(Cmd cmd) const {
-    for (ParamEdit* e : edits_)
-        for (const ParamEdit::Binding& b : e->bindings())
-            if (b.cmd == cmd)
-                return e;
-    return edits_.empty() ? nullptr : edits_.front();
-}
-
-bool OfflineSettings::running() const { return timer_->isActive(); }
-
-int OfflineSettings::send() {
-    std::vector<ElementValue> items = differences();
-    const int n = static_cast<int>(items.size());
-    begin(std::move(items), true);
-    return n;
-}
-
-void OfflineSettings::begin(std::vector<ElementValue> items, bool record) {
-    if (running())
-        end(true);
-    items_ = std::move(items);
-    before_.clear();
-    done_ = 0;
-    record_ = record;
-    emit progress(0, total());
-    if (items_.empty()) {
-        emit finished(false);
-        return;
-    }
-    if (EditHistory* h = EditHistory::of(control_)) {
-        if (!record) {
-            // Undos and redos wait until this one has been sent.
-            h->hold(this);
-            holding_ = h;
-        } else {
-            // An undo asked for during the push takes back what was sent.
-            connect(h, &EditHistory::aboutToStep, this, &OfflineSettings::cancel, Qt::UniqueConnection);
-        }
-    }
-    // The first element goes at once; the rest follow at the pace.
-    timer_->start();
-    PushTimer_Timer();
-}
-
-void OfflineSettings::PushTimer_Timer() {
-    if (!running())
-        return;
-    while (done_ < total()) {
-        const ElementValue& item = items_[static_cast<std::size_t>(done_)];
-        ++done_;
-        ParamEdit* edit = editFor(item.cmd);
-        if (!edit)
-            continue;
-        const std::optional<ParamEdit::Change> change =
-            edit->edit(item.cmd, item.channel, item.index, item.value, nullptr, ParamEdit::Origin::Bulk);
-        if (!change)
-            continue;
-        before_.push_back({item.cmd, item.channel, item.index, static_cast<std::uint8_t>(change->before)});
-        if (change->sent)
-            break;
-    }
-    emit progress(done_, total());
-    if (done_ >= total())
-        end(false);
-}
+bool OfflineSettings::mine() const { return job_.current().origin == this; }
+bool OfflineSettings::running() const { return mine() && job_.running(); }
+int OfflineSettings::done() const { return mine() ? job_.done() : 0; }
+int OfflineSettings::total() const { return mine() ? job_.total() : 0; }
 
 void OfflineSettings::cancel() {
-    if (running())
-        end(true);
+    if (mine())
+        job_.cancel();
 }
 
-void OfflineSettings::end(bool cancelled) {
-    timer_->stop();
-    if (record_ && !before_.empty()) {
-        if (EditHistory* h = EditHistory::of(control_)) {
-            std::vector<ElementValue> after(items_.begin(), items_.begin() + done_);
-            std::vector<ElementValue> before = before_;
-            std::reverse(before.begin(), before.end());
-            QPointer<OfflineSettings> self(this);
-            h->recordGroup(
-                control_, 0, tr("Send offline settings"),
-                [self, before] {
-                    if (self)
-                        self->begin(before, false);
-                },
-                [self, after] {
-                    if (self)
-                        self->begin(after, false);
-                });
-        }
-    }
-    record_ = false;
-    emit finished(cancelled);
-    // Last: a waiting undo may start a run of this object at once.
-    if (QPointer<EditHistory> h = std::exchange(holding_, nullptr))
-        h->release(this);
+int OfflineSettings::send() {
+    std::vector<PacedJob::Item> items;
+    for (const ElementValue& e : differences())
+        items.push_back({e.cmd, e.channel, e.index, e.value});
+    PacedJob::Run run;
+    run.text = tr("Send offline settings");
+    run.control = control_;
+    // The user's own edit ends a push: what was sent stays one step, the
+    // edit another.
+    run.endsOn = PacedJob::EndsOn::AnyEdit;
+    run.origin = this;
+    return job_.run(std::move(items), std::move(run));
 }
 
 } // namespace qr

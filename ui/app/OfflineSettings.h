@@ -4,7 +4,6 @@
 #include "core/protocol/PutBack.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 
 #include <array>
@@ -12,31 +11,28 @@
 #include <optional>
 #include <vector>
 
-class QTimer;
 class QWidget;
 
 namespace qr {
 
-class EditHistory;
-class ParamEdit;
+class ParamOwner;
+class PacedJob;
 
 // Settings prepared without the unit (edited in demonstration mode or
 // loaded from a total preset) are kept when the panel links, while the
 // panel shows what the unit runs. What differs can then be sent to the
-// unit: only the differing values, one packet per 50 ms, each through the
-// edit path of the panel that owns it (so hold-back rules, labels and
-// pictures behave as for a knob), as one undo step. Bytes that no command
-// sets cannot be sent and are named.
+// unit: only the differing values, as a run of the paced engine (one
+// packet per interval, each through the owner's edit, so hold-back rules,
+// labels and pictures behave as for a knob), as one undo step that any
+// edit of the user's ends. Bytes that no command sets cannot be sent and
+// are named.
 class OfflineSettings : public QObject {
     Q_OBJECT
 public:
     using DeviceBytes = std::array<std::uint8_t, kDeviceImageSize>;
-    static constexpr int kIntervalMs = 50;
 
-    // edits: the edit paths of the panels; each element goes through the
-    // one whose controls show it. control: what an undo of a push shows.
-    OfflineSettings(ParameterImage& image, std::vector<ParamEdit*> edits, QWidget* control);
-    ~OfflineSettings() override;
+    // control: what an undo of a push shows.
+    OfflineSettings(ParamOwner& owner, QWidget* control);
 
     // The panel starts working without the unit: what it holds now is the
     // ground its offline work is measured from.
@@ -53,42 +49,29 @@ public:
     int count() const { return static_cast<int>(differences().size()); }
     // The differing bytes no command sets, by name ("gate depth input 2").
     QStringList notSent() const;
-    static int durationMs(int count) { return count * kIntervalMs; }
 
     // Starts sending the differences; returns how many there are.
     int send();
+    // The engine's run while it is a push (or its undo or redo).
+    bool running() const;
+    int done() const;
+    int total() const;
     // Stops; what was sent stays, as one undo step.
     void cancel();
-    bool running() const;
-    int done() const { return done_; }
-    int total() const { return static_cast<int>(items_.size()); }
-
-    // Tick of the push's own timer: edits elements up to and including the
-    // next one that is sent.
-    void PushTimer_Timer();
-    QTimer* timer() const { return timer_; }
 
 signals:
-    void progress(int done, int total);
+    // A push of the user's ended (not its undo or redo).
     void finished(bool cancelled);
 
 private:
-    void begin(std::vector<ElementValue> items, bool record);
-    void end(bool cancelled);
-    ParamEdit* editFor(Cmd cmd) const;
+    bool mine() const;
     DeviceBytes current() const;
 
-    ParameterImage& image_;
-    std::vector<ParamEdit*> edits_;
+    ParamOwner& owner_;
+    PacedJob& job_;
     QWidget* control_;
-    QTimer* timer_;
     DeviceBytes ground_{};
     std::optional<DeviceBytes> offline_;
-    std::vector<ElementValue> items_;
-    std::vector<ElementValue> before_;
-    int done_ = 0;
-    bool record_ = false;
-    QPointer<EditHistory> holding_;
 };
 
 } // namespace qr

@@ -1,18 +1,11 @@
 #include "ui/app/TotalPresetActions.h"
 
-#include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
 #include "core/presets/TotalPreset.h"
+#include "ui/editing/ParamOwner.h"
 #include "ui/services/FileChooser.h"
-#include "ui/app/FrmMain.h"
 #include "ui/services/Notifier.h"
-#include "ui/services/Pictures.h"
 #include "ui/services/RememberedPlaces.h"
-#include "ui/editors/InputStripPanel.h"
-#include "ui/editors/ChannelEqualiser.h"
-#include "ui/editors/OutputStripPanel.h"
-#include "ui/panels/OverviewPanel.h"
-#include "ui/widgets/PictureButton.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +13,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -57,10 +49,10 @@ FileDialogSpec TotalPresetActions::loadSpec(const QString& directory) {
             QStringLiteral("Toa"), directory};
 }
 
-TotalPresetActions::TotalPresetActions(FrmMain& window, ParameterImage& image, EqBypass& bypass,
-                                       Notifier& notifier, FileChooser& chooser, Folders folders,
+TotalPresetActions::TotalPresetActions(ParamOwner& owner, Notifier& notifier, FileChooser& chooser,
+                                       std::function<void()> loaded, Folders folders,
                                        RememberedPlaces* places)
-    : window_(window), image_(image), bypass_(bypass), notifier_(notifier), chooser_(chooser),
+    : owner_(owner), notifier_(notifier), loaded_(std::move(loaded)), chooser_(chooser),
       folders_(std::move(folders)), places_(places) {}
 
 QString TotalPresetActions::saveTo(const QString& path, const ParameterImage& image) {
@@ -91,7 +83,7 @@ void TotalPresetActions::menuSaveTotal_Click() {
         saveSpec(places_ ? places_->folder(RememberedPlaces::Folder::SaveTotal, folder) : folder));
     if (path.isEmpty())
         return;
-    const QString failure = saveTo(path, image_);
+    const QString failure = saveTo(path, owner_.image());
     if (!failure.isEmpty()) {
         notifier_.message(tr("The preset was not saved to %1: %2.\n"
                              "A file already there is unchanged.")
@@ -140,7 +132,7 @@ void TotalPresetActions::menuLoadTotal_Click() {
         return;
     }
     const PresetLoad load =
-        loadTotalPreset(std::string_view(bytes.constData(), std::size_t(bytes.size())), image_);
+        loadTotalPreset(std::string_view(bytes.constData(), std::size_t(bytes.size())), owner_.image());
     if (!load.recognised) {
         notifier_.message(tr("%1 is not a total preset file: it holds none of the "
                              "preset's sections.\nNothing was loaded.")
@@ -149,22 +141,12 @@ void TotalPresetActions::menuLoadTotal_Click() {
         return;
     }
 
-    image_ = load.image;
-    // Shown in every editor without a packet; the unit gets the preset
-    // when the user stores it in a memory mode.
-    bypass_.clear();
-    window_.RefreshAllEditors(false);
-    window_.PicPEQIn()->equaliser()->showBypassOf(window_.PicPEQIn()->CurInput());
-    window_.PicPEQ()->equaliser()->showBypassOf(window_.PicPEQ()->CurOutput());
-    if (window_.PicConfigure()->isHidden())
-        window_.ImgOver_Click();
-    OverviewPanel& overview = *window_.PicConfigure();
-    overview.ImgNumber(10)->hide();
-    window_.PicNote()->show();
-    window_.PicNote()->raise();
-    window_.Timer5()->start();
-    // As one click on the store button: the next mode number stores it.
-    overview.ToggleStore();
+    // Shown in every editor without a packet (the bypass flags cleared);
+    // the unit gets the preset when the user stores it in a memory mode,
+    // which the window offers now.
+    owner_.replaceAll(load.image, ParamOwner::Why::Preset);
+    if (loaded_)
+        loaded_();
 
     const QString partial = partialLoadText(path, load);
     if (!partial.isEmpty())

@@ -5,18 +5,21 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <functional>
+
 namespace qr {
 
 class FileChooser;
-class FrmMain;
 class Notifier;
+class ParamOwner;
 class ParameterImage;
 class RememberedPlaces;
-struct EqBypass;
 struct FileDialogSpec;
 
 // "Save Total" and "Load Total" of the main window's menu: the whole
-// parameter image to a total preset file and back.
+// parameter image to a total preset file and back. A load replaces the
+// owner's image (the gate depths kept), then calls loaded, for the window
+// to offer the store, before it says which values it did not take.
 class TotalPresetActions {
     Q_DECLARE_TR_FUNCTIONS(TotalPresetActions)
 
@@ -33,8 +36,8 @@ public:
     // Files larger than this are no preset (a saved one is about 15 kB).
     static constexpr qint64 kMaxFileSize = qint64(kMaxTotalPresetSize);
 
-    TotalPresetActions(FrmMain& window, ParameterImage& image, EqBypass& bypass, Notifier& notifier,
-                       FileChooser& chooser, Folders folders = defaultFolders(),
+    TotalPresetActions(ParamOwner& owner, Notifier& notifier, FileChooser& chooser,
+                       std::function<void()> loaded, Folders folders = defaultFolders(),
                        RememberedPlaces* places = nullptr);
 
     void menuSaveTotal_Click();
@@ -52,10 +55,9 @@ public:
     static QString partialLoadText(const QString& path, const PresetLoad& load);
 
 private:
-    FrmMain& window_;
-    ParameterImage& image_;
-    EqBypass& bypass_;
+    ParamOwner& owner_;
     Notifier& notifier_;
+    std::function<void()> loaded_;
     FileChooser& chooser_;
     Folders folders_;
     RememberedPlaces* places_;

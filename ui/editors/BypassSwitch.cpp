@@ -10,7 +10,7 @@
 
 namespace qr {
 
-BypassSwitch::BypassSwitch(EditorGroup* group, Look look, ParamEdit& edit, ParamCommand bypass,
+BypassSwitch::BypassSwitch(EditorGroup* group, Look look, ParamOwner& edit, ParamCommand bypass,
                            std::function<int()> channel)
     : QObject(group), look_(std::move(look)), edit_(edit), bypass_(bypass), channel_(std::move(channel)),
       button_(new PictureButton(group)) {
@@ -22,7 +22,7 @@ BypassSwitch::BypassSwitch(EditorGroup* group, Look look, ParamEdit& edit, Param
     button_->setToolTip(look_.toolTip);
     group->header()->addWidget(button_);
     binding_ = &edit_.bind({button_, bypass_.cmd, channel_, {},
-                            [this](const ParamEdit::Change& change) { showState(change.after != 0); }});
+                            [this](const ParamOwner::Change& change) { showState(change.after != 0); }});
     connect(button_, &PictureButton::clicked, this, &BypassSwitch::click);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/editors/ParamCommand.h"
-#include "ui/editing/ParamEdit.h"
+#include "ui/editing/ParamOwner.h"
 
 #include <QObject>
 #include <QString>
@@ -30,7 +30,7 @@ public:
         QString toolTip;
     };
 
-    BypassSwitch(EditorGroup* group, Look look, ParamEdit& edit, ParamCommand bypass,
+    BypassSwitch(EditorGroup* group, Look look, ParamOwner& edit, ParamCommand bypass,
                  std::function<int()> channel);
 
     PictureButton* button() const { return button_; }
@@ -44,11 +44,11 @@ private:
     void showState(bool on);
 
     Look look_;
-    ParamEdit& edit_;
+    ParamOwner& edit_;
     ParamCommand bypass_;
     std::function<int()> channel_;
     PictureButton* button_;
-    const ParamEdit::Binding* binding_ = nullptr;
+    const ParamOwner::Binding* binding_ = nullptr;
 };
 
 } // namespace qr

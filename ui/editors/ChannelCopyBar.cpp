@@ -1,5 +1,7 @@
 #include "ui/editors/ChannelCopyBar.h"
 
+#include "ui/editing/ParamOwner.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -7,7 +9,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -17,7 +18,7 @@
 
 namespace qr {
 
-ChannelCopyBar::ChannelCopyBar(ChannelCopy::Side side, int channels, ParamEdit& edit,
+ChannelCopyBar::ChannelCopyBar(ChannelCopy::Side side, int channels, ParamOwner& owner,
                                std::function<int()> channel, std::function<void(int)> shown,
                                QWidget* parent)
     : QWidget(parent), channel_(std::move(channel)) {
@@ -33,24 +34,13 @@ ChannelCopyBar::ChannelCopyBar(ChannelCopy::Side side, int channels, ParamEdit& 
     button_->setText(tr("Copy to…"));
     button_->setToolTip(tr("Copy %1 of this channel to other channels").arg(what));
     button_->setFocusPolicy(Qt::TabFocus);
-    copy_ = new ChannelCopy(side, edit, button_);
+    copy_ = new ChannelCopy(side, owner, button_);
     copy_->setShown(std::move(shown));
-
-    progress_ = new QProgressBar(this);
-    progress_->setObjectName(QStringLiteral("CopyProgress"));
-    progress_->setMaximumWidth(140);
-    progress_->setToolTip(tr("Settings sent to the channels being copied to"));
-    progress_->hide();
-    cancel_ = new QPushButton(tr("Cancel"), this);
-    cancel_->setObjectName(QStringLiteral("CopyCancel"));
-    cancel_->setToolTip(tr("Stop copying; what was copied stays and can be undone"));
-    cancel_->hide();
+    job_ = &owner.job();
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(button_);
-    row->addWidget(progress_);
-    row->addWidget(cancel_);
     result_ = new QLabel(this);
     result_->setObjectName(QStringLiteral("CopyResult"));
     result_->hide();
@@ -101,9 +91,8 @@ ChannelCopyBar::ChannelCopyBar(ChannelCopy::Side side, int channels, ParamEdit& 
                 b->setChecked(true);
     });
     connect(go, &QPushButton::clicked, this, &ChannelCopyBar::copyTicked);
-    connect(cancel_, &QPushButton::clicked, copy_, &ChannelCopy::cancel);
-    connect(copy_, &ChannelCopy::progress, this, &ChannelCopyBar::onProgress);
-    connect(copy_, &ChannelCopy::finished, this, &ChannelCopyBar::onFinished);
+    connect(job_, &PacedJob::started, this, &ChannelCopyBar::onStarted);
+    connect(job_, &PacedJob::finished, this, &ChannelCopyBar::onFinished);
 }
 
 ChannelCopyBar::~ChannelCopyBar() {
@@ -209,32 +198,25 @@ void ChannelCopyBar::copyTo(const QList<int>& targets) {
     copy_->start(source, targets);
 }
 
-void ChannelCopyBar::onProgress(int done, int total) {
-    done_ = done;
-    total_ = total;
-    progress_->setRange(0, std::max(total, 1));
-    progress_->setValue(done);
-    const bool busy = done < total;
-    progress_->setVisible(busy);
-    // An undo of a copy is not stopped halfway: the history counts on it.
-    cancel_->setVisible(busy && copy_->recording());
+void ChannelCopyBar::onStarted() {
     // An undo or redo of a copy makes the last report stale.
-    if (!copy_->recording())
+    if (job_->current().origin == copy_ && !job_->recording())
         result_->hide();
 }
 
 void ChannelCopyBar::onFinished(bool cancelled) {
-    progress_->hide();
-    cancel_->hide();
-    if (!std::exchange(reporting_, false))
+    // Only the end of the copy this bar started is reported.
+    if (!reporting_ || job_->current().origin != copy_ || !job_->recording())
         return;
-    if (total_ == 0)
+    reporting_ = false;
+    const int total = job_->total();
+    if (total == 0)
         result_->setText(same_);
     else if (cancelled)
         result_->setText(tr("Copy of %1 stopped after %2 of %3 settings; Undo takes them back.")
                              .arg(copied_)
-                             .arg(done_)
-                             .arg(total_));
+                             .arg(job_->done())
+                             .arg(total));
     else
         result_->setText(tr("Copied %1.").arg(copied_));
     // The whole report in the tooltip; the bar keeps its width.

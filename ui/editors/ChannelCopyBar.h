@@ -10,28 +10,26 @@
 
 class QCheckBox;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class QToolButton;
 
 namespace qr {
 
 // "Copy to…" on a channel panel: a button that opens the list of the other
-// channels to tick, and while a copy runs its progress and a Cancel button.
+// channels to tick, and after a copy what it came to. The window's one
+// progress bar with Cancel shows the copy while it runs.
 class ChannelCopyBar : public QWidget {
     Q_OBJECT
 public:
     // channel() names the channel the panel shows; shown(c) is called after
     // elements of channel c changed, for the panel to show them.
-    ChannelCopyBar(ChannelCopy::Side side, int channels, ParamEdit& edit,
+    ChannelCopyBar(ChannelCopy::Side side, int channels, ParamOwner& owner,
                    std::function<int()> channel,
                    std::function<void(int)> shown, QWidget* parent = nullptr);
     ~ChannelCopyBar() override;
 
     ChannelCopy& copy() const { return *copy_; }
     QToolButton* copyButton() const { return button_; }
-    QPushButton* cancelButton() const { return cancel_; }
-    QProgressBar* progressBar() const { return progress_; }
     QFrame* chooser() const { return chooser_; }
     // What the last copy started here came to ("Copied OUT1 to OUT2.").
     QLabel* resultLabel() const { return result_; }
@@ -49,15 +47,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void onProgress(int done, int total);
+    void onStarted();
     void onFinished(bool cancelled);
     QString channelName(int c) const;
 
     ChannelCopy* copy_;
+    PacedJob* job_;
     std::function<int()> channel_;
     QToolButton* button_;
-    QProgressBar* progress_;
-    QPushButton* cancel_;
     // Lives over the window while open; the bar deletes it.
     QPointer<QFrame> chooser_;
     QLabel* chooserTitle_;
@@ -69,8 +66,6 @@ private:
     bool reporting_ = false;
     QString copied_;
     QString same_;
-    int done_ = 0;
-    int total_ = 0;
 };
 
 } // namespace qr

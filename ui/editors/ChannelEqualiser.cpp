@@ -2,12 +2,9 @@
 
 #include "core/curves/BandHandle.h"
 #include "core/model/ParameterImage.h"
-#include "link/LinkSession.h"
-#include "link/PacedJob.h"
 #include "ui/services/Pictures.h"
 #include "ui/editors/EditorGroup.h"
 #include "ui/editors/SelectButtonRow.h"
-#include "ui/history/EditHistory.h"
 #include "ui/widgets/EqGraph.h"
 #include "ui/widgets/PictureButton.h"
 #include "ui/widgets/msDial.h"
@@ -31,7 +28,6 @@ ChannelEqualiser::Definition ChannelEqualiser::output() {
             {Cmd::OutEqGain},
             {Cmd::OutEqQ},
             kOutEqBands,
-            PacedJob::kOutputEqSweep,
             "ImgBandO",
             "ImgPEQbyPass",
             "Picture10",
@@ -45,7 +41,6 @@ ChannelEqualiser::Definition ChannelEqualiser::input() {
             {Cmd::InEqGain},
             {Cmd::InEqQ},
             kInEqBands,
-            PacedJob::kInputEqSweep,
             "ImgBandI",
             "ImgGEQbyPass",
             "Picture11",
@@ -54,10 +49,10 @@ ChannelEqualiser::Definition ChannelEqualiser::input() {
             {"msDialPEQQI", "Lbl_QI", "Lbl_QI1"}};
 }
 
-ChannelEqualiser::ChannelEqualiser(Definition definition, ParamEdit& edit,
+ChannelEqualiser::ChannelEqualiser(Definition definition, ParamOwner& owner,
                                    std::function<int()> channel, QWidget* parent)
-    : QObject(parent), def_(std::move(definition)), edit_(edit), image_(edit.image()),
-      channel_(std::move(channel)), job_(&edit.session().job()), curve_(def_.bands) {
+    : QObject(parent), def_(std::move(definition)), owner_(owner), image_(owner.image()),
+      channel_(std::move(channel)), curve_(def_.bands) {
     def_.bands = std::clamp(def_.bands, 1, curves::EqCurve::kMaxBands);
 
     // Created in reading order: bypass button, graph, bands, knobs.
@@ -107,24 +102,13 @@ ChannelEqualiser::ChannelEqualiser(Definition definition, ParamEdit& edit,
     connect(freq_->dial(), &msDial::DialChange, this, &ChannelEqualiser::Freq_DialChange);
     connect(gain_->dial(), &msDial::DialChange, this, &ChannelEqualiser::Gain_DialChange);
     connect(q_->dial(), &msDial::DialChange, this, &ChannelEqualiser::Q_DialChange);
-    connect(freq_->dial(), &msDial::StepChange, this, [this](int step) { edit_.edit(*freqBinding_, step); });
-    connect(gain_->dial(), &msDial::StepChange, this, [this](int step) { edit_.edit(*gainBinding_, step); });
-    connect(q_->dial(), &msDial::StepChange, this, [this](int step) { edit_.edit(*qBinding_, step); });
+    connect(freq_->dial(), &msDial::StepChange, this, [this](int step) { owner_.edit(*freqBinding_, step); });
+    connect(gain_->dial(), &msDial::StepChange, this, [this](int step) { owner_.edit(*gainBinding_, step); });
+    connect(q_->dial(), &msDial::StepChange, this, [this](int step) { owner_.edit(*qBinding_, step); });
     freqBinding_ = bindKnob(def_.freq, freq_);
     gainBinding_ = bindKnob(def_.gain, gain_);
     qBinding_ = bindKnob(def_.q, q_);
-    connect(&edit_, &ParamEdit::eqBypassChanged, this, &ChannelEqualiser::showBypassChange);
-
-    job_->setSweep(
-        def_.sweepState,
-        [this](int c, int start, bool restore) { BypassStep(c, start, restore); },
-        [this](int c) { return bypassed(c); });
-}
-
-ChannelEqualiser::~ChannelEqualiser() {
-    // The session may outlive the panel: its job must not call back here.
-    if (job_)
-        job_->setSweep(def_.sweepState, {}, {});
+    connect(&owner_, &ParamOwner::eqBypassChanged, this, &ChannelEqualiser::showBypassChange);
 }
 
 // ---- bands ---------------------------------------------------------------------
@@ -181,7 +165,7 @@ void ChannelEqualiser::Handle_Drag(int b, QPointF twips) {
     for (std::size_t i = 0; i < 2; ++i) {
         const auto [param, knob] = moves[i];
         // no control: the drag is recorded once, when it ends
-        const auto change = edit_.edit(param->cmd, c, b, steps[i]);
+        const auto change = owner_.edit(param->cmd, c, b, steps[i]);
         if (change && b == curBand_)
             knob->dial()->setValue(param->knobFromStep(change->after));
     }
@@ -195,40 +179,34 @@ void ChannelEqualiser::Handle_Release(int b) {
     const int gain = image_.get(def_.gain.field(d.channel, b));
     if (freq == d.freq && gain == d.gain)
         return;
-    EditHistory* history = EditHistory::of(graph_);
-    if (!history)
-        return;
-    const auto put = [self = QPointer<ChannelEqualiser>(this), c = d.channel, b](int f, int g) {
-        if (!self)
-            return;
-        self->edit_.edit(self->def_.freq.cmd, c, b, f, self->freq_, ParamEdit::Origin::Replay);
-        self->edit_.edit(self->def_.gain.cmd, c, b, g, self->gain_, ParamEdit::Origin::Replay);
+    const auto values = [this, c = d.channel, b](int f, int g) {
+        return std::vector<ElementValue>{{def_.freq.cmd, c, b, static_cast<std::uint8_t>(f)},
+                                         {def_.gain.cmd, c, b, static_cast<std::uint8_t>(g)}};
     };
-    history->recordGroup(
-        graph_, d.channel, tr("Band %1 on the graph").arg(b + 1),
-        [put, d] { put(d.freq, d.gain); }, [put, freq, gain] { put(freq, gain); });
+    owner_.groupStep(graph_, d.channel, tr("Band %1 on the graph").arg(b + 1), values(d.freq, d.gain),
+                       values(freq, gain));
 }
 
 // ---- band knobs ------------------------------------------------------------------
 
-void ChannelEqualiser::Freq_DialChange(int nValue) { edit_.turn(*freqBinding_, nValue); }
-void ChannelEqualiser::Gain_DialChange(int nValue) { edit_.turn(*gainBinding_, nValue); }
-void ChannelEqualiser::Q_DialChange(int nValue) { edit_.turn(*qBinding_, nValue); }
+void ChannelEqualiser::Freq_DialChange(int nValue) { owner_.turn(*freqBinding_, nValue); }
+void ChannelEqualiser::Gain_DialChange(int nValue) { owner_.turn(*gainBinding_, nValue); }
+void ChannelEqualiser::Q_DialChange(int nValue) { owner_.turn(*qBinding_, nValue); }
 
-const ParamEdit::Binding* ChannelEqualiser::bindKnob(const ParamCommand& param, LabelledKnob* knob) {
-    return &edit_.bind({knob, param.cmd, channel_, [this] { return curBand_; },
-                        [this, param, knob](const ParamEdit::Change& change) {
+const ParamOwner::Binding* ChannelEqualiser::bindKnob(const ParamCommand& param, LabelledKnob* knob) {
+    return &owner_.bind({knob, param.cmd, channel_, [this] { return curBand_; },
+                        [this, param, knob](const ParamOwner::Change& change) {
                             showChange(param, knob, change);
                         }});
 }
 
 void ChannelEqualiser::showChange(const ParamCommand& param, LabelledKnob* knob,
-                                  const ParamEdit::Change& change) {
+                                  const ParamOwner::Change& change) {
     // An undone step shows its band first.
-    if (change.origin == ParamEdit::Origin::Replay && change.index != curBand_)
+    if (change.origin == ParamOwner::Origin::Replay && change.index != curBand_)
         Band_Click(change.index);
     if (change.index == curBand_) {
-        if (change.origin != ParamEdit::Origin::Control)
+        if (change.origin != ParamOwner::Origin::Control)
             knob->dial()->setValue(param.knobFromStep(change.after));
         knob->setValueText(param.label(change.after));
     }
@@ -237,7 +215,7 @@ void ChannelEqualiser::showChange(const ParamCommand& param, LabelledKnob* knob,
 
 // ---- bypass ------------------------------------------------------------------------
 
-bool ChannelEqualiser::bypassed(int c) const { return edit_.eqBypassed(def_.gain.cmd, c); }
+bool ChannelEqualiser::bypassed(int c) const { return owner_.eqBypassed(def_.gain.cmd, c); }
 
 void ChannelEqualiser::showBypassOf(int c) {
     bypassButton_->setPictureOf(bypassed(c) ? ImgEqOFF : ImgEQON);
@@ -247,7 +225,7 @@ void ChannelEqualiser::Bypass_Click() {
     const int c = channel_();
     if (!validChannel(c))
         return;
-    edit_.bypassEq(def_.gain.cmd, c, !bypassed(c), bypassButton_);
+    owner_.bypassEq(def_.gain.cmd, c, !bypassed(c), bypassButton_);
 }
 
 void ChannelEqualiser::showBypassChange(Group group, int c, bool on) {
@@ -258,21 +236,6 @@ void ChannelEqualiser::showBypassChange(Group group, int c, bool on) {
         RecomputeFlat();
     else
         Recompute();
-}
-
-void ChannelEqualiser::BypassStep(int c, int start, bool restore) {
-    if (!job_)
-        return;
-    const int end = std::min(job_->JobSteps(), def_.bands);
-    for (int b = std::max(start, 0); validChannel(c) && b < end; ++b) {
-        const int g = image_.get(def_.gain.field(c, b));
-        if (g != kFlatEqGain) {
-            edit_.session().SendOut(def_.gain.payload(c, b, restore ? g : kFlatEqGain));
-            job_->stepSent(b);
-            return;
-        }
-    }
-    job_->stepsExhausted();
 }
 
 // ---- response graph --------------------------------------------------------------------

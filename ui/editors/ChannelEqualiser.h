@@ -4,11 +4,10 @@
 #include "core/model/EqBypass.h"
 #include "ui/editors/LabelledKnob.h"
 #include "ui/editors/ParamCommand.h"
-#include "ui/editing/ParamEdit.h"
+#include "ui/editing/ParamOwner.h"
 
 #include <QObject>
 #include <QPointF>
-#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -19,7 +18,6 @@ namespace qr {
 
 class EditorGroup;
 class EqGraph;
-class PacedJob;
 class PictureButton;
 class SelectButtonRow;
 
@@ -37,8 +35,7 @@ public:
         ParamCommand gain;
         ParamCommand q;
         int bands;
-        int sweepState;                               // PacedJob job state of the sweep
-            const char* bandPrefix;                       // band buttons, numbered from 0
+        const char* bandPrefix; // band buttons, numbered from 0
         const char* bypassName;
         const char* graphName;
         LabelledKnob::Names freqNames;
@@ -52,9 +49,8 @@ public:
 
     // channel() names the channel the panel shows whenever an edit happens.
     // The controls are created as children of parent; the panel lays them out.
-    ChannelEqualiser(Definition definition, ParamEdit& edit, std::function<int()> channel,
+    ChannelEqualiser(Definition definition, ParamOwner& owner, std::function<int()> channel,
                      QWidget* parent);
-    ~ChannelEqualiser() override;
 
     const Definition& definition() const { return def_; }
     int bands() const { return def_.bands; }
@@ -85,13 +81,10 @@ public:
     void showBypassOf(int c);
     bool bypassed(int c) const;
     // Bypassing sends the flat gain for every band that is not flat, paced by
-    // Timer2; releasing sends the stored gains again. The image never changes.
-    // Frequencies and Qs edited meanwhile have gone out at once.
+    // Timer2 (the owner's sweep); releasing sends the stored gains again.
+    // The image never changes. Frequencies and Qs edited meanwhile have gone
+    // out at once.
     void Bypass_Click();
-    // The sweep step for channel c, which the sweep keeps from its click on
-    // whatever the panel shows meanwhile: sends the first non-flat band from
-    // start on, with its stored gain when restore, else the flat gain.
-    void BypassStep(int c, int start, bool restore);
 
     // Response graph of the current channel.
     void Recompute();
@@ -101,9 +94,9 @@ public:
     const curves::EqCurve& curve() const { return curve_; }
 
     // The knobs' bindings to their parameters.
-    const ParamEdit::Binding& freqBinding() const { return *freqBinding_; }
-    const ParamEdit::Binding& gainBinding() const { return *gainBinding_; }
-    const ParamEdit::Binding& qBinding() const { return *qBinding_; }
+    const ParamOwner::Binding& freqBinding() const { return *freqBinding_; }
+    const ParamOwner::Binding& gainBinding() const { return *gainBinding_; }
+    const ParamOwner::Binding& qBinding() const { return *qBinding_; }
 
     // Controls.
     SelectButtonRow* bandButtons() const { return bandRow_; }
@@ -116,9 +109,9 @@ public:
 
 private:
     bool validChannel(int c) const { return c >= 0 && c < kOutputs; }
-    const ParamEdit::Binding* bindKnob(const ParamCommand& param, LabelledKnob* knob);
+    const ParamOwner::Binding* bindKnob(const ParamCommand& param, LabelledKnob* knob);
     // A change of a band of the shown channel: label, knob and curve.
-    void showChange(const ParamCommand& param, LabelledKnob* knob, const ParamEdit::Change& change);
+    void showChange(const ParamCommand& param, LabelledKnob* knob, const ParamOwner::Change& change);
     void showBypassChange(Group group, int c, bool on);
     curves::EqCurve::Band storedBand(int c, int band) const;
     std::span<const curves::EqCurve::Band> storedBands(int c);
@@ -126,10 +119,9 @@ private:
     void showHandles(int c);
 
     Definition def_;
-    ParamEdit& edit_;
-    ParameterImage& image_;
+    ParamOwner& owner_;
+    const ParameterImage& image_;
     std::function<int()> channel_;
-    QPointer<PacedJob> job_;
     int curBand_ = 0;
     curves::EqCurve curve_;
     std::array<curves::EqCurve::Band, curves::EqCurve::kMaxBands> bandBuffer_{};
@@ -149,9 +141,9 @@ private:
     LabelledKnob* freq_ = nullptr;
     LabelledKnob* gain_ = nullptr;
     LabelledKnob* q_ = nullptr;
-    const ParamEdit::Binding* freqBinding_ = nullptr;
-    const ParamEdit::Binding* gainBinding_ = nullptr;
-    const ParamEdit::Binding* qBinding_ = nullptr;
+    const ParamOwner::Binding* freqBinding_ = nullptr;
+    const ParamOwner::Binding* gainBinding_ = nullptr;
+    const ParamOwner::Binding* qBinding_ = nullptr;
 };
 
 } // namespace qr

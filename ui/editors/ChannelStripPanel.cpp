@@ -20,10 +20,8 @@ namespace qr {
 
 using namespace pictures;
 
-ChannelStripPanel::ChannelStripPanel(ParameterImage& image, EqBypass& bypass, LinkSession& session,
-                                     QWidget* parent)
-    : QWidget(parent), image_(image), bypass_(bypass), session_(session),
-      edit_(new ParamEdit(image, &bypass, session, this)) {}
+ChannelStripPanel::ChannelStripPanel(ParamOwner& owner, QWidget* parent)
+    : QWidget(parent), image_(owner.image()), owner_(owner) {}
 
 ChannelStripPanel::~ChannelStripPanel() {
     // A knob losing its focus while the children go must not call back here.
@@ -65,16 +63,15 @@ QHBoxLayout* ChannelStripPanel::selectRow(const QString& caption, const QString&
     row->addStretch();
 
     // The equaliser's controls follow the channel buttons in reading order.
-    eq_ = new ChannelEqualiser(std::move(eq), *edit_, currentChannel(), this);
+    eq_ = new ChannelEqualiser(std::move(eq), owner_, currentChannel(), this);
     eq_->bypassButton()->setToolTip(bypassTip);
     row->addWidget(eq_->bypassButton());
-    copyBar_ = new ChannelCopyBar(side, channels, *edit_, currentChannel(),
+    copyBar_ = new ChannelCopyBar(side, channels, owner_, currentChannel(),
                                   [this](int c) { showCopied(c); }, box);
     row->addWidget(copyBar_);
     // The equaliser made its band knobs before the bar existed: put "Copy
     // to…" back at the end of this row in the tab order.
     QWidget::setTabOrder(eq_->bypassButton(), copyBar_->copyButton());
-    QWidget::setTabOrder(copyBar_->copyButton(), copyBar_->cancelButton());
     return row;
 }
 
@@ -98,7 +95,7 @@ const curves::EqCurve& ChannelStripPanel::curve() const { return eq_->curve(); }
 
 // ---- focus highlight ---------------------------------------------------------------
 
-void ChannelStripPanel::bindKnob(int code, LabelledKnob* knob, const ParamEdit::Binding* binding) {
+void ChannelStripPanel::bindKnob(int code, LabelledKnob* knob, const ParamOwner::Binding* binding) {
     knobs_.push_back({code, knob, binding});
     connect(knob->dial(), &msDial::GotFocus, this,
             [this, name = knob->dial()->objectName()] { GotFocus(name); });
@@ -132,7 +129,7 @@ LabelledKnob* ChannelStripPanel::knobOfFocusCode(int code) const {
 
 void ChannelStripPanel::DialChange(QStringView dialName, int nValue) {
     if (const KnobBinding* k = knobBinding(dialName))
-        edit_->turn(*k->binding, nValue);
+        owner_.turn(*k->binding, nValue);
 }
 
 void ChannelStripPanel::GotFocus(QStringView dialName) {

@@ -3,7 +3,7 @@
 #include "core/curves/EqCurve.h"
 #include "ui/editors/ChannelCopy.h"
 #include "ui/editors/ChannelEqualiser.h"
-#include "ui/editing/ParamEdit.h"
+#include "ui/editing/ParamOwner.h"
 
 #include "ui/history/EditHistory.h"
 
@@ -20,10 +20,8 @@ namespace qr {
 class ChannelCopyBar;
 class CrossoverFilter;
 class LabelledKnob;
-class LinkSession;
 class ParameterImage;
 class SelectButtonRow;
-struct EqBypass;
 
 // What the input and output channel panels have in common: one channel
 // shown at a time in a column of its channel buttons, the equaliser's graph,
@@ -48,7 +46,7 @@ public:
     struct KnobBinding {
         int code;
         LabelledKnob* knob;
-        const ParamEdit::Binding* binding;
+        const ParamOwner::Binding* binding;
     };
 
     ~ChannelStripPanel() override;
@@ -64,7 +62,7 @@ public:
     void DialChange(QStringView dialName, int nValue);
     void GotFocus(QStringView dialName);
 
-    ParamEdit& paramEdit() const { return *edit_; }
+    ParamOwner& owner() const { return owner_; }
 
     SelectButtonRow* bandButtons() const;
     LabelledKnob* gainKnob() const;
@@ -77,8 +75,7 @@ public:
     ChannelCopyBar* copyBar() const { return copyBar_; }
 
 protected:
-    ChannelStripPanel(ParameterImage& image, EqBypass& bypass, LinkSession& session,
-                      QWidget* parent);
+    ChannelStripPanel(ParamOwner& owner, QWidget* parent);
 
     // Lays the column out; the panel's constructor calls it, then wires the
     // focus of its knobs.
@@ -99,7 +96,7 @@ protected:
 
     // Focus highlight: every knob that takes it is bound here with its
     // code, the ones both panels have first.
-    void bindKnob(int code, LabelledKnob* knob, const ParamEdit::Binding* binding);
+    void bindKnob(int code, LabelledKnob* knob, const ParamOwner::Binding* binding);
     void bindEqAndFilterKnobs();
     void resetHighlight();
     void focusKnob(const KnobBinding& knob);
@@ -109,10 +106,8 @@ protected:
         return [this] { return current_; };
     }
 
-    ParameterImage& image_;
-    EqBypass& bypass_;
-    LinkSession& session_;
-    ParamEdit* edit_;
+    const ParameterImage& image_;
+    ParamOwner& owner_;
 
     int current_ = 0;
 

@@ -61,14 +61,14 @@ CrossoverFilter::Definition CrossoverFilter::inputLpf() {
             {"msDialLPFGainI", "Lbl_lpfGainI", "Lbl_lpfGainI1"}};
 }
 
-CrossoverFilter::CrossoverFilter(Definition definition, ParamEdit& edit,
+CrossoverFilter::CrossoverFilter(Definition definition, ParamOwner& owner,
                                  std::function<int()> channel, QWidget* parent)
-    : EditorGroup(definition.title, parent), def_(std::move(definition)), edit_(edit),
-      image_(edit.image()), channel_(std::move(channel)) {
+    : EditorGroup(definition.title, parent), def_(std::move(definition)), owner_(owner),
+      image_(owner.image()), channel_(std::move(channel)) {
     switch_ = new BypassSwitch(this,
                                {def_.on, def_.off, def_.switchName, tr("%1 BYPASS").arg(def_.title),
                                 tr("Bypass the %1 filter").arg(def_.title.toLower())},
-                               edit_, def_.bypass, channel_);
+                               owner_, def_.bypass, channel_);
     freq_ = new LabelledKnob(tr("FREQ"), def_.freqNames, this);
     gain_ = new LabelledKnob(tr("GAIN"), def_.gainNames, this);
     for (auto [knob, param] : {std::pair(freq_, &def_.freq), std::pair(gain_, &def_.gain)})
@@ -85,14 +85,14 @@ CrossoverFilter::CrossoverFilter(Definition definition, ParamEdit& edit,
 
     connect(freq_->dial(), &msDial::DialChange, this, &CrossoverFilter::Freq_DialChange);
     connect(gain_->dial(), &msDial::DialChange, this, &CrossoverFilter::Gain_DialChange);
-    connect(freq_->dial(), &msDial::StepChange, this, [this](int step) { edit_.edit(*freqBinding_, step); });
-    connect(gain_->dial(), &msDial::StepChange, this, [this](int step) { edit_.edit(*gainBinding_, step); });
+    connect(freq_->dial(), &msDial::StepChange, this, [this](int step) { owner_.edit(*freqBinding_, step); });
+    connect(gain_->dial(), &msDial::StepChange, this, [this](int step) { owner_.edit(*gainBinding_, step); });
 }
 
-const ParamEdit::Binding* CrossoverFilter::bindKnob(const ParamCommand& param, LabelledKnob* knob) {
-    return &edit_.bind({knob, param.cmd, channel_, {},
-                        [param, knob](const ParamEdit::Change& change) {
-                            if (change.origin != ParamEdit::Origin::Control)
+const ParamOwner::Binding* CrossoverFilter::bindKnob(const ParamCommand& param, LabelledKnob* knob) {
+    return &owner_.bind({knob, param.cmd, channel_, {},
+                        [param, knob](const ParamOwner::Change& change) {
+                            if (change.origin != ParamOwner::Origin::Control)
                                 knob->dial()->setValue(param.knobFromStep(change.after));
                             knob->setValueText(param.label(change.after));
                         }});
@@ -102,8 +102,8 @@ PictureButton* CrossoverFilter::switchButton() const { return switch_->button();
 
 void CrossoverFilter::Switch_Click() { switch_->click(); }
 
-void CrossoverFilter::Freq_DialChange(int nValue) { edit_.turn(*freqBinding_, nValue); }
-void CrossoverFilter::Gain_DialChange(int nValue) { edit_.turn(*gainBinding_, nValue); }
+void CrossoverFilter::Freq_DialChange(int nValue) { owner_.turn(*freqBinding_, nValue); }
+void CrossoverFilter::Gain_DialChange(int nValue) { owner_.turn(*gainBinding_, nValue); }
 
 void CrossoverFilter::showGainOfKnob() {
     gain_->setValueText(def_.gain.label(def_.gain.stepFromKnob(gain_->dial()->Value())));

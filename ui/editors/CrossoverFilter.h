@@ -3,7 +3,7 @@
 #include "ui/editors/EditorGroup.h"
 #include "ui/editors/LabelledKnob.h"
 #include "ui/editors/ParamCommand.h"
-#include "ui/editing/ParamEdit.h"
+#include "ui/editing/ParamOwner.h"
 
 #include <functional>
 
@@ -40,7 +40,7 @@ public:
     static Definition inputLpf();
 
     // channel() names the channel the panel shows whenever an edit happens.
-    CrossoverFilter(Definition definition, ParamEdit& edit, std::function<int()> channel,
+    CrossoverFilter(Definition definition, ParamOwner& owner, std::function<int()> channel,
                     QWidget* parent = nullptr);
 
     // Handlers.
@@ -56,24 +56,24 @@ public:
     PictureButton* switchButton() const;
     LabelledKnob* freqKnob() const { return freq_; }
     LabelledKnob* gainKnob() const { return gain_; }
-    const ParamEdit::Binding& freqBinding() const { return *freqBinding_; }
-    const ParamEdit::Binding& gainBinding() const { return *gainBinding_; }
+    const ParamOwner::Binding& freqBinding() const { return *freqBinding_; }
+    const ParamOwner::Binding& gainBinding() const { return *gainBinding_; }
 
 private:
-    const ParamEdit::Binding* bindKnob(const ParamCommand& param, LabelledKnob* knob);
+    const ParamOwner::Binding* bindKnob(const ParamCommand& param, LabelledKnob* knob);
     // The gain label reads the knob, not the stored step: knob 0 and 1 both
     // give step 0, "Mute".
     void showGainOfKnob();
 
     Definition def_;
-    ParamEdit& edit_;
-    ParameterImage& image_;
+    ParamOwner& owner_;
+    const ParameterImage& image_;
     std::function<int()> channel_;
     BypassSwitch* switch_;
     LabelledKnob* freq_;
     LabelledKnob* gain_;
-    const ParamEdit::Binding* freqBinding_ = nullptr;
-    const ParamEdit::Binding* gainBinding_ = nullptr;
+    const ParamOwner::Binding* freqBinding_ = nullptr;
+    const ParamOwner::Binding* gainBinding_ = nullptr;
 };
 
 } // namespace qr

@@ -39,14 +39,14 @@ DynamicsEditor::Definition DynamicsEditor::compressor() {
              {{Cmd::CompSideChain}, "S.Chain", {"msDial_Comp5", "Lbl_Comp5", "Lbl_Comp1_5"}}}};
 }
 
-DynamicsEditor::DynamicsEditor(Definition definition, ParamEdit& edit,
+DynamicsEditor::DynamicsEditor(Definition definition, ParamOwner& owner,
                                std::function<int()> channel, QWidget* parent)
-    : EditorGroup(definition.title, parent), def_(std::move(definition)), edit_(edit),
-      image_(edit.image()), channel_(std::move(channel)) {
+    : EditorGroup(definition.title, parent), def_(std::move(definition)), owner_(owner),
+      image_(owner.image()), channel_(std::move(channel)) {
     switch_ = new BypassSwitch(this,
                                {&Imglpon, &Imglpoff, def_.switchName, tr("%1 BYPASS").arg(def_.title),
                                 tr("Bypass the %1").arg(def_.title.toLower())},
-                               edit_, def_.bypass, channel_);
+                               owner_, def_.bypass, channel_);
 
     for (std::size_t n = 0; n < def_.knobs.size(); ++n) {
         const Knob& k = def_.knobs[n];
@@ -62,12 +62,12 @@ DynamicsEditor::DynamicsEditor(Definition definition, ParamEdit& edit,
                 [this, index](int value) { Knob_DialChange(index, value); });
         connect(knob->dial(), &msDial::StepChange, this, [this, index](int step) {
             if (def_.bypass.hasChannel(channel_()))
-                edit_.edit(*bindings_[at(index)], step);
+                owner_.edit(*bindings_[at(index)], step);
         });
         knobs_.push_back(knob);
-        bindings_.push_back(&edit_.bind({knob, k.param.cmd, channel_, {},
-                                         [param = k.param, knob](const ParamEdit::Change& change) {
-                                             if (change.origin != ParamEdit::Origin::Control)
+        bindings_.push_back(&owner_.bind({knob, k.param.cmd, channel_, {},
+                                         [param = k.param, knob](const ParamOwner::Change& change) {
+                                             if (change.origin != ParamOwner::Origin::Control)
                                                  knob->dial()->setValue(param.knobFromStep(change.after));
                                              knob->setValueText(param.label(change.after));
                                          }}));
@@ -78,7 +78,7 @@ LabelledKnob* DynamicsEditor::knob(int n) const {
     return n >= 0 && n < knobCount() ? knobs_[at(n)] : nullptr;
 }
 
-const ParamEdit::Binding* DynamicsEditor::binding(int n) const {
+const ParamOwner::Binding* DynamicsEditor::binding(int n) const {
     return n >= 0 && n < knobCount() ? bindings_[at(n)] : nullptr;
 }
 
@@ -89,7 +89,7 @@ void DynamicsEditor::Switch_Click() { switch_->click(); }
 void DynamicsEditor::Knob_DialChange(int index, int nValue) {
     if (index < 0 || index >= knobCount() || !def_.bypass.hasChannel(channel_()))
         return;
-    edit_.turn(*bindings_[at(index)], nValue);
+    owner_.turn(*bindings_[at(index)], nValue);
 }
 
 void DynamicsEditor::Refresh() {

@@ -3,7 +3,7 @@
 #include "ui/editors/EditorGroup.h"
 #include "ui/editors/LabelledKnob.h"
 #include "ui/editors/ParamCommand.h"
-#include "ui/editing/ParamEdit.h"
+#include "ui/editing/ParamOwner.h"
 
 #include <functional>
 #include <vector>
@@ -40,7 +40,7 @@ public:
     static Definition compressor();
 
     // channel() names the channel the panel shows whenever an edit happens.
-    DynamicsEditor(Definition definition, ParamEdit& edit, std::function<int()> channel,
+    DynamicsEditor(Definition definition, ParamOwner& owner, std::function<int()> channel,
                    QWidget* parent = nullptr);
 
     // Handlers.
@@ -55,16 +55,16 @@ public:
     // Knob n with its labels, or nullptr.
     LabelledKnob* knob(int n) const;
     // Knob n's binding to its parameter, or nullptr.
-    const ParamEdit::Binding* binding(int n) const;
+    const ParamOwner::Binding* binding(int n) const;
 
 private:
     Definition def_;
-    ParamEdit& edit_;
-    ParameterImage& image_;
+    ParamOwner& owner_;
+    const ParameterImage& image_;
     std::function<int()> channel_;
     BypassSwitch* switch_;
     std::vector<LabelledKnob*> knobs_;
-    std::vector<const ParamEdit::Binding*> bindings_;
+    std::vector<const ParamOwner::Binding*> bindings_;
 };
 
 } // namespace qr

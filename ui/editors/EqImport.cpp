@@ -154,7 +154,7 @@ void EqImportPreview::showFit(const curves::EqFitResult& fit) {
     details_->setMinimumWidth(std::min(widest + 40, 900));
 }
 
-EqImport::EqImport(OutputStripPanel& panel, ParameterImage& image, Notifier& notifier,
+EqImport::EqImport(OutputStripPanel& panel, const ParameterImage& image, Notifier& notifier,
                    FileChooser& chooser, QObject* parent, RememberedPlaces* places)
     : QObject(parent), panel_(panel), image_(image), notifier_(notifier), chooser_(chooser),
       directory_(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)), places_(places) {

@@ -81,7 +81,7 @@ public:
     // Files of filters are a few lines; anything far larger is not one.
     static constexpr qint64 kMaxFileBytes = 1024 * 1024;
 
-    EqImport(OutputStripPanel& panel, ParameterImage& image, Notifier& notifier,
+    EqImport(OutputStripPanel& panel, const ParameterImage& image, Notifier& notifier,
              FileChooser& chooser, QObject* parent = nullptr, RememberedPlaces* places = nullptr);
 
     // The button's click: asks for a file and previews it.
@@ -100,7 +100,7 @@ private:
     void apply(int channel, const curves::EqFitResult& fit);
 
     OutputStripPanel& panel_;
-    ParameterImage& image_;
+    const ParameterImage& image_;
     Notifier& notifier_;
     FileChooser& chooser_;
     QString directory_;

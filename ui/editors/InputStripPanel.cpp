@@ -1,8 +1,6 @@
 #include "ui/editors/InputStripPanel.h"
 
-#include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
-#include "link/LinkSession.h"
 #include "ui/services/Pictures.h"
 #include "ui/editors/ChannelCopyBar.h"
 #include "ui/editors/ChannelEqualiser.h"
@@ -22,9 +20,8 @@ namespace qr {
 
 using namespace pictures;
 
-InputStripPanel::InputStripPanel(ParameterImage& image, EqBypass& bypass, LinkSession& session,
-                                 QWidget* parent)
-    : ChannelStripPanel(image, bypass, session, parent) {
+InputStripPanel::InputStripPanel(ParamOwner& owner, QWidget* parent)
+    : ChannelStripPanel(owner, parent) {
     setObjectName(QStringLiteral("PicPEQIn"));
     buildUi();
     bindKnobs();
@@ -52,16 +49,16 @@ QWidget* InputStripPanel::buildEditors() {
     auto* first = new QHBoxLayout;
     first->setSpacing(8);
     first->addWidget(eq_->knobGroup(), 3);
-    hpf_ = new CrossoverFilter(CrossoverFilter::inputHpf(), *edit_, current, box);
-    lpf_ = new CrossoverFilter(CrossoverFilter::inputLpf(), *edit_, current, box);
+    hpf_ = new CrossoverFilter(CrossoverFilter::inputHpf(), owner_, current, box);
+    lpf_ = new CrossoverFilter(CrossoverFilter::inputLpf(), owner_, current, box);
     first->addWidget(hpf_, 2);
     first->addWidget(lpf_, 2);
     rows->addLayout(first);
 
     auto* second = new QHBoxLayout;
     second->setSpacing(8);
-    gate_ = new DynamicsEditor(DynamicsEditor::gate(), *edit_, current, box);
-    comp_ = new DynamicsEditor(DynamicsEditor::compressor(), *edit_, current, box);
+    gate_ = new DynamicsEditor(DynamicsEditor::gate(), owner_, current, box);
+    comp_ = new DynamicsEditor(DynamicsEditor::compressor(), owner_, current, box);
     second->addWidget(gate_, 2);
     second->addWidget(comp_, 6);
     rows->addLayout(second);

@@ -29,8 +29,7 @@ public:
     static constexpr int kFocusComp = 9; // + knob 0..5
     static constexpr int kCompKnobs = 6;
 
-    InputStripPanel(ParameterImage& image, EqBypass& bypass, LinkSession& session,
-                    QWidget* parent = nullptr);
+    InputStripPanel(ParamOwner& owner, QWidget* parent = nullptr);
 
     // Selection.
     int CurInput() const { return current_; }

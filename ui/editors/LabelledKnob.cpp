@@ -1,7 +1,7 @@
 #include "ui/editors/LabelledKnob.h"
 
 #include "ui/editors/EditorGroup.h"
-#include "ui/widgets/AccessibleWidgets.h"
+#include "ui/widgets/WidgetServices.h"
 #include "ui/widgets/msDial.h"
 
 #include <QAccessible>
@@ -14,7 +14,7 @@ namespace qr {
 
 LabelledKnob::LabelledKnob(const QString& caption, Names names, QWidget* parent)
     : QWidget(parent), dial_(nullptr), value_(nullptr), caption_(nullptr) {
-    installAccessibleWidgets();
+    installWidgetServices();
     // Created top to bottom so that the tab order follows the layout.
     caption_ = new QLabel(caption, this);
     caption_->setObjectName(QString::fromLatin1(names.caption));

@@ -12,7 +12,7 @@ DynamicsEditor::Definition LimiterEditor::limiter() {
              {kKnobParams[3], QT_TRANSLATE_NOOP("qr::DynamicsEditor", "RELEASE"), {"msDial_Limit3", "Lbl_Limit3", "Lbl_Limit1_3"}}}};
 }
 
-LimiterEditor::LimiterEditor(ParamEdit& edit, std::function<int()> channel, QWidget* parent)
-    : DynamicsEditor(limiter(), edit, std::move(channel), parent) {}
+LimiterEditor::LimiterEditor(ParamOwner& owner, std::function<int()> channel, QWidget* parent)
+    : DynamicsEditor(limiter(), owner, std::move(channel), parent) {}
 
 } // namespace qr

@@ -25,7 +25,7 @@ public:
     static Definition limiter();
 
     // channel() names the output the panel shows whenever an edit happens.
-    LimiterEditor(ParamEdit& edit, std::function<int()> channel, QWidget* parent = nullptr);
+    LimiterEditor(ParamOwner& owner, std::function<int()> channel, QWidget* parent = nullptr);
 
     // Handlers.
     void ImgLimitByPass_Click() { Switch_Click(); }

@@ -1,8 +1,6 @@
 #include "ui/editors/OutputStripPanel.h"
 
-#include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
-#include "link/LinkSession.h"
 #include "ui/services/Pictures.h"
 #include "ui/editors/ChannelCopyBar.h"
 #include "ui/editors/ChannelEqualiser.h"
@@ -24,9 +22,8 @@ namespace qr {
 
 using namespace pictures;
 
-OutputStripPanel::OutputStripPanel(ParameterImage& image, EqBypass& bypass, LinkSession& session,
-                                   QWidget* parent)
-    : ChannelStripPanel(image, bypass, session, parent) {
+OutputStripPanel::OutputStripPanel(ParamOwner& owner, QWidget* parent)
+    : ChannelStripPanel(owner, parent) {
     setObjectName(QStringLiteral("PicPEQ"));
     buildUi();
     bindKnobs();
@@ -60,9 +57,9 @@ QWidget* OutputStripPanel::buildEditors() {
     row->addWidget(eq_->knobGroup());
 
     const auto current = currentChannel();
-    hpf_ = new CrossoverFilter(CrossoverFilter::outputHpf(), *edit_, current, box);
-    lpf_ = new CrossoverFilter(CrossoverFilter::outputLpf(), *edit_, current, box);
-    limiter_ = new LimiterEditor(*edit_, current, box);
+    hpf_ = new CrossoverFilter(CrossoverFilter::outputHpf(), owner_, current, box);
+    lpf_ = new CrossoverFilter(CrossoverFilter::outputLpf(), owner_, current, box);
+    limiter_ = new LimiterEditor(owner_, current, box);
     row->addWidget(hpf_);
     row->addWidget(lpf_);
     row->addWidget(limiter_);

@@ -31,8 +31,7 @@ public:
     static constexpr ParamCommand kEqGain{Cmd::OutEqGain};
     static constexpr ParamCommand kEqQ{Cmd::OutEqQ};
 
-    OutputStripPanel(ParameterImage& image, EqBypass& bypass, LinkSession& session,
-                     QWidget* parent = nullptr);
+    OutputStripPanel(ParamOwner& owner, QWidget* parent = nullptr);
 
     // Selection.
     int CurOutput() const { return current_; }

@@ -10,9 +10,9 @@ std::optional<WheelKnob> wheelKnob(const ChannelStripPanel& panel) {
     const ChannelStripPanel::KnobBinding* k = panel.focusedKnob();
     if (!k)
         return std::nullopt;
-    const ParamEdit::Binding& b = *k->binding;
+    const ParamOwner::Binding& b = *k->binding;
     return WheelKnob{k->knob->dial(),
-                     ParamEdit::element(b.cmd, b.channel ? b.channel() : 0, b.index ? b.index() : 0),
+                     ParamOwner::element(b.cmd, b.channel ? b.channel() : 0, b.index ? b.index() : 0),
                      commandInfo(b.cmd).hi};
 }
 
@@ -20,16 +20,16 @@ void channelPanelWheel(ChannelStripPanel& panel, WheelNotch notch) {
     const std::optional<WheelKnob> knob = wheelKnob(panel);
     if (!knob)
         return;
-    const int stored = panel.paramEdit().image().get(knob->stored);
-    const ParamEdit::Binding& binding = *panel.focusedKnob()->binding;
+    const int stored = panel.owner().image().get(knob->stored);
+    const ParamOwner::Binding& binding = *panel.focusedKnob()->binding;
     if (notch == WheelNotch::Towards) {
         if (stored >= knob->bound)
             return;
-        panel.paramEdit().turn(binding, knob->dial->nudge(1));
+        panel.owner().turn(binding, knob->dial->nudge(1));
     } else {
         if (stored == 0)
             return;
-        panel.paramEdit().turn(binding, knob->dial->nudge(-1));
+        panel.owner().turn(binding, knob->dial->nudge(-1));
     }
 }
 

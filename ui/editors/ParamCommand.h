@@ -7,8 +7,9 @@
 namespace qr {
 
 // A parameter of a channel editor, named by the command that sets it on the
-// unit: the catalogue gives its image element, its scale and its packet, so
-// an editor never repeats a position or a command byte.
+// unit: the catalogue gives its image element and its scale, so an editor
+// never repeats a position or a command byte (the owner of the parameters
+// makes the packet).
 struct ParamCommand {
     Cmd cmd;
 
@@ -25,11 +26,6 @@ struct ParamCommand {
     int knobFromStep(int step) const { return scales::knobFromStep(scale(), step); }
     // The label a knob edit writes for a step.
     std::string label(int step) const { return scales::label(scale(), step); }
-
-    Payload payload(int channel, int value) const { return makePayload(cmd, channel, value); }
-    Payload payload(int channel, int band, int value) const {
-        return makePayload(cmd, channel, band, value);
-    }
 };
 
 } // namespace qr

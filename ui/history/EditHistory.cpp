@@ -91,14 +91,6 @@ EditHistory::~EditHistory() {
     delete stack_;
 }
 
-EditHistory* EditHistory::of(const QObject* object) {
-    for (const QObject* o = object; o; o = o->parent()) {
-        if (auto* h = o->findChild<EditHistory*>(QString(), Qt::FindDirectChildrenOnly))
-            return h;
-    }
-    return nullptr;
-}
-
 void EditHistory::record(Key key, int before, int after, Apply apply) {
     if (replaying_ > 0 || before == after || !apply)
         return;

@@ -18,8 +18,8 @@ namespace qr {
 // its own edit path (send unless bypassed or muted, label, store, redraw), so
 // an undo behaves as the edit it reverses. One drag or one run of key presses
 // on one control is one step: a report on the same control within a short
-// pause joins the step above. The history of a window is found from any
-// widget inside it, so the editors need no wiring of their own.
+// pause joins the step above. A window's parameter owner keeps its history
+// (in its paced engine) and is the only one to record in it.
 class EditHistory : public QObject {
     Q_OBJECT
 public:
@@ -40,10 +40,6 @@ public:
 
     explicit EditHistory(QObject* parent = nullptr);
     ~EditHistory() override;
-
-    // The history of the window object sits in (a direct child of it or of
-    // one of its ancestors), or null when it has none.
-    static EditHistory* of(const QObject* object);
 
     // An edit that has taken effect. Nothing is recorded while a step is
     // being replayed, or when before equals after.

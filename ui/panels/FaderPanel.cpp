@@ -5,6 +5,7 @@
 #include "ui/panels/LevelPictures.h"
 #include "ui/widgets/Fader.h"
 #include "ui/widgets/PictureButton.h"
+#include "ui/widgets/WidgetServices.h"
 
 #include <QLabel>
 #include <QHelpEvent>
@@ -29,10 +30,11 @@ constexpr int kCaptionHeight = 330;
 QString levelText(int k) { return QString::fromStdString(scales::label(Scale::Level, k)); }
 } // namespace
 
-FaderPanel::FaderPanel(ParameterImage& image, LinkSession& session, const FaderGeometry& geometry,
+FaderPanel::FaderPanel(ParamOwner& owner, const FaderGeometry& geometry,
                        std::vector<Strip> strips, const QString& name, QWidget* parent)
-    : QWidget(parent), image_(image), edit_(new ParamEdit(image, nullptr, session, this)),
+    : QWidget(parent), image_(owner.image()), owner_(owner),
       geometry_(geometry), strips_(std::move(strips)) {
+    installWidgetServices();
     setObjectName(name);
     geometry_.faders = count();
     setAutoFillBackground(true);
@@ -84,15 +86,15 @@ FaderPanel::FaderPanel(ParameterImage& image, LinkSession& session, const FaderG
         mutes_.push_back(mute);
 
         const auto channel = [c = s.channel] { return c; };
-        levelBindings_.push_back(&edit_->bind(
-            {fader, s.level.cmd, channel, {}, [this, f](const ParamEdit::Change& change) {
+        levelBindings_.push_back(&owner_.bind(
+            {fader, s.level.cmd, channel, {}, [this, f](const ParamOwner::Change& change) {
                  // A dragged knob stays where the pointer put it.
-                 if (change.origin != ParamEdit::Origin::Control)
+                 if (change.origin != ParamOwner::Origin::Control)
                      placeKnob(f, geometry_.levelY(change.after));
                  showLevel(f, change.after);
              }}));
-        muteBindings_.push_back(&edit_->bind(
-            {mute, s.mute.cmd, channel, {}, [this, f](const ParamEdit::Change& change) {
+        muteBindings_.push_back(&owner_.bind(
+            {mute, s.mute.cmd, channel, {}, [this, f](const ParamOwner::Change& change) {
                  mutes_[static_cast<std::size_t>(f)]->setPictureOf(change.after != 0 ? ImgMOn : ImgMOff);
              }}));
 
@@ -312,7 +314,7 @@ int FaderPanel::storedLevel(int f) const {
 void FaderPanel::applyLevel(int f, int k) {
     if (!valid(f))
         return;
-    if (!edit_->edit(*levelBindings_[static_cast<std::size_t>(f)], k))
+    if (!owner_.edit(*levelBindings_[static_cast<std::size_t>(f)], k))
         showLevel(f, k);
 }
 
@@ -332,7 +334,7 @@ void FaderPanel::muteClick(int f) {
         return;
     // The click turns over what the button shows.
     const int m = muted(f) ? 0 : 1;
-    if (!edit_->edit(*muteBindings_[static_cast<std::size_t>(f)], m))
+    if (!owner_.edit(*muteBindings_[static_cast<std::size_t>(f)], m))
         mutes_[static_cast<std::size_t>(f)]->setPictureOf(m != 0 ? ImgMOn : ImgMOff);
 }
 

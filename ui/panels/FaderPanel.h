@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/editors/ParamCommand.h"
-#include "ui/editing/ParamEdit.h"
+#include "ui/editing/ParamOwner.h"
 #include "ui/widgets/FaderGeometry.h"
 #include "ui/widgets/WheelNotch.h"
 
@@ -15,7 +15,6 @@ class QLabel;
 namespace qr {
 
 class Fader;
-class LinkSession;
 class ParameterImage;
 class PictureButton;
 
@@ -42,7 +41,7 @@ public:
         bool anyNonZeroMutes = false;
     };
 
-    FaderPanel(ParameterImage& image, LinkSession& session, const FaderGeometry& geometry,
+    FaderPanel(ParamOwner& owner, const FaderGeometry& geometry,
                std::vector<Strip> strips, const QString& name, QWidget* parent = nullptr);
 
     int count() const { return static_cast<int>(strips_.size()); }
@@ -76,7 +75,7 @@ public:
     // muting holds levels back), then label it.
     void applyLevel(int f, int k);
     int storedLevel(int f) const;
-    ParamEdit& paramEdit() const { return *edit_; }
+    ParamOwner& owner() const { return owner_; }
 
     void muteClick(int f);
     bool muted(int f) const;
@@ -115,16 +114,16 @@ private:
     void layoutChildren();
     QPointF origin() const;
 
-    ParameterImage& image_;
-    ParamEdit* edit_;
+    const ParameterImage& image_;
+    ParamOwner& owner_;
     FaderGeometry geometry_;
     std::vector<Strip> strips_;
     std::vector<Fader*> faders_;
     std::vector<QLabel*> labels_;
     std::vector<QLabel*> captions_;
     std::vector<PictureButton*> mutes_;
-    std::vector<const ParamEdit::Binding*> levelBindings_;
-    std::vector<const ParamEdit::Binding*> muteBindings_;
+    std::vector<const ParamOwner::Binding*> levelBindings_;
+    std::vector<const ParamOwner::Binding*> muteBindings_;
     int selected_ = 0;
     bool dragging_ = false;
     // From the pointer to the knob's centre while a knob taken where it was

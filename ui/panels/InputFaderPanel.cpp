@@ -19,8 +19,8 @@ std::vector<FaderPanel::Strip> inputStrips() {
 }
 } // namespace
 
-InputFaderPanel::InputFaderPanel(ParameterImage& image, LinkSession& session, QWidget* parent)
-    : FaderPanel(image, session, FaderGeometry::inputs(), inputStrips(), QStringLiteral("PicIN"),
+InputFaderPanel::InputFaderPanel(ParamOwner& owner, QWidget* parent)
+    : FaderPanel(owner, FaderGeometry::inputs(), inputStrips(), QStringLiteral("PicIN"),
                  parent) {
     for (int i = 0; i < kInputs; ++i) {
         PicInSlider(i)->setObjectName(QStringLiteral("PicInSlider%1").arg(i));

@@ -9,7 +9,7 @@ namespace qr {
 class InputFaderPanel : public FaderPanel {
     Q_OBJECT
 public:
-    InputFaderPanel(ParameterImage& image, LinkSession& session, QWidget* parent = nullptr);
+    InputFaderPanel(ParamOwner& owner, QWidget* parent = nullptr);
 
     int SelInFader() const { return selectedFader(); }
 

@@ -1,7 +1,7 @@
 #include "ui/panels/MatrixPanel.h"
 
 #include "core/model/ParameterImage.h"
-#include "ui/widgets/AccessibleWidgets.h"
+#include "ui/widgets/WidgetServices.h"
 #include "ui/widgets/msDial.h"
 
 #include <QAccessible>
@@ -35,10 +35,10 @@ QLabel* heading(const QString& text, QWidget* parent) {
 }
 } // namespace
 
-MatrixPanel::MatrixPanel(ParameterImage& image, LinkSession& session, QWidget* parent)
-    : QWidget(parent), image_(image), edit_(new ParamEdit(image, nullptr, session, this)) {
+MatrixPanel::MatrixPanel(ParamOwner& owner, QWidget* parent)
+    : QWidget(parent), image_(owner.image()), owner_(owner) {
     setObjectName(QStringLiteral("PicMixer"));
-    installAccessibleWidgets();
+    installWidgetServices();
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kPanelBackground);
@@ -93,14 +93,14 @@ MatrixPanel::MatrixPanel(ParameterImage& image, LinkSession& session, QWidget* p
             colourCell(k, false);
             grid->addWidget(box, o + 1, i + 1, Qt::AlignCenter);
 
-            c.binding = &edit_->bind({c.dial, Cmd::MatrixLevel, [o] { return o; }, [i] { return i; },
-                                      [this, k](const ParamEdit::Change& change) {
+            c.binding = &owner_.bind({c.dial, Cmd::MatrixLevel, [o] { return o; }, [i] { return i; },
+                                      [this, k](const ParamOwner::Change& change) {
                                           if (change.index != inputOf(k))
                                               return;
                                           Cell& cell = cells_[static_cast<std::size_t>(k)];
-                                          if (change.origin != ParamEdit::Origin::Control)
+                                          if (change.origin != ParamOwner::Origin::Control)
                                               cell.dial->setValue(kMix.knobFromStep(change.after));
-                                          if (change.origin == ParamEdit::Origin::Replay)
+                                          if (change.origin == ParamOwner::Origin::Replay)
                                               colourCell(k, true);
                                           setValueText(k, QString::fromStdString(kMix.label(change.after)));
                                       }});
@@ -108,7 +108,7 @@ MatrixPanel::MatrixPanel(ParameterImage& image, LinkSession& session, QWidget* p
             connect(c.dial, &msDial::StepChange, this, [this, k](int step) {
                 colourCell(k, true);
                 curMatrixKnob_ = k;
-                edit_->edit(*cells_[static_cast<std::size_t>(k)].binding, step);
+                owner_.edit(*cells_[static_cast<std::size_t>(k)].binding, step);
             });
             connect(c.dial, &msDial::GotFocus, this, [this, k] { msDial_Mix_GotFocus(k); });
         }
@@ -181,7 +181,7 @@ void MatrixPanel::msDial_Mix_DialChange(int k, int nValue) {
     colourCell(k, true);
     curMatrixKnob_ = k;
     const Cell& c = cells_[static_cast<std::size_t>(k)];
-    edit_->edit(*c.binding, kMix.stepFromKnob(c.dial->Value()));
+    owner_.edit(*c.binding, kMix.stepFromKnob(c.dial->Value()));
 }
 
 void MatrixPanel::MatrixWheel(WheelNotch notch) {

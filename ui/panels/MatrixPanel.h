@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/editors/ParamCommand.h"
-#include "ui/editing/ParamEdit.h"
+#include "ui/editing/ParamOwner.h"
 #include "ui/widgets/WheelNotch.h"
 
 #include <QColor>
@@ -13,7 +13,6 @@ class QLabel;
 
 namespace qr {
 
-class LinkSession;
 class ParameterImage;
 class msDial;
 
@@ -33,7 +32,7 @@ public:
     static constexpr QColor kFocusValueColour{192, 255, 255};
     static constexpr QColor kFocusCaptionColour{255, 255, 0};
 
-    MatrixPanel(ParameterImage& image, LinkSession& session, QWidget* parent = nullptr);
+    MatrixPanel(ParamOwner& owner, QWidget* parent = nullptr);
     ~MatrixPanel() override;
 
     static int outputOf(int k) { return k / 8; }
@@ -55,21 +54,21 @@ public:
     QLabel* Lbl_Vol(int k) const;
     QLabel* Lbl_Vol1(int k) const;
     bool highlighted(int k) const;
-    ParamEdit& paramEdit() const { return *edit_; }
+    ParamOwner& owner() const { return owner_; }
 
 private:
     struct Cell {
         msDial* dial = nullptr;
         QLabel* value = nullptr;
         QLabel* caption = nullptr;
-        const ParamEdit::Binding* binding = nullptr;
+        const ParamOwner::Binding* binding = nullptr;
     };
     static bool valid(int k) { return k >= 0 && k < kKnobs; }
     void setValueText(int k, const QString& text);
     void colourCell(int k, bool focus);
 
-    ParameterImage& image_;
-    ParamEdit* edit_;
+    const ParameterImage& image_;
+    ParamOwner& owner_;
     std::array<Cell, kKnobs> cells_{};
     int curMatrixKnob_ = kNoKnob;
 };

@@ -21,8 +21,8 @@ std::vector<FaderPanel::Strip> outputStrips() {
 }
 } // namespace
 
-OutputFaderPanel::OutputFaderPanel(ParameterImage& image, LinkSession& session, QWidget* parent)
-    : FaderPanel(image, session, FaderGeometry::outputs(), outputStrips(), QStringLiteral("PicOut"),
+OutputFaderPanel::OutputFaderPanel(ParamOwner& owner, QWidget* parent)
+    : FaderPanel(owner, FaderGeometry::outputs(), outputStrips(), QStringLiteral("PicOut"),
                  parent) {
     for (int o = 0; o <= kMaster; ++o) {
         PicOutSlider(o)->setObjectName(QStringLiteral("PicOutSlider%1").arg(o));

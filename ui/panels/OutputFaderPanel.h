@@ -12,7 +12,7 @@ class OutputFaderPanel : public FaderPanel {
 public:
     static constexpr int kMaster = 8;
 
-    OutputFaderPanel(ParameterImage& image, LinkSession& session, QWidget* parent = nullptr);
+    OutputFaderPanel(ParamOwner& owner, QWidget* parent = nullptr);
 
     int SelOutFader() const { return selectedFader(); }
 

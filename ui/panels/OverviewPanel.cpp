@@ -174,7 +174,7 @@ OverviewPanel::OverviewPanel(LinkSession& session, Notifier& notifier, Host host
     connect(&session_, &LinkSession::imageFrameEnded, picDialog_, &QWidget::hide);
     connect(&session_, &LinkSession::waitEnded, this, &OverviewPanel::onWaitEnded);
     connect(&session_, &LinkSession::waitTimedOut, this, &OverviewPanel::onWaitTimedOut);
-    connect(&session_, &LinkSession::imageApplied, this, [this] {
+    connect(&session_, &LinkSession::imageArrived, this, [this] {
         if (recalling_ >= 0)
             showMode(std::exchange(recalling_, -1));
     });
@@ -297,7 +297,7 @@ void OverviewPanel::startRecall(int k) {
 void OverviewPanel::StoreMemory() {
     storing_ = storeSlot_;
     recalling_ = -1;
-    session_.WriteImage(storeSlot_);
+    session_.WriteImage(storeSlot_, host_.imageToStore());
     showWait(imgDnload_, storeSlot_);
     session_.startWait(LinkSession::WaitAction::Store, 5);
     disableWindowForWait(imgDnload_);

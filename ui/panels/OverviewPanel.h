@@ -28,6 +28,8 @@ public:
     struct Host {
         std::function<void(bool)> setWindowEnabled;
         std::function<void()> hideNote; // PicNote hidden, Timer5 stopped
+        // The image bytes a store writes into the unit's memory.
+        std::function<DeviceImageBytes()> imageToStore;
         // The names the user gives the memories, and the unit they belong
         // to; without them the memories have no names.
         MemoryNames* memoryNames = nullptr;

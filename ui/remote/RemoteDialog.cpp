@@ -2,7 +2,7 @@
 
 #include "remote/RemoteServer.h"
 #include "ui/remote/QrCodeView.h"
-#include "ui/remote/RemotePage.h"
+#include "ui/remote/RemoteService.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -16,7 +16,7 @@
 
 namespace qr {
 
-RemoteDialog::RemoteDialog(RemotePage& page, QWidget* parent) : QDialog(parent), page_(page) {
+RemoteDialog::RemoteDialog(RemoteService& page, QWidget* parent) : QDialog(parent), page_(page) {
     setObjectName(QStringLiteral("RemoteDialog"));
     setWindowTitle(tr("Remote page"));
     auto* layout = new QVBoxLayout(this);
@@ -106,7 +106,7 @@ RemoteDialog::RemoteDialog(RemotePage& page, QWidget* parent) : QDialog(parent),
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     layout->addWidget(close, 0, Qt::AlignRight);
 
-    connect(&page_, &RemotePage::runningChanged, this, [this] {
+    connect(&page_, &RemoteService::runningChanged, this, [this] {
         watchServer();
         refresh();
     });

@@ -12,7 +12,7 @@ class QWidget;
 namespace qr {
 
 class QrCodeView;
-class RemotePage;
+class RemoteService;
 
 // "Remote page…": while the page is off, where to serve it (one address of
 // this computer and a port) and Start; while it runs, its address as text
@@ -23,7 +23,7 @@ class RemoteDialog : public QDialog {
 public:
     static constexpr int kDefaultPort = 8530;
 
-    RemoteDialog(RemotePage& page, QWidget* parent = nullptr);
+    RemoteDialog(RemoteService& page, QWidget* parent = nullptr);
 
     void Start_Click();
     void Stop_Click();
@@ -49,7 +49,7 @@ public:
 private:
     void watchServer();
 
-    RemotePage& page_;
+    RemoteService& page_;
     QWidget* offView_ = nullptr;
     QWidget* onView_ = nullptr;
     QComboBox* address_ = nullptr;

@@ -11,7 +11,6 @@
 #include "ui/widgets/PictureButton.h"
 #include "ui/widgets/msDial.h"
 
-#include <QPointer>
 #include <QTimer>
 
 namespace qr {
@@ -55,22 +54,15 @@ WindowRemoteModel::WindowRemoteModel(Window window, LinkSession& session, const 
     poll_->setInterval(kPollMs);
     connect(poll_, &QTimer::timeout, this, &WindowRemoteModel::check);
 
-    // Every edit through any panel's edit path, undo and redo included,
-    // shows itself on the bindings of its command: one without a control
-    // hears all of them.
-    const QPointer<WindowRemoteModel> guard(this);
-    const auto observe = [guard](const ParamEdit::Change&) {
-        if (guard && guard->watched_)
-            guard->check();
+    // Every change of the parameters, undo and redo and whole images
+    // included, passes through the owner.
+    const auto look = [this] {
+        if (watched_)
+            check();
     };
-    for (ParamEdit* edit : window_.edits) {
-        for (Cmd c : remote::remoteParams())
-            edit->bind({nullptr, c, {}, {}, observe});
-        connect(edit, &ParamEdit::eqBypassChanged, this, [this] {
-            if (watched_)
-                check();
-        });
-    }
+    connect(window_.owner, &ParamOwner::changed, this, look);
+    connect(window_.owner, &ParamOwner::eqBypassChanged, this, look);
+    connect(window_.owner, &ParamOwner::replaced, this, look);
     // The window is enabled again, or the link state shown, by other
     // slots of the same signals: looked at once they have run.
     soon_->setSingleShot(true);
@@ -84,7 +76,7 @@ WindowRemoteModel::WindowRemoteModel(Window window, LinkSession& session, const 
     connect(&session_, &LinkSession::countDownChanged, this, soon);
     connect(&session_, &LinkSession::waitEnded, this, soon);
     connect(&session_, &LinkSession::storeAcknowledged, this, soon);
-    connect(&session_, &LinkSession::imageApplied, this, [this] {
+    connect(&session_, &LinkSession::imageReceived, this, [this] {
         if (recalling_ >= 0)
             emit recallEnded(std::exchange(recalling_, -1), true);
         soon_->start();
@@ -98,7 +90,7 @@ WindowRemoteModel::WindowRemoteModel(Window window, LinkSession& session, const 
 
 WindowRemoteModel::~WindowRemoteModel() = default;
 
-const ParameterImage& WindowRemoteModel::image() const { return window_.outputs->paramEdit().image(); }
+const ParameterImage& WindowRemoteModel::image() const { return window_.owner->image(); }
 
 bool WindowRemoteModel::eqBypassed(int output) const {
     return output >= 0 && output < kOutputs && bypass_.OutEqBypass[static_cast<std::size_t>(output)];
@@ -134,7 +126,7 @@ RemoteModel::MemoryNameList WindowRemoteModel::memoryNames() const {
 }
 
 bool WindowRemoteModel::edit(Cmd cmd, int channel, int index, int step) {
-    if (link() != Link::Linked || busy() || !ParamEdit::valid(cmd, channel, index))
+    if (link() != Link::Linked || busy() || !ParamOwner::valid(cmd, channel, index))
         return false;
     const CommandInfo& ci = commandInfo(cmd);
     if (step < ci.lo || step > ci.hi)
@@ -150,13 +142,13 @@ bool WindowRemoteModel::edit(Cmd cmd, int channel, int index, int step) {
     // A mute set to the state, through its button's binding (a click would
     // turn over whatever the button shows).
     case Cmd::InMute:
-        window_.inputs->paramEdit().edit(cmd, channel, 0, step, window_.inputs->muteButton(channel));
+        window_.owner->edit(cmd, channel, 0, step, window_.inputs->muteButton(channel));
         break;
     case Cmd::OutMute:
-        window_.outputs->paramEdit().edit(cmd, channel, 0, step, window_.outputs->muteButton(channel));
+        window_.owner->edit(cmd, channel, 0, step, window_.outputs->muteButton(channel));
         break;
     case Cmd::MasterMute:
-        window_.outputs->paramEdit().edit(cmd, 0, 0, step, window_.outputs->muteButton(kMasterFader));
+        window_.owner->edit(cmd, 0, 0, step, window_.outputs->muteButton(kMasterFader));
         break;
     // A band knob of the output panel, for any output and band: the knob
     // moves when it shows that band, as a dragged graph handle moves it.
@@ -166,7 +158,7 @@ bool WindowRemoteModel::edit(Cmd cmd, int channel, int index, int step) {
         OutputStripPanel& panel = *window_.outputStrip;
         ChannelEqualiser& eq = *panel.equaliser();
         LabelledKnob* knob = cmd == Cmd::OutEqFreq ? eq.freqKnob() : cmd == Cmd::OutEqGain ? eq.gainKnob() : eq.qKnob();
-        const auto change = panel.paramEdit().edit(cmd, channel, index, step, knob);
+        const auto change = window_.owner->edit(cmd, channel, index, step, knob);
         if (change && channel == panel.CurOutput() && index == panel.CurOutBand())
             knob->dial()->setValue(scales::knobFromStep(ci.scale, change->after));
         break;

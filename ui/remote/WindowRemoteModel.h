@@ -17,7 +17,7 @@ class FaderPanel;
 class LinkSession;
 class OutputStripPanel;
 class OverviewPanel;
-class ParamEdit;
+class ParamOwner;
 struct EqBypass;
 
 // The remote page's model over the window as it stands: an edit from a page
@@ -30,14 +30,14 @@ struct EqBypass;
 class WindowRemoteModel : public RemoteModel {
     Q_OBJECT
 public:
-    // The window's parts a page edits through, and every panel's edit path
-    // (all of them, so an edit anywhere is seen).
+    // The window's parts a page edits through, and the owner of its
+    // parameters, whose signals say when anything changed.
     struct Window {
         FaderPanel* inputs = nullptr;
         FaderPanel* outputs = nullptr; // the master is its fader 8
         OutputStripPanel* outputStrip = nullptr;
         OverviewPanel* overview = nullptr;
-        std::vector<ParamEdit*> edits;
+        ParamOwner* owner = nullptr;
     };
 
     WindowRemoteModel(Window window, LinkSession& session, const EqBypass& bypass, MemoryNames* names,

@@ -14,7 +14,8 @@ namespace qr {
 class DialFocusGuard : public QObject {
     Q_OBJECT
 public:
-    // Watches the application's key presses; installed once, by the first knob.
+    // Watches the application's key presses; installed once per process
+    // (installWidgetServices).
     static void install();
 
     // The widget Qt's focus move from `from` would reach, or null.

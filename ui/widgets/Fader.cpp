@@ -1,7 +1,6 @@
 #include "ui/widgets/Fader.h"
 
 #include "core/scales/Scales.h"
-#include "ui/widgets/AccessibleFader.h"
 #include "ui/widgets/ValueEntry.h"
 
 #include <QAccessible>
@@ -25,7 +24,6 @@ Fader::Fader(const FaderGeometry& geometry, int index, QWidget* parent)
     // The panel handles presses, drags and the wheel over every column.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::TabFocus);
-    installAccessibleFader();
     const QRectF a = areaTwips();
     setFixedSize(qRound(a.width() / kTw), qRound(a.height() / kTw));
 }

@@ -1,7 +1,5 @@
 #include "ui/widgets/PictureButton.h"
 
-#include "ui/widgets/AccessibleWidgets.h"
-
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QCoreApplication>
@@ -13,7 +11,6 @@ namespace qr {
 PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    installAccessibleWidgets();
 }
 
 QString PictureButton::shownText(const PictureHolder& holder) {

@@ -1,9 +1,7 @@
 #include "ui/widgets/TabRow.h"
 
-#include "ui/widgets/AccessibleWidgets.h"
-
 namespace qr {
 
-TabRow::TabRow(QWidget* parent) : QWidget(parent) { installAccessibleWidgets(); }
+TabRow::TabRow(QWidget* parent) : QWidget(parent) {}
 
 } // namespace qr

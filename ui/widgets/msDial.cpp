@@ -1,7 +1,6 @@
 #include "ui/widgets/msDial.h"
 
 #include "core/scales/TypedValue.h"
-#include "ui/widgets/DialFocusGuard.h"
 #include "ui/widgets/DialPainter.h"
 #include "ui/widgets/ValueEntry.h"
 
@@ -51,7 +50,6 @@ msDial::msDial(QWidget* parent) : QWidget(parent) {
     // The container may not resize the knob: its art has one size.
     setFixedSize(kControlWidth, kControlHeight);
     setFocusPolicy(Qt::StrongFocus);
-    DialFocusGuard::install();
 }
 
 void msDial::setValue(int position) {

@@ -33,8 +33,8 @@ protected:
         notifier.shown.clear();
     }
     void storeMemory(int m, std::uint8_t level, std::uint8_t gain) {
-        image.set(field::outLevel(2), level);
-        image.set(field::outEqGain(2, 4), gain);
+        poke().set(field::outLevel(2), level);
+        poke().set(field::outEqGain(2, 4), gain);
         OverviewPanel& overview = *w->PicConfigure();
         overview.ToggleStore();
         overview.ImgNumber_Click(m);
@@ -105,7 +105,7 @@ TEST_F(AbWithSimulator, SwitchMakesTheUnitRunMemoryAOrBExactlyAndOpensNoBox) {
 TEST_F(AbWithSimulator, BeforeTheFirstSwitchTheCurrentSettingsCanBeStoredIntoA) {
     AbCompare& ab = *w->abCompare();
     ab.setMemories(2, 4);
-    image.set(field::outLevel(2), 60); // unsaved work
+    poke().set(field::outLevel(2), 60); // unsaved work
     AbDialog& dialog = *w->abDialog();
     ASSERT_TRUE(dialog.storeButton(Side::A)->isEnabled());
     dialog.store(Side::A);

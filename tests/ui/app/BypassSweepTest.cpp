@@ -1,7 +1,7 @@
 #include "core/model/EqBypass.h"
 #include "core/model/ParameterImage.h"
 #include "link/LinkSession.h"
-#include "link/PacedJob.h"
+#include "ui/editing/PacedJob.h"
 #include "tests/support/WindowRig.h"
 #include "ui/app/FrmMain.h"
 #include "ui/services/Pictures.h"
@@ -27,7 +27,6 @@ protected:
     }
     OutputStripPanel& outputs() { return *w->PicPEQ(); }
     InputStripPanel& inputs() { return *w->PicPEQIn(); }
-    PacedJob& job() { return session.job(); }
 
     // Ticks until the job is idle (bounded).
     void runOut() {
@@ -48,8 +47,8 @@ protected:
 
 TEST_F(BypassSweep, SelectingAnotherOutputMidSweepStillFlattensTheFirst) {
     for (int b = 0; b < kOutEqBands; ++b) {
-        image.set(field::outEqGain(3, b), static_cast<std::uint8_t>(b < 9 ? 20 + b : b));
-        image.set(field::outEqGain(1, b), 25);
+        poke().set(field::outEqGain(3, b), static_cast<std::uint8_t>(b < 9 ? 20 + b : b));
+        poke().set(field::outEqGain(1, b), 25);
     }
     w->ImgPEQ_Click();
     outputs().ImgPEQNum_Click(3);
@@ -70,11 +69,11 @@ TEST_F(BypassSweep, SelectingAnotherOutputMidSweepStillFlattensTheFirst) {
 }
 
 TEST_F(BypassSweep, AnInputSweepStartsAtOnceAndBothEndFullySwept) {
-    image.set(field::outEqGain(3, 2), 24);
-    image.set(field::outEqGain(3, 7), 10);
-    image.set(field::outEqGain(3, 14), 30);
-    image.set(field::inEqGain(2, 1), 12);
-    image.set(field::inEqGain(2, 4), 27);
+    poke().set(field::outEqGain(3, 2), 24);
+    poke().set(field::outEqGain(3, 7), 10);
+    poke().set(field::outEqGain(3, 14), 30);
+    poke().set(field::inEqGain(2, 1), 12);
+    poke().set(field::inEqGain(2, 4), 27);
     w->ImgPEQ_Click();
     outputs().ImgPEQNum_Click(3);
     sent();
@@ -99,21 +98,21 @@ TEST_F(BypassSweep, AnInputSweepStartsAtOnceAndBothEndFullySwept) {
 }
 
 TEST_F(BypassSweep, AReceivedFlagClearMidSweepTurnsTheRestToStoredGains) {
-    image.set(field::outEqGain(5, 0), 20);
-    image.set(field::outEqGain(5, 9), 22);
+    poke().set(field::outEqGain(5, 0), 20);
+    poke().set(field::outEqGain(5, 9), 22);
     w->ImgPEQ_Click();
     outputs().ImgPEQNum_Click(5);
     sent();
     outputs().ImgPEQbyPass_Click();
     outputs().ImgPEQNum_Click(0);
-    bypass.clear(); // as a received image or a loaded preset does
+    pokeBypass().clear(); // as a received image or a loaded preset does
     runOut();
     EXPECT_EQ(sent(), (std::vector<Payload>{outGain(5, 0, 18), outGain(5, 9, 22)}));
 }
 
 TEST_F(BypassSweep, ASecondClickOnTheSameOutputRestartsFromBandZero) {
-    image.set(field::outEqGain(4, 1), 20);
-    image.set(field::outEqGain(4, 8), 5);
+    poke().set(field::outEqGain(4, 1), 20);
+    poke().set(field::outEqGain(4, 8), 5);
     w->ImgPEQ_Click();
     outputs().ImgPEQNum_Click(4);
     sent();

@@ -1,4 +1,4 @@
-#include "link/PacedJob.h"
+#include "ui/editing/PacedJob.h"
 #include "tests/support/SimulatorRig.h"
 #include "ui/editors/CrossoverFilter.h"
 #include "ui/editors/DynamicsEditor.h"
@@ -57,7 +57,7 @@ TEST_F(PanelsWithSimulator, EveryInputEditorChangesTheUnitWhereItKeepsIt) {
     factory.loadFactoryDefaults();
     ASSERT_NE(edited, factory);
 
-    image.loadFactoryDefaults(); // so that only the unit's copy can bring the edits back
+    poke().loadFactoryDefaults(); // so that only the unit's copy can bring the edits back
     EXPECT_EQ(fetchUnit(), edited);
 
     // the fetched image shows in every input editor
@@ -85,11 +85,11 @@ TEST_F(PanelsWithSimulator, ABypassSweepLeavesTheUnitFlatWhenAnotherOutputIsSele
 
     out.ImgPEQNum_Click(2);
     out.ImgPEQbyPass_Click();
-    session.job().Timer2_Timer();
-    session.job().Timer2_Timer();
+    owner.job().Timer2_Timer();
+    owner.job().Timer2_Timer();
     out.ImgPEQNum_Click(0); // about 120 ms later
-    for (int i = 0; i < 40 && session.job().JobState() != PacedJob::kIdle; ++i)
-        session.job().Timer2_Timer();
+    for (int i = 0; i < 40 && owner.job().JobState() != PacedJob::kIdle; ++i)
+        owner.job().Timer2_Timer();
     const ParameterImage stored = image;
     const ParameterImage unit = fetchUnit();
     for (int b = 0; b < kOutEqBands; ++b) {

@@ -1,5 +1,5 @@
 #include "core/curves/BandHandle.h"
-#include "link/PacedJob.h"
+#include "ui/editing/PacedJob.h"
 #include "tests/support/SimulatorRig.h"
 #include "ui/editors/ChannelEqualiser.h"
 #include "ui/editors/InputStripPanel.h"
@@ -33,8 +33,8 @@ protected:
     }
 
     void runSweep() {
-        for (int i = 0; i < 40 && session.job().JobState() != PacedJob::kIdle; ++i)
-            session.job().Timer2_Timer();
+        for (int i = 0; i < 40 && owner.job().JobState() != PacedJob::kIdle; ++i)
+            owner.job().Timer2_Timer();
     }
 
     // Output 2 shaped by three handles, and a band of input 3 moved while

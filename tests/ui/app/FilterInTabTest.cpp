@@ -56,7 +56,7 @@ TEST_F(FilterInTab, StartsHiddenWithInputZeroShown) {
 
 TEST_F(FilterInTab, ClickShowsThePanelSelectedAndSelectsTheCurrentInputAgain) {
     w->PicConfigure()->ToggleStore();
-    image.set(field::inEqGain(0, 2), 30);
+    poke().set(field::inEqGain(0, 2), 30);
     emit panel().qKnob()->dial()->GotFocus();
 
     w->ImgFilterin()->click();
@@ -79,11 +79,11 @@ TEST_F(FilterInTab, FullRefreshShowsInputZeroWithoutSending) {
     w->ImgFilterin_Click();
     panel().ImgGEQNum1_Click(3);
     panel().ImgBandI_Click(4);
-    image.set(field::inEqGain(0, 0), 0);
-    image.set(field::compDepth(0), 60);
-    image.set(field::gateBypass(0), 0);
+    poke().set(field::inEqGain(0, 0), 0);
+    poke().set(field::compDepth(0), 60);
+    poke().set(field::gateBypass(0), 0);
 
-    w->RefreshAllEditors(false);
+    w->RefreshAllEditors();
     EXPECT_EQ(panel().CurInput(), 0);
     EXPECT_EQ(panel().CurInBand(), 0);
     EXPECT_TRUE(panel().inputButtons()->isLit(0));
@@ -100,7 +100,7 @@ TEST_F(FilterInTab, AReceivedImageIsShownAndClearsEveryInputBypass) {
     panel().ImgGEQNum1_Click(2);
     panel().ImgGEQbyPass_Click();
     ASSERT_TRUE(bypass.InEqBypass[2]);
-    bypass.InEqBypass[5] = true;
+    pokeBypass().InEqBypass[5] = true;
     sent();
 
     ParameterImage unit;
@@ -166,7 +166,7 @@ TEST_F(FilterInTab, EachPanelsFiltersEditItsOwnChannelInEitherOrder) {
         EXPECT_EQ(s[0].b3, 4);
         EXPECT_EQ(s[1].b1, 3);
         EXPECT_EQ(s[1].b3, 6);
-        w->RefreshAllEditors(false);
+        w->RefreshAllEditors();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "tests/support/RecordingNotifier.h"
 #include "tests/support/WindowRig.h"
 #include "ui/app/FrmMain.h"
+#include "ui/editing/ParamOwner.h"
 #include "ui/services/Pictures.h"
 #include "ui/editors/CrossoverFilter.h"
 #include "ui/editors/LabelledKnob.h"
@@ -49,7 +50,7 @@ TEST_F(FilterOutTab, StartsHiddenWithButtonsReset) {
 
 TEST_F(FilterOutTab, ClickShowsThePanelSelectedAndDrawsTheCurrentOutput) {
     w->PicConfigure()->ToggleStore(); // an open mode frame closes
-    image.set(field::outEqGain(0, 4), 30);
+    poke().set(field::outEqGain(0, 4), 30);
     emit panel().qKnob()->dial()->GotFocus();
 
     w->ImgPEQ()->click();
@@ -83,12 +84,12 @@ TEST_F(FilterOutTab, FullRefreshShowsOutputZeroWithoutSending) {
     w->ImgPEQ_Click();
     panel().ImgPEQNum_Click(3);
     panel().ImgBandO_Click(9);
-    image.set(field::outEqGain(0, 0), 0);
-    image.set(field::limThreshold(3), 100);
-    image.set(field::limThreshold(0), 95);
-    image.set(field::outHpfBypass(0), 0);
+    poke().set(field::outEqGain(0, 0), 0);
+    poke().set(field::limThreshold(3), 100);
+    poke().set(field::limThreshold(0), 95);
+    poke().set(field::outHpfBypass(0), 0);
 
-    w->RefreshAllEditors(true);
+    w->RefreshAllEditors();
     EXPECT_EQ(panel().CurOutput(), 0);
     EXPECT_EQ(panel().CurOutBand(), 0);
     EXPECT_TRUE(panel().bandButtons()->isLit(0));
@@ -132,13 +133,12 @@ TEST_F(FilterOutTab, TheWindowSharesTheApplicationsBypassFlags) {
 }
 
 TEST(FilterOutTabOwnFlags, AWindowWithoutFlagsKeepsItsOwn) {
-    ParameterImage image;
-    image.loadFactoryDefaults();
     LinkSession session;
+    ParamOwner owner(session);
     test::RecordingNotifier notifier;
     FrmMain::Options options;
     options.exit = [] {};
-    FrmMain w(image, session, notifier, options);
+    FrmMain w(owner, session, notifier, options);
     w.ImgPEQ_Click();
     w.PicPEQ()->ImgPEQbyPass_Click();
     EXPECT_TRUE(w.PicPEQ()->ImgPEQbyPass()->showsPictureOf(ImgEqOFF));

@@ -5,6 +5,7 @@
 #include "tests/support/FakeTransport.h"
 #include "tests/support/RecordingNotifier.h"
 #include "ui/app/FrmMain.h"
+#include "ui/editing/ParamOwner.h"
 #include "ui/services/Pictures.h"
 #include "ui/panels/OverviewPanel.h"
 
@@ -20,20 +21,16 @@ namespace {
 
 class MainWindow : public ::testing::Test {
 protected:
-    MainWindow() { image.loadFactoryDefaults(); }
-
     std::unique_ptr<FrmMain> open(FrmMain::Options options = {}) {
         if (!options.exit)
             options.exit = [this] { ++exits; };
-        options.bypass = &bypass;
         if (!options.fileChooser)
             options.fileChooser = &chooser;
-        return std::make_unique<FrmMain>(image, session, notifier, std::move(options));
+        return std::make_unique<FrmMain>(owner, session, notifier, std::move(options));
     }
 
-    ParameterImage image;
-    EqBypass bypass;
     LinkSession session;
+    ParamOwner owner{session};
     test::RecordingNotifier notifier;
     test::FakeFileChooser chooser; // no real dialog ever blocks a test
     int exits = 0;
@@ -80,7 +77,7 @@ TEST_F(MainWindow, RefreshSendsNothingAndReenablesSending) {
         ADD_FAILURE() << "a refresh displayed a packet";
     });
     w->ImgOver()->setPictureOf(pictures::ImgOverN);
-    w->RefreshAllEditors(true);
+    w->RefreshAllEditors();
     EXPECT_TRUE(session.SendEnabled());
     EXPECT_TRUE(w->ImgOver()->showsPictureOf(pictures::ImgOverS));
     EXPECT_FALSE(w->PicConfigure()->isHidden());

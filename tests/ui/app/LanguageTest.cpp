@@ -186,7 +186,7 @@ TEST_F(EnglishWindow, ACopyAndAnImportSpeakEnglish) {
     bar.copyTicked();
     EXPECT_EQ(withCjk(shownTexts(w.get())), "");
     for (int i = 0; i < 2000 && bar.copy().running(); ++i)
-        bar.copy().CopyTimer_Timer();
+        owner.job().PaceTimer_Timer();
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("room.txt"));
@@ -200,7 +200,7 @@ TEST_F(EnglishWindow, ACopyAndAnImportSpeakEnglish) {
     EXPECT_EQ(withCjk(shownTexts(w->eqImport()->previewDialog())), "");
     w->eqImport()->previewDialog()->buttons()->button(QDialogButtonBox::Ok)->click();
     for (int i = 0; i < 2000 && bar.copy().running(); ++i)
-        bar.copy().CopyTimer_Timer();
+        owner.job().PaceTimer_Timer();
     // a file that is no filter file, and the file dialogs' captions
     chooser.answer = dir.filePath(QStringLiteral("missing.txt"));
     w->PicPEQ()->importButton()->click();

@@ -83,7 +83,7 @@ TEST_F(LinkIndicatorWindow, ShowsTheUnitsMacOnceAScanFoundIt) {
 
 TEST_F(LinkIndicatorWindow, EveryFieldOfTheStatusLineSaysWhatItIs) {
     open();
-    for (QLabel* field : {w->Text2(), w->LblStatus(), w->LblLink(), w->Label6()})
+    for (QLabel* field : std::initializer_list<QLabel*>{w->Text2(), w->LblStatus(), w->LblLink(), w->Label6()})
         EXPECT_FALSE(field->toolTip().isEmpty()) << field->objectName().toStdString();
 }
 

@@ -27,9 +27,9 @@ protected:
         startSimulator(simOptions);
         ASSERT_TRUE(sim->ready()) << sim->errorText().toStdString();
         // what the unit will send differs from what the panel holds
-        image.set(field::outEqGain(0, 0), 25);
-        image.set(field::masterLevel(), 12);
-        bypass.InEqBypass[3] = bypass.OutEqBypass[5] = true;
+        poke().set(field::outEqGain(0, 0), 25);
+        poke().set(field::masterLevel(), 12);
+        pokeBypass().InEqBypass[3] = pokeBypass().OutEqBypass[5] = true;
         openWindow(GetParam() == Via::Tcp ? sim->tcpTarget() : sim->ptyPath());
     }
     bool imageReceived() const { return receivedImages() > 0; }
@@ -55,9 +55,9 @@ TEST_P(WithSimulator, LinkFetchesAndShowsTheUnitsImage) {
 TEST_P(WithSimulator, StoreThenRecallBringsBackWhatWasStored) {
     start();
     ASSERT_TRUE(waitFor([&] { return imageReceived(); }));
-    image.set(field::outLevel(4), 33);
-    image.set(field::inEqGain(1, 2), 27);
-    bypass.InEqBypass[1] = true; // stored flat, kept real here
+    poke().set(field::outLevel(4), 33);
+    poke().set(field::inEqGain(1, 2), 27);
+    pokeBypass().InEqBypass[1] = true; // stored flat, kept real here
     const ParameterImage edited = image;
 
     OverviewPanel& overview = *w->PicConfigure();
@@ -68,7 +68,7 @@ TEST_P(WithSimulator, StoreThenRecallBringsBackWhatWasStored) {
     EXPECT_EQ(image, edited);
     session.Timer3()->stop();
 
-    image.set(field::outLevel(4), 80);
+    poke().set(field::outLevel(4), 80);
     overview.ToggleRecall();
     notifier.shown.clear();
     overview.ImgNumber_Click(2);
@@ -132,7 +132,7 @@ TEST_P(WithSimulator, ReplyArrivingWhileABoxIsOpenIsReadWhenItCloses) {
             return;
         // While "下载完毕" is open, the next store goes out and the unit's
         // first reply to it arrives.
-        session.WriteImage(5);
+        session.WriteImage(5, owner.imageToWrite());
         heldWhileShown = waitFor([&] { return device->bytesAvailable() > 0; });
     };
     OverviewPanel& overview = *w->PicConfigure();

@@ -3,7 +3,7 @@
 #include "core/protocol/BulkFrames.h"
 #include "core/protocol/Catalogue.h"
 #include "link/LinkSession.h"
-#include "link/PacedJob.h"
+#include "ui/editing/PacedJob.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/FakeTransport.h"
 #include "tests/support/RecordingNotifier.h"
@@ -89,11 +89,11 @@ TEST_F(MemoryModes, StoreModeThreeOverSerial) {
 }
 
 TEST_F(MemoryModes, EqualiserBypassedOnTheOutputPanelIsStoredFlat) {
-    image.set(field::outEqGain(0, 6), 26);
+    poke().set(field::outEqGain(0, 6), 26);
     w->ImgPEQ_Click();
     w->PicPEQ()->ImgPEQbyPass_Click();
     EXPECT_TRUE(bypass.OutEqBypass[0]);
-    session.job().Timer2()->stop();
+    owner.job().Timer2()->stop();
     serial.written.clear();
     overview().ToggleStore();
     overview().ImgNumber_Click(0);
@@ -187,7 +187,7 @@ TEST_F(MemoryModes, RecalledImageIsAppliedAndEndsTheWait) {
     ParameterImage unit;
     unit.loadFactoryDefaults();
     unit.set(field::outLevel(2), 50);
-    bypass.OutEqBypass[0] = true;
+    pokeBypass().OutEqBypass[0] = true;
     const ImageFrame frame = imageFrame(unit.deviceImage());
     serial.receive(QByteArray(reinterpret_cast<const char*>(frame.data()), qsizetype(frame.size())));
     EXPECT_EQ(image, unit);

@@ -92,7 +92,7 @@ TEST_F(Navigation, ClickingTheSelectedTabAgainRunsItsStepsAndClosesTheModeFrame)
     w->ImgMatrix_Click();
     emit w->PicMixer()->msDial_Mix(3)->GotFocus();
     EXPECT_EQ(w->PicMixer()->CurMatrixKnob(), 3);
-    image.set(field::matrix(3, 0), 40); // changed behind the panel
+    poke().set(field::matrix(3, 0), 40); // changed behind the panel
     w->PicConfigure()->ToggleStore();
     EXPECT_TRUE(modeFrameOpen());
 
@@ -403,11 +403,11 @@ TEST_F(Navigation, AreasAnswerThePointerOverTheDrawnDiagram) {
 }
 
 TEST_F(Navigation, WholeImageRefreshShowsLevelsMutesAndMatrix) {
-    image.set(field::inMute(1), 1);
-    image.set(field::inLevel(1), 0);
-    image.set(field::matrix(2, 5), 60);
+    poke().set(field::inMute(1), 1);
+    poke().set(field::inLevel(1), 0);
+    poke().set(field::matrix(2, 5), 60);
     serial.written.clear();
-    w->RefreshAllEditors(false);
+    w->RefreshAllEditors();
     EXPECT_TRUE(w->PicIN()->ImgMuteIn(1)->showsPictureOf(ImgMOn));
     EXPECT_EQ(w->PicIN()->Lbl_inVol(1)->text(), "OFF");
     EXPECT_EQ(w->PicMixer()->Lbl_Vol(8 * 5 + 2)->text(), "-20");

@@ -1,7 +1,9 @@
 #include "core/protocol/PutBack.h"
 #include "tests/support/SimulatorRig.h"
 #include "ui/app/OfflineSettings.h"
-#include "ui/editing/ParamEdit.h"
+#include "ui/editing/PacedJob.h"
+#include "ui/editing/PacedProgress.h"
+#include "ui/editing/ParamOwner.h"
 #include "ui/editors/InputStripPanel.h"
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/history/EditHistory.h"
@@ -46,10 +48,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(sim->ready()) << sim->errorText().toStdString();
         ASSERT_FALSE(session.Online());
-        ParamEdit& any = w->PicPEQ()->paramEdit();
         for (const Edit& e : kEdits)
-            ASSERT_TRUE(any.edit(e.cmd, e.channel, e.index, e.step)) << commandInfo(e.cmd).name;
-        image.set(field::gateDepth(1), 3);
+            ASSERT_TRUE(owner.edit(e.cmd, e.channel, e.index, e.step)) << commandInfo(e.cmd).name;
+        poke().set(field::gateDepth(1), 3);
         offlineImage = image;
         connect();
     }
@@ -63,7 +64,7 @@ protected:
     OfflineSettings& offline() { return *w->offlineSettings(); }
     void tick(int n = 1000) {
         for (int i = 0; i < n && offline().running(); ++i)
-            offline().PushTimer_Timer();
+            job().PaceTimer_Timer();
     }
     // Every element a command sets, in the unit's image and the panel's.
     static std::vector<ElementValue> differ(const ParameterImage& a, const ParameterImage& b) {
@@ -95,10 +96,10 @@ TEST_F(OfflinePush, SendsExactlyTheDifferingValuesAsOneUndoStep) {
     EXPECT_TRUE(question.contains(QString::number(kEditCount))) << question.toStdString();
     EXPECT_TRUE(question.contains(QStringLiteral("0.5 s"))) << question.toStdString(); // 9 × 50 ms
     EXPECT_TRUE(question.contains(QStringLiteral("gate depth of input 2"))) << question.toStdString();
-    EXPECT_FALSE(w->PushBar()->isHidden());
+    EXPECT_FALSE(w->pacedProgress()->isHidden());
     tick();
     EXPECT_FALSE(offline().running());
-    EXPECT_TRUE(w->PushBar()->isHidden());
+    EXPECT_TRUE(w->pacedProgress()->isHidden());
     EXPECT_EQ(packets, kEditCount);
     EXPECT_EQ(w->history()->count(), steps + 1);
     // the unit and the panel run the offline settings on every element a command sets
@@ -122,7 +123,7 @@ TEST_F(OfflinePush, CancelStopsWhatWasSentIsOneUndoStep) {
     w->menuSendOffline_Click(); // the first value goes at once
     tick(3);
     ASSERT_TRUE(offline().running());
-    w->PushCancel()->click();
+    w->pacedProgress()->cancelButton()->click();
     EXPECT_FALSE(offline().running());
     EXPECT_EQ(offline().done(), 4);
     tick(); // a tick after the cancel sends nothing

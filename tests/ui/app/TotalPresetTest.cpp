@@ -126,8 +126,8 @@ TEST_F(TotalPreset, DialogsStartInTheDocumentsWhenTheProgramFolderIsNotWritable)
 }
 
 TEST_F(TotalPreset, SaveWritesTheWholeImageAndReplacesAnOldFile) {
-    image.set(outEqGain(2, 4), 15);
-    image.set(matrix(1, 0), 33);
+    poke().set(outEqGain(2, 4), 15);
+    poke().set(matrix(1, 0), 33);
     // An old file with sections of its own: none of them survive.
     ASSERT_TRUE(writeAll(file("a.toa"), "[extra]\r\nkey=1\r\n[IN1 PEQ]\r\nGain1=3\r\nStray=9\r\n"));
     saveThroughMenu(file("a.toa"));
@@ -199,9 +199,9 @@ TEST_F(TotalPreset, LoadThroughTheMenuShowsTheFileAndOffersTheStore) {
     saved.set(masterLevel(), 60);
     ASSERT_TRUE(writeAll(file("p.toa"), presetText(saved)));
 
-    image.set(gateDepth(0), 42);
-    bypass.OutEqBypass[2] = true;
-    bypass.InEqBypass[5] = true;
+    poke().set(gateDepth(0), 42);
+    pokeBypass().OutEqBypass[2] = true;
+    pokeBypass().InEqBypass[5] = true;
     w->PicPEQ()->ImgPEQbyPass()->setPictureOf(ImgEqOFF);
     w->PicPEQIn()->ImgGEQbyPass()->setPictureOf(ImgEqOFF);
     w->ImgPEQ_Click();            // the output panel is showing
@@ -258,7 +258,7 @@ TEST_F(TotalPreset, FilesThatAreNoPresetAreRefusedAndChangeNothing) {
         QByteArray(),
         QByteArray("[General]\r\nmaster=1\r\n"),
     };
-    image.set(masterLevel(), 3);
+    poke().set(masterLevel(), 3);
     const ParameterImage before = image;
     for (const QByteArray& bytes : cases) {
         ASSERT_TRUE(writeAll(file("junk.toa"), bytes));
@@ -328,9 +328,9 @@ TEST_F(TotalPreset, TheLoadSaysWhatItDidWithTheFile) {
         case Kind::Folder: ASSERT_TRUE(QDir().mkdir(path)) << c.what; break;
         case Kind::Device: path = QStringLiteral("/dev/null"); break;
         }
-        image.loadFactoryDefaults();
-        image.set(inEqGain(0, 0), 3);
-        image.set(outEqGain(2, 4), 7);
+        poke().loadFactoryDefaults();
+        poke().set(inEqGain(0, 0), 3);
+        poke().set(outEqGain(2, 4), 7);
         const ParameterImage before = image;
         notifier.shown.clear();
         w->PicNote()->hide();
@@ -366,8 +366,8 @@ TEST_F(TotalPreset, ABadValueLoadsTheRestAndNamesTheKey) {
     p.set("OUT3 PEQ", "Gain5", "abc");
     p.set("OUT3 PEQ", "FREQ5", "90");
     ASSERT_TRUE(writeAll(file("bad.toa"), QByteArray::fromStdString(p.text())));
-    image.set(outEqGain(2, 4), 20);
-    image.set(outEqFreq(2, 4), 33);
+    poke().set(outEqGain(2, 4), 20);
+    poke().set(outEqFreq(2, 4), 33);
 
     loadThroughMenu(file("bad.toa"));
 
@@ -385,14 +385,14 @@ TEST_F(TotalPreset, ABadValueLoadsTheRestAndNamesTheKey) {
 }
 
 TEST_F(TotalPreset, SaveThenChangeThenLoadBringsTheSettingsBack) {
-    image.set(outEqGain(4, 9), 3);
-    image.set(limThreshold(6), 90);
-    image.set(compRelease(2), 50);
+    poke().set(outEqGain(4, 9), 3);
+    poke().set(limThreshold(6), 90);
+    poke().set(compRelease(2), 50);
     const ParameterImage saved = image;
     saveThroughMenu(file("round.toa"));
-    image.set(outEqGain(4, 9), 18);
-    image.set(limThreshold(6), 120);
-    image.set(compRelease(2), 1);
+    poke().set(outEqGain(4, 9), 18);
+    poke().set(limThreshold(6), 120);
+    poke().set(compRelease(2), 1);
     notifier.shown.clear();
     loadThroughMenu(file("round.toa"));
     EXPECT_EQ(image, saved);
@@ -402,9 +402,9 @@ TEST_F(TotalPreset, SaveThenChangeThenLoadBringsTheSettingsBack) {
 TEST_F(TotalPreset, APresetSavedAgainByNotepadLoadsWhole) {
     // saved by the panel, opened in Notepad and saved as UTF-8 (with its
     // byte-order mark) or as "Unicode" (UTF-16 little endian with its mark)
-    image.set(inEqGain(0, 0), 24);
-    image.set(gateThreshold(0), 40);
-    image.set(gateBypass(0), 0);
+    poke().set(inEqGain(0, 0), 24);
+    poke().set(gateThreshold(0), 40);
+    poke().set(gateBypass(0), 0);
     const ParameterImage saved = image;
     const QByteArray text = presetText(saved);
     QByteArray utf16("\xFF\xFE", 2);
@@ -413,7 +413,7 @@ TEST_F(TotalPreset, APresetSavedAgainByNotepadLoadsWhole) {
         utf16 += '\0';
     }
     for (const QByteArray& bytes : {QByteArray("\xEF\xBB\xBF") + text, utf16}) {
-        image.loadFactoryDefaults();
+        poke().loadFactoryDefaults();
         ASSERT_TRUE(writeAll(file("notepad.toa"), bytes));
         notifier.shown.clear();
         loadThroughMenu(file("notepad.toa"));

@@ -1,6 +1,7 @@
 #include "core/curves/EqCurve.h"
-#include "link/PacedJob.h"
+#include "ui/editing/PacedJob.h"
 #include "tests/support/SimulatorRig.h"
+#include "ui/editing/PacedProgress.h"
 #include "ui/editors/ChannelCopy.h"
 #include "ui/editors/ChannelCopyBar.h"
 #include "ui/editors/EqImport.h"
@@ -64,10 +65,10 @@ protected:
         finishJobs();
     }
     void finishJobs() {
-        for (int i = 0; i < 400 && session.job().JobState() != PacedJob::kIdle; ++i)
-            session.job().Timer2_Timer();
+        for (int i = 0; i < 400 && owner.job().JobState() != PacedJob::kIdle; ++i)
+            owner.job().Timer2_Timer();
         for (int i = 0; i < 4000 && copy().running(); ++i)
-            copy().CopyTimer_Timer();
+            job().PaceTimer_Timer();
     }
 
     // The elements where the unit differs from what the panel shows.
@@ -199,7 +200,7 @@ TEST_F(UnitRunsPanel, UndoInTheMiddleOfACopyTakesBackWhatWasSent) {
     out().ImgPEQNum_Click(0);
     out().copyBar()->copyTo({2, 3, 5});
     for (int i = 0; i < 6; ++i)
-        copy().CopyTimer_Timer();
+        job().PaceTimer_Timer();
     ASSERT_TRUE(copy().running());
     history().undo(); // ends the copy, then takes it back
     EXPECT_FALSE(copy().recording());
@@ -237,7 +238,7 @@ TEST_F(UnitRunsPanel, StepsAskedForWhileAnUndoIsSentWaitForIt) {
 
     history().undo(); // the copy's replay starts, paced
     ASSERT_TRUE(copy().running());
-    EXPECT_FALSE(out().copyBar()->cancelButton()->isVisibleTo(out().copyBar()));
+    EXPECT_FALSE(w->pacedProgress()->cancelButton()->isVisibleTo(w->pacedProgress()));
     copy().cancel(); // not stopped halfway
     EXPECT_TRUE(copy().running());
     history().undo(); // waits

@@ -88,8 +88,8 @@ protected:
 };
 
 TEST_F(Wheel, FadersRiseAwayFromTheUserWhicheverPanelGetsTheEvent) {
-    image.set(field::inLevel(0), 80);
-    image.set(field::outLevel(0), 80);
+    poke().set(field::inLevel(0), 80);
+    poke().set(field::outLevel(0), 80);
     w->RefreshLevelsAndMutes();
     w->ImgMasterI_Click();
     turn(w->PicIN(), 120);
@@ -117,7 +117,7 @@ TEST_F(Wheel, NotchesWithAKeyOrButtonHeldOrSidewaysDoNothing) {
 }
 
 TEST_F(Wheel, FineAndFastWheelsStepByWholeNotches) {
-    image.set(field::inLevel(0), 40);
+    poke().set(field::inLevel(0), 40);
     w->RefreshLevelsAndMutes();
     w->ImgMasterI_Click();
     for (int n = 0; n < 6; ++n)
@@ -167,7 +167,7 @@ protected:
 };
 
 TEST_F(OutputPanelWheel, GainAtItsTopOnlyGoesDownAndSendsWhenTheScaleMoves) {
-    image.set(field::outEqGain(0, 3), 30);
+    poke().set(field::outEqGain(0, 3), 30);
     panel().ImgBandO_Click(3);
     panel().GotFocus(u"msDialPEQGain");
     ASSERT_EQ(panel().msDialPEQGain()->Value(), 100);
@@ -197,7 +197,7 @@ TEST_F(OutputPanelWheel, EveryFocusCodeTurnsItsKnobWithinItsBounds) {
         std::function<msDial*()> dial;
     };
     OutputStripPanel& p = panel();
-    image.set(field::limThreshold(0), 100);
+    poke().set(field::limThreshold(0), 100);
     p.ImgPEQNum_Click(5);
     const std::vector<Case> cases{
         {[&p] { p.GotFocus(u"msDialPEQFreq"); }, field::outEqFreq(5, 0), 70, [&p] { return p.msDialPEQFreq(); }},
@@ -225,15 +225,15 @@ TEST_F(OutputPanelWheel, EveryFocusCodeTurnsItsKnobWithinItsBounds) {
         EXPECT_EQ(knob->stored, c.stored) << n;
         EXPECT_EQ(knob->bound, c.bound) << n;
         // At the bound a notch towards the user does nothing; at 0 one away.
-        image.set(c.stored, static_cast<std::uint8_t>(c.bound));
+        poke().set(c.stored, static_cast<std::uint8_t>(c.bound));
         const int at = c.dial()->Value();
         turn(&p, -120);
         EXPECT_EQ(c.dial()->Value(), at) << n;
-        image.set(c.stored, 0);
+        poke().set(c.stored, 0);
         turn(&p, 120);
         EXPECT_EQ(c.dial()->Value(), at) << n;
         // In between the knob moves one position each way.
-        image.set(c.stored, 1);
+        poke().set(c.stored, 1);
         turn(&p, -120);
         EXPECT_EQ(c.dial()->Value(), std::min(at + 1, 100)) << n;
         sent();
@@ -288,7 +288,7 @@ TEST_F(InputPanelWheel, FocusCodesNameTheShownInputsValuesAndTheirBounds) {
 }
 
 TEST_F(InputPanelWheel, SideChainAtEightTakesNoStepUp) {
-    image.set(field::compSideChain(2), 8);
+    poke().set(field::compSideChain(2), 8);
     panel().RefreshCompKnobs();
     panel().GotFocus(QStringLiteral("msDial_Comp%1").arg(5));
     msDial* dial = panel().focusedKnob()->knob->dial();
@@ -305,8 +305,8 @@ TEST_F(InputPanelWheel, NotchesTurnTheFocusedKnobOfTheShownInput) {
     turn(&panel(), -120); // nothing highlighted: code 25
     EXPECT_TRUE(sent().empty());
 
-    image.set(field::gateThreshold(2), 50);
-    image.set(field::gateThreshold(5), 50);
+    poke().set(field::gateThreshold(2), 50);
+    poke().set(field::gateThreshold(5), 50);
     panel().RefreshInputStrip(2);
     panel().GotFocus(u"msDialGateThresI");
     msDial* dial = panel().focusedKnob()->knob->dial();

@@ -15,7 +15,7 @@ namespace qr::test {
 template <typename Panel>
 class ChannelPanelFixture : public ::testing::Test, protected PanelRig {
 protected:
-    ChannelPanelFixture() : panel(std::make_unique<Panel>(image, bypass, session)) {}
+    ChannelPanelFixture() : panel(std::make_unique<Panel>(owner)) {}
 
     curves::PointArray sums() const { return panel->curve().sums(); }
 

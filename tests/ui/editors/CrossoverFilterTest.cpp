@@ -49,7 +49,7 @@ struct ShownCase {
 class CrossoverShown : public Crossover, public ::testing::WithParamInterface<ShownCase> {};
 
 TEST_P(CrossoverShown, RefreshLabelsTheGainAsTheKnobReadsIt) {
-    image.set(field::outLpfGain(0), u8(GetParam().stored));
+    poke().set(field::outLpfGain(0), u8(GetParam().stored));
     refreshAll();
     EXPECT_EQ(panel->lpf()->gainKnob()->dial()->Value(), GetParam().knob);
     EXPECT_EQ(panel->lpf()->gainKnob()->valueText(), QString::fromLatin1(GetParam().label));
@@ -74,7 +74,7 @@ TEST_F(Crossover, FactoryDefaultsShowTheOnPictureTheFrequencyAndMinusTen) {
 }
 
 TEST_F(Crossover, FrequencyWithinTheSameStepSendsNothing) {
-    image.set(field::outHpfFreq(0), 0);
+    poke().set(field::outHpfFreq(0), 0);
     refreshAll();
     turnTo(panel->hpf()->freqKnob()->dial(), [this](int v) { panel->DialChange(u"msDialHPFFreqO", v); }, 1);
     turnTo(panel->hpf()->freqKnob()->dial(), [this](int v) { panel->DialChange(u"msDialHPFFreqO", v); }, 0);
@@ -123,8 +123,8 @@ TEST_F(Crossover, EditsSendWhateverTheSwitchShowsAndRedrawNoCurve) {
 }
 
 TEST_F(Crossover, EachOutputShowsItsOwnFilters) {
-    image.set(field::outHpfBypass(6), 0);
-    image.set(field::outHpfFreq(6), 40);
+    poke().set(field::outHpfBypass(6), 0);
+    poke().set(field::outHpfFreq(6), 40);
     panel->ImgPEQNum_Click(6);
     EXPECT_TRUE(panel->ImgHPO()->showsPictureOf(Imghpoff));
     EXPECT_EQ(panel->hpf()->freqKnob()->valueText(), QStringLiteral("1.5k "));
@@ -146,8 +146,7 @@ class InputCrossover : public Crossover, public ::testing::WithParamInterface<In
 
 TEST_P(InputCrossover, EditsTheCurrentInputWithItsOwnCommand) {
     int curInput = 6;
-    ParamEdit edit(image, &bypass, session);
-    CrossoverFilter filter(GetParam().definition(), edit, [&curInput] { return curInput; });
+    CrossoverFilter filter(GetParam().definition(), owner, [&curInput] { return curInput; });
     filter.ShowFilter(curInput);
     EXPECT_TRUE(filter.switchButton()->showsPictureOf(*filter.definition().on));
     filter.Switch_Click();

@@ -1,7 +1,7 @@
 #include "core/curves/BandHandle.h"
 #include "core/protocol/Catalogue.h"
 #include "core/scales/Scales.h"
-#include "link/PacedJob.h"
+#include "ui/editing/PacedJob.h"
 #include "tests/support/WindowRig.h"
 #include "ui/app/FrmMain.h"
 #include "ui/editors/ChannelEqualiser.h"
@@ -105,8 +105,8 @@ protected:
     }
 
     void runSweep() {
-        for (int i = 0; i < 64 && session.job().JobState() != PacedJob::kIdle; ++i)
-            session.job().Timer2_Timer();
+        for (int i = 0; i < 64 && owner.job().JobState() != PacedJob::kIdle; ++i)
+            owner.job().Timer2_Timer();
     }
 };
 

@@ -43,8 +43,8 @@ class ImportEqOnPanel : public ::testing::Test, protected test::WindowRig {
 protected:
     ImportEqOnPanel() {
         // Output 3 has something on bands 1 and 9 that the import replaces.
-        image.set(field::outEqGain(2, 0), 20);
-        image.set(field::outEqGain(2, 8), 12);
+        poke().set(field::outEqGain(2, 0), 20);
+        poke().set(field::outEqGain(2, 8), 12);
         open();
         goOnline();
         w->ImgPEQ_Click();
@@ -68,7 +68,7 @@ protected:
 
     void runCopy() {
         for (int i = 0; i < 2000 && copy().running(); ++i)
-            copy().CopyTimer_Timer();
+            job().PaceTimer_Timer();
     }
 
     OutputStripPanel& out() { return *w->PicPEQ(); }
@@ -230,7 +230,7 @@ TEST_F(ImportEqOnPanel, AGermanRewExportWithEighteenFiltersAndShelvesIsPreviewed
 }
 
 TEST_F(ImportEqOnPanel, BypassedOutputGetsFrequenciesAndQsAndStoresTheGains) {
-    bypass.OutEqBypass[2] = true;
+    pokeBypass().OutEqBypass[2] = true;
     out().equaliser()->showBypassOf(2);
     ASSERT_TRUE(out().equaliser()->bypassed(2));
     ASSERT_TRUE(import().preview(write(kRoomFile)));

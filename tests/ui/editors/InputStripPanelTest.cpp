@@ -27,7 +27,7 @@ using field::inEqGain;
 class InputStrip : public test::InputPanelFixture {
 protected:
     void setGain(int in, int band, int step) {
-        image.set(inEqGain(in, band), static_cast<std::uint8_t>(step));
+        poke().set(inEqGain(in, band), static_cast<std::uint8_t>(step));
     }
     QString gainLabel() const { return panel->gainKnob()->valueText(); }
     void turnGain(int position) {
@@ -57,7 +57,7 @@ protected:
 // ---- selection ------------------------------------------------------------------
 
 TEST_F(InputStrip, SelectingAnotherInputShowsItsBandZeroAndTheKnobsEditIt) {
-    image.set(inEqFreq(5, 0), 40);
+    poke().set(inEqFreq(5, 0), 40);
     setGain(5, 0, 24);
     panel->ImgGEQNum1_Click(2);
     panel->ImgBandI_Click(3);
@@ -196,8 +196,8 @@ TEST_F(InputStrip, FactoryFiltersShowTheirOnPictureFrequencyAndMinusTen) {
 }
 
 TEST_F(InputStrip, FilterRefreshCanShowOneStepBelowAndEditsSendWhateverTheSwitch) {
-    image.set(field::inHpfGain(1), 2);
-    image.set(field::inLpfGain(1), 1);
+    poke().set(field::inHpfGain(1), 2);
+    poke().set(field::inLpfGain(1), 1);
     panel->ImgGEQNum1_Click(1);
     EXPECT_EQ(panel->hpf()->gainKnob()->valueText(), QStringLiteral("-79db"));
     EXPECT_EQ(panel->lpf()->gainKnob()->valueText(), QStringLiteral("Mute"));
@@ -229,7 +229,7 @@ TEST_P(DynamicsKnob, TurnsToItsStepAndLabel) {
     DynamicsEditor* editor = c.knob >= 0 ? panel->compressor() : panel->gate();
     const int n = c.knob >= 0 ? c.knob : -c.knob - 1;
     const ParamCommand& param = editor->definition().knobs[static_cast<std::size_t>(n)].param;
-    image.set(param.field(3), static_cast<std::uint8_t>(c.step == 50 ? 51 : 50));
+    poke().set(param.field(3), static_cast<std::uint8_t>(c.step == 50 ? 51 : 50));
     turnTo(editor->knob(n)->dial(), [&](int v) { editor->Knob_DialChange(n, v); }, c.position);
     const std::uint8_t group = c.knob >= 0 ? 5 : 6;
     const std::uint8_t sub = static_cast<std::uint8_t>(n + 2);
@@ -265,7 +265,7 @@ TEST_F(InputStrip, SideChainWithinItsFirstPositionsSendsNothingOnceStoredOne) {
 }
 
 TEST_F(InputStrip, GateHoldStepFiveToSixShowsItsLabel) {
-    image.set(field::gateHold(0), 5);
+    poke().set(field::gateHold(0), 5);
     refreshAll();
     turnTo(panel->gate()->knob(1)->dial(), [this](int v) { panel->DialChange(u"msDialGateHoldI", v); },
            6);
@@ -276,9 +276,9 @@ TEST_F(InputStrip, GateHoldStepFiveToSixShowsItsLabel) {
 TEST_F(InputStrip, SelectingAnotherInputShowsItsCompressorAndGate) {
     const std::array<std::uint8_t, 7> record{1, 95, 40, 85, 7, 20, 6};
     for (int k = 0; k < 7; ++k)
-        image.set(field::at(Block::Comp, kCompRecord * 6 + k), record[static_cast<std::size_t>(k)]);
-    image.set(field::gateBypass(6), 1);
-    image.set(field::gateThreshold(6), 35);
+        poke().set(field::at(Block::Comp, kCompRecord * 6 + k), record[static_cast<std::size_t>(k)]);
+    poke().set(field::gateBypass(6), 1);
+    poke().set(field::gateThreshold(6), 35);
     panel->ImgGEQNum1_Click(6);
     const std::array<const char*, 6> labels{"-5db", "", "-15dB", "", "", "6"};
     for (int n = 0; n < 6; ++n) {

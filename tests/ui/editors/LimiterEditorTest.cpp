@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{3, 100, 56, " 3    S", &field::limRelease}));
 
 TEST_F(Limiter, KneeAtTheBottomShowsZeroDb) {
-    image.set(field::limKnee(0), 40);
+    poke().set(field::limKnee(0), 40);
     panel->ImgPEQNum_Click(1);
     panel->ImgPEQNum_Click(0);
     sent();
@@ -80,7 +80,7 @@ TEST_F(Limiter, FactoryDefaultsShowEveryStoredLabel) {
 }
 
 TEST_F(Limiter, SelectingTheSameOutputDoesNotRefreshTheKnobs) {
-    image.set(field::limThreshold(0), 90);
+    poke().set(field::limThreshold(0), 90);
     panel->ImgPEQNum_Click(0);
     EXPECT_EQ(knob(0)->valueText(), QStringLiteral("20db"));
     panel->ImgPEQNum_Click(1);
@@ -113,7 +113,7 @@ TEST_F(Limiter, AKnobWithinTheSameStepSendsNothing) {
 }
 
 TEST_F(Limiter, ABypassedRecordShowsTheOffPicture) {
-    image.set(field::limBypass(2), 0);
+    poke().set(field::limBypass(2), 0);
     panel->ImgPEQNum_Click(2);
     EXPECT_TRUE(panel->ImgLimitByPass()->showsPictureOf(Imglpoff));
 }

@@ -27,7 +27,7 @@ using field::outEqQ;
 class OutputStrip : public test::OutputPanelFixture {
 protected:
     void setGain(int out, int band, int step) {
-        image.set(outEqGain(out, band), static_cast<std::uint8_t>(step));
+        poke().set(outEqGain(out, band), static_cast<std::uint8_t>(step));
     }
     std::string gainLabel() const { return panel->gainKnob()->valueText().toStdString(); }
     void turnGain(int position) {
@@ -191,8 +191,8 @@ INSTANTIATE_TEST_SUITE_P(OutputStrip, GainLabel,
 
 TEST_F(OutputStrip, RefreshSetsKnobsFromStoredStepsWithoutWritingBack) {
     setGain(0, 0, 1); // knob 3, which reads back as step 0
-    image.set(outEqFreq(0, 0), 1);
-    image.set(outEqQ(0, 0), 3);
+    poke().set(outEqFreq(0, 0), 1);
+    poke().set(outEqQ(0, 0), 3);
     refreshAll();
     EXPECT_EQ(panel->msDialPEQGain()->Value(), 3);
     EXPECT_EQ(panel->msDialPEQFreq()->Value(), 1);
@@ -205,8 +205,8 @@ TEST_F(OutputStrip, RefreshSetsKnobsFromStoredStepsWithoutWritingBack) {
 
 TEST_F(OutputStrip, StepsBeyondTheirScaleFromAReceivedImageAreShownWithoutHarm) {
     setGain(0, 0, 200);
-    image.set(outEqFreq(0, 0), 250);
-    image.set(outEqQ(0, 0), 9);
+    poke().set(outEqFreq(0, 0), 250);
+    poke().set(outEqQ(0, 0), 9);
     refreshAll();
     panel->ImgPEQNum_Click(0);
     EXPECT_EQ(panel->msDialPEQGain()->Value(), 100);
@@ -263,7 +263,7 @@ TEST_F(OutputStrip, BandSelectionSendsNothingAndDrawsNothing) {
     setGain(0, 5, 22);
     panel->ImgPEQNum_Click(0);
     const auto before = sums();
-    image.set(outEqGain(0, 6), 2); // not drawn until a recompute or a store
+    poke().set(outEqGain(0, 6), 2); // not drawn until a recompute or a store
     panel->ImgBandO_Click(6);
     EXPECT_EQ(panel->CurOutBand(), 6);
     EXPECT_EQ(gainLabel(), "-16dB");
@@ -392,6 +392,8 @@ TEST_F(OutputStrip, ASecondBypassClickDuringTheSweepRestartsFromBandZero) {
     EXPECT_EQ(job().JobStep(), 1);
 }
 
+// The sweep is the owner's: a panel going away neither stops it nor is
+// called by it.
 TEST_F(OutputStrip, TheJobNoLongerCallsADestroyedPanel) {
     setGain(0, 0, 0);
     setGain(0, 1, 0);
@@ -401,7 +403,9 @@ TEST_F(OutputStrip, TheJobNoLongerCallsADestroyedPanel) {
     panel.reset();
     job().Timer2_Timer();
     job().Timer2_Timer();
-    EXPECT_TRUE(sent().empty());
+    job().Timer2_Timer();
+    EXPECT_EQ(sent(), std::vector<Payload>{makePayload(Cmd::OutEqGain, 0, 1, kFlatEqGain)});
+    EXPECT_EQ(job().JobState(), PacedJob::kIdle);
 }
 
 // ---- focus highlight -----------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "core/protocol/Packet.h"
 #include "tests/support/WindowRig.h"
 #include "ui/app/FrmMain.h"
+#include "ui/editing/PacedProgress.h"
 #include "ui/editors/ChannelCopy.h"
 #include "ui/editors/ChannelCopyBar.h"
 #include "ui/editors/CrossoverFilter.h"
@@ -35,10 +36,10 @@ protected:
         // Output 1 differs from the factory settings in one element of
         // each block; output 5 already equals it.
         for (int o : {0, 4}) {
-            image.set(field::outEqGain(o, 2), 24);
-            image.set(field::outEqFreq(o, 7), 40);
-            image.set(field::outHpfFreq(o), 9);
-            image.set(field::limThreshold(o), 3);
+            poke().set(field::outEqGain(o, 2), 24);
+            poke().set(field::outEqFreq(o, 7), 40);
+            poke().set(field::outHpfFreq(o), 9);
+            poke().set(field::limThreshold(o), 3);
         }
         serial.written.clear();
     }
@@ -51,7 +52,7 @@ protected:
 
     void runCopy(ChannelCopy& copy) {
         for (int i = 0; i < 2000 && copy.running(); ++i)
-            copy.CopyTimer_Timer();
+            job().PaceTimer_Timer();
     }
 
     bool outputsEqual(int a, int b) const {
@@ -66,7 +67,7 @@ protected:
 // A bypassed target of an active source is released after its bands are
 // stored: each of its gains goes out once, with the release.
 TEST_F(CopyChannel, SendsOnlyWhatDiffersAndReleasesABypassedTargetAfterItsBands) {
-    bypass.OutEqBypass[6] = true; // OUT7
+    pokeBypass().OutEqBypass[6] = true; // OUT7
     const QList<int> targets{1, 2, 3, 4, 5, 6, 7};
     const std::vector<Item> items = ChannelCopy::differences(image, Side::Output, 0, targets);
     for (const Item& item : items)
@@ -76,8 +77,8 @@ TEST_F(CopyChannel, SendsOnlyWhatDiffersAndReleasesABypassedTargetAfterItsBands)
     w->ImgPEQ_Click();
     out().copyBar()->copyTo(targets);
     EXPECT_TRUE(copy().running());
-    EXPECT_TRUE(copy().timer()->isActive());
-    EXPECT_EQ(copy().timer()->interval(), 50);
+    EXPECT_TRUE(job().PaceTimer()->isActive());
+    EXPECT_EQ(job().PaceTimer()->interval(), 50);
     EXPECT_EQ(packets(), 1); // the first at once, the rest paced
     runCopy(copy());
     EXPECT_EQ(packets() + 1, static_cast<int>(items.size()));
@@ -98,15 +99,15 @@ TEST_F(CopyChannel, CancelKeepsTheCopiedPartAsOneUndoStep) {
     const ParameterImage start = image;
     w->ImgPEQ_Click();
     out().copyBar()->copyTo({1, 2, 3});
-    copy().CopyTimer_Timer();
-    copy().CopyTimer_Timer();
-    EXPECT_FALSE(out().copyBar()->cancelButton()->isHidden());
-    out().copyBar()->cancelButton()->click();
+    job().PaceTimer_Timer();
+    job().PaceTimer_Timer();
+    EXPECT_FALSE(w->pacedProgress()->cancelButton()->isHidden());
+    w->pacedProgress()->cancelButton()->click();
     EXPECT_FALSE(copy().running());
     EXPECT_EQ(copy().done(), 3);
-    EXPECT_TRUE(out().copyBar()->progressBar()->isHidden());
+    EXPECT_TRUE(w->pacedProgress()->isHidden());
     EXPECT_EQ(packets(), 3);
-    copy().CopyTimer_Timer(); // a late tick sends nothing
+    job().PaceTimer_Timer(); // a late tick sends nothing
     EXPECT_EQ(packets(), 0);
     EXPECT_NE(image, start);
     ASSERT_EQ(history().count(), 1);
@@ -140,9 +141,9 @@ TEST_F(CopyChannel, WholeCopyUndoesAsOneStepAndTheShownChannelFollows) {
 TEST_F(CopyChannel, InputsLeaveTheSideChainAlone) {
     const int sideChain = image.get(field::compSideChain(1));
     ASSERT_NE(sideChain, 3);
-    image.set(field::compSideChain(0), 3);
-    image.set(field::compThreshold(0), 7);
-    image.set(field::gateHold(0), 5);
+    poke().set(field::compSideChain(0), 3);
+    poke().set(field::compThreshold(0), 7);
+    poke().set(field::gateHold(0), 5);
     const auto items = ChannelCopy::differences(image, Side::Input, 0, {1});
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0], (Item{Cmd::GateHold, 1, 0, 5}));

@@ -1,6 +1,6 @@
 #include "core/model/ParameterImage.h"
 #include "core/protocol/Packet.h"
-#include "link/PacedJob.h"
+#include "ui/editing/PacedJob.h"
 #include "tests/support/WindowRig.h"
 #include "ui/app/FrmMain.h"
 #include "ui/services/Pictures.h"
@@ -56,8 +56,8 @@ protected:
     }
 
     void runSweep() {
-        for (int i = 0; i < 64 && session.job().JobState() != PacedJob::kIdle; ++i)
-            session.job().Timer2_Timer();
+        for (int i = 0; i < 64 && owner.job().JobState() != PacedJob::kIdle; ++i)
+            owner.job().Timer2_Timer();
     }
 
     QAction* action(const char* name) { return w->findChild<QAction*>(QString::fromLatin1(name)); }
@@ -80,7 +80,7 @@ TEST_F(UndoRedo, OneDragIsOneStepUndoneThroughTheKnobPath) {
     EXPECT_EQ(history().count(), 1);
 
     undo();
-    EXPECT_EQ(sent(), (std::vector<Payload>{OutputStripPanel::kEqGain.payload(0, 0, kFlat)}));
+    EXPECT_EQ(sent(), (std::vector<Payload>{makePayload(OutputStripPanel::kEqGain.cmd, 0, 0, kFlat)}));
     EXPECT_EQ(image.get(field::outEqGain(0, 0)), kFlat);
     EXPECT_EQ(out().gainKnob()->valueText(), QStringLiteral("0db"));
     EXPECT_EQ(out().msDialPEQGain()->Value(), OutputStripPanel::kEqGain.knobFromStep(kFlat));
@@ -89,7 +89,7 @@ TEST_F(UndoRedo, OneDragIsOneStepUndoneThroughTheKnobPath) {
     EXPECT_TRUE(action("MenuRedo")->isEnabled());
 
     redo();
-    EXPECT_EQ(sent(), (std::vector<Payload>{OutputStripPanel::kEqGain.payload(0, 0, kFlat + 6)}));
+    EXPECT_EQ(sent(), (std::vector<Payload>{makePayload(OutputStripPanel::kEqGain.cmd, 0, 0, kFlat + 6)}));
     EXPECT_EQ(image.get(field::outEqGain(0, 0)), kFlat + 6);
     EXPECT_EQ(out().gainKnob()->valueText(), QStringLiteral("6db"));
     EXPECT_FALSE(isFlat(out().curve().sums()));
@@ -126,7 +126,7 @@ TEST_F(UndoRedo, UndoShowsTheOwningPanelChannelAndBand) {
     EXPECT_TRUE(out().outputButtons()->isLit(2));
     EXPECT_EQ(out().CurOutBand(), 3);
     EXPECT_EQ(image.get(field::outEqGain(2, 3)), kFlat);
-    EXPECT_EQ(sent(), (std::vector<Payload>{OutputStripPanel::kEqGain.payload(2, 3, kFlat)}));
+    EXPECT_EQ(sent(), (std::vector<Payload>{makePayload(OutputStripPanel::kEqGain.cmd, 2, 3, kFlat)}));
 }
 
 TEST_F(UndoRedo, AnEditAfterAnUndoDropsTheRedoHistory) {
@@ -150,7 +150,9 @@ TEST_F(UndoRedo, AWholeImageClearsTheHistory) {
     w->ImgPEQ_Click();
     dragGain(kFlat, kFlat + 3);
     ASSERT_TRUE(history().canUndo());
-    emit session.imageApplied();
+    DeviceImageBytes unit{};
+    std::copy(image.deviceImage().begin(), image.deviceImage().end(), unit.begin());
+    emit session.imageArrived(unit);
     EXPECT_FALSE(history().canUndo());
     EXPECT_FALSE(action("MenuUndo")->isEnabled());
     undo();
@@ -160,7 +162,7 @@ TEST_F(UndoRedo, AWholeImageClearsTheHistory) {
     w->ImgPEQ_Click();
     dragGain(kFlat + 3, kFlat + 6);
     ASSERT_TRUE(history().canUndo());
-    w->RefreshAllEditors(false);
+    owner.replaceAll(image, ParamOwner::Why::Preset);
     EXPECT_FALSE(history().canUndo());
 }
 
@@ -182,9 +184,9 @@ TEST_F(UndoRedo, BypassedEqualiserStoresTheUndoneStepWithoutSending) {
     EXPECT_TRUE(out().ImgPEQbyPass()->showsPictureOf(ImgEQON));
     EXPECT_FALSE(bypass.OutEqBypass[0]);
     runSweep();
-    EXPECT_EQ(sent(), (std::vector<Payload>{OutputStripPanel::kEqGain.payload(0, 0, kFlat + 2)}));
+    EXPECT_EQ(sent(), (std::vector<Payload>{makePayload(OutputStripPanel::kEqGain.cmd, 0, 0, kFlat + 2)}));
     undo();
-    EXPECT_EQ(sent(), (std::vector<Payload>{OutputStripPanel::kEqGain.payload(0, 0, kFlat)}));
+    EXPECT_EQ(sent(), (std::vector<Payload>{makePayload(OutputStripPanel::kEqGain.cmd, 0, 0, kFlat)}));
 }
 
 TEST_F(UndoRedo, MatrixKnobFaderMuteAndSwitchesUndo) {

@@ -89,8 +89,8 @@ TEST(FaderScaleTest, NumbersStandAtTheLevelsTheyName) {
 class FaderPanelTest : public LinkedRig {
 protected:
     FaderPanelTest() {
-        in = std::make_unique<InputFaderPanel>(image, session);
-        out = std::make_unique<OutputFaderPanel>(image, session);
+        in = std::make_unique<InputFaderPanel>(owner);
+        out = std::make_unique<OutputFaderPanel>(owner);
         in->refreshLevelsAndMutes();
         out->refreshLevelsAndMutes();
     }
@@ -181,7 +181,7 @@ TEST_F(FaderPanelTest, WheelStepsTheSelectedFaderByOneLevel) {
     // Input 3 selected by a press, then at level 80 from the image.
     in->PicIN_MouseDown(columnX(*in, 2), levelY(*in, 10));
     in->PicIN_MouseUp();
-    image.set(field::inLevel(2), 80);
+    poke().set(field::inLevel(2), 80);
     in->refreshLevelsAndMutes();
     sent();
     in->InFaderWheel(WheelNotch::Away);
@@ -200,7 +200,7 @@ TEST_F(FaderPanelTest, WheelAtTheLimitsDoesNothing) {
         WheelNotch notch;
     };
     for (const Case& c : {Case{0, WheelNotch::Towards}, Case{86, WheelNotch::Away}}) {
-        image.set(field::outLevel(0), static_cast<std::uint8_t>(c.level));
+        poke().set(field::outLevel(0), static_cast<std::uint8_t>(c.level));
         out->refreshLevelsAndMutes();
         out->Lbl_outVol(0)->setText("x");
         out->OutFaderWheel(c.notch);
@@ -211,8 +211,8 @@ TEST_F(FaderPanelTest, WheelAtTheLimitsDoesNothing) {
 }
 
 TEST_F(FaderPanelTest, BeforeAnyPressTheWheelMovesTheFirstFader) {
-    image.set(field::inLevel(0), 50);
-    image.set(field::outLevel(0), 60);
+    poke().set(field::inLevel(0), 50);
+    poke().set(field::outLevel(0), 60);
     in->refreshLevelsAndMutes();
     out->refreshLevelsAndMutes();
     in->InFaderWheel(WheelNotch::Away);
@@ -277,14 +277,14 @@ TEST_F(FaderPanelTest, MuteButtonsToggleSendAndStore) {
 }
 
 TEST_F(FaderPanelTest, RefreshShowsTheImageWithoutSending) {
-    image.set(field::inMute(1), 1);
-    image.set(field::inLevel(1), 0);
-    image.set(field::outLevel(6), 74);
-    image.set(field::masterLevel(), 86);
+    poke().set(field::inMute(1), 1);
+    poke().set(field::inLevel(1), 0);
+    poke().set(field::outLevel(6), 74);
+    poke().set(field::masterLevel(), 86);
     // Stored values other than 0 and 1: lit on the master, dark on a channel.
-    image.set(field::masterMute(), 2);
-    image.set(field::outMute(2), 2);
-    image.set(field::inMute(3), 2);
+    poke().set(field::masterMute(), 2);
+    poke().set(field::outMute(2), 2);
+    poke().set(field::inMute(3), 2);
     in->PicIN_MouseDown(columnX(*in, 5), levelY(*in, 5));
     sent();
     in->refreshLevelsAndMutes();
@@ -338,7 +338,7 @@ TEST_F(FaderPanelTest, KeysMoveTheFocusedFaderWithAtMostOnePacketAPress) {
     in->show();
     QApplication::setActiveWindow(in.get());
     for (const Case& c : cases) {
-        image.set(field::inLevel(6), static_cast<std::uint8_t>(c.from));
+        poke().set(field::inLevel(6), static_cast<std::uint8_t>(c.from));
         in->refreshLevelsAndMutes();
         in->PicInSlider(6)->setFocus();
         sent();

@@ -21,9 +21,9 @@ QAccessibleInterface* accessible(QObject* o) { return QAccessible::queryAccessib
 class LevelsAccessibility : public LinkedRig {
 protected:
     LevelsAccessibility() {
-        in = std::make_unique<InputFaderPanel>(image, session);
-        out = std::make_unique<OutputFaderPanel>(image, session);
-        mix = std::make_unique<MatrixPanel>(image, session);
+        in = std::make_unique<InputFaderPanel>(owner);
+        out = std::make_unique<OutputFaderPanel>(owner);
+        mix = std::make_unique<MatrixPanel>(owner);
         in->refreshLevelsAndMutes();
         out->refreshLevelsAndMutes();
         mix->OpenMatrix();
@@ -92,7 +92,7 @@ TEST_F(LevelsAccessibility, MatrixKnobsAreDialsNamedByTheirRoute) {
     EXPECT_EQ(names.size(), 64);
     EXPECT_TRUE(names.contains("IN 2 > OUT 5"));
 
-    image.set(field::matrix(1, 1), 0);
+    poke().set(field::matrix(1, 1), 0);
     mix->RefreshMatrix();
     QAccessibleInterface* a = accessible(mix->msDial_Mix(9));
     // The value is the matrix step, 0..80.

@@ -15,7 +15,7 @@ namespace {
 class MatrixPanelTest : public LinkedRig {
 protected:
     MatrixPanelTest() {
-        panel = std::make_unique<MatrixPanel>(image, session);
+        panel = std::make_unique<MatrixPanel>(owner);
         panel->OpenMatrix();
     }
 
@@ -40,7 +40,7 @@ TEST_F(MatrixPanelTest, FactoryDefaultsShowTheDiagonalAtZeroDecibels) {
 }
 
 TEST_F(MatrixPanelTest, KnobNineAtTheTopSetsInputTwoInOutputTwo) {
-    image.set(field::matrix(1, 1), 0);
+    poke().set(field::matrix(1, 1), 0);
     panel->RefreshMatrix();
     dragTo(9, 100);
     EXPECT_EQ(image.channelBlock()[65], 80);

@@ -232,13 +232,14 @@ TEST_F(RemoteWithSimulator, WindowEditsReachEveryPage) {
     }
 }
 
-TEST_F(RemoteWithSimulator, AWriterThatTellsNobodyIsSeenToo) {
-    // As a loaded preset writes the image and then refreshes the window.
+TEST_F(RemoteWithSimulator, AWholeNewImageReachesThePages) {
+    // As a loaded preset replaces the parameters.
     auto p = pairedPage();
     const int from = p->count();
-    image.set(field::inLevel(7), 33);
-    image.set(field::outEqGain(0, 4), 30);
-    w->RefreshAllEditors(false);
+    ParameterImage next = image;
+    next.set(field::inLevel(7), 33);
+    next.set(field::outEqGain(0, 4), 30);
+    owner.replaceAll(next, ParamOwner::Why::Preset);
     EXPECT_FALSE(
         p->waitFor(message(QStringLiteral("change"), {{"param", "in-level"}, {"channel", 8}, {"value", 33}}), from, 200)
             .isEmpty());

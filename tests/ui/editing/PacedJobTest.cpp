@@ -1,5 +1,6 @@
 #include "link/LinkSession.h"
-#include "link/PacedJob.h"
+#include "ui/editing/PacedJob.h"
+#include "ui/editing/ParamOwner.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -12,9 +13,10 @@ namespace {
 
 constexpr int kFlat = 18;
 
-// The channels' equalisers as a sweep sees them: one gain per band. The
-// step sends (records) the first band from its start on whose gain is not
-// flat, for the channel it is given.
+// The sweep machinery of the paced engine, with the channels' equalisers as
+// a sweep sees them: one gain per band. The step registered here sends
+// (records) the first band from its start on whose gain is not flat, for
+// the channel it is given.
 class PacedJobTest : public ::testing::Test {
 protected:
     struct Sent {
@@ -55,7 +57,9 @@ protected:
         job.start(PacedJob::kOutputEqSweep, channel, 15, !flag);
     }
 
-    PacedJob job;
+    LinkSession session;
+    ParamOwner owner{session};
+    PacedJob& job = owner.job();
     std::array<std::array<int, 15>, 8> gainsOf{};
     std::array<bool, 8> bypassedOf{};
     std::array<int, 15>& gains = gainsOf[0];
@@ -251,10 +255,13 @@ TEST_F(PacedJobTest, RestartingAnInterruptedChannelDropsItsRemainder) {
     EXPECT_EQ(outSent, (std::vector<Sent>{{0, kFlat, 2}, {2, kFlat, 6}, {0, 20, 2}, {5, 21, 2}}));
 }
 
-TEST(LinkSessionJob, TheSessionOwnsOnePacedJob) {
+TEST(OwnersJob, TheOwnerOfTheParametersHasOnePacedJob) {
     LinkSession session;
-    EXPECT_EQ(session.job().parent(), &session);
-    EXPECT_EQ(session.job().JobState(), PacedJob::kIdle);
+    ParamOwner owner(session);
+    EXPECT_EQ(owner.job().parent(), &owner);
+    EXPECT_EQ(owner.job().JobState(), PacedJob::kIdle);
+    EXPECT_FALSE(owner.job().running());
+    EXPECT_EQ(owner.job().PaceTimer()->interval(), PacedJob::kIntervalMs);
 }
 
 } // namespace
