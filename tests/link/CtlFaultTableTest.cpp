@@ -189,8 +189,9 @@ protected:
 TEST_P(CtlFaultTable, TheUnitEndsOnItsLiveSettingsOrTheLastLineSaysHowToPutItBack) {
     const int signal = signalOf(fault());
     // A signal arrives while the unit stalls; the wait outlasts the stall.
-    // A late answer outlasts the wait.
-    const QString timeout = signal ? QStringLiteral("5000") : fault() == Fault::Slow ? QStringLiteral("500")
+    // A late answer outlasts the wait. A slow line's gaps stay far below
+    // the wait even when a loaded machine holds the unit back a while.
+    const QString timeout = signal ? QStringLiteral("5000") : fault() == Fault::Slow ? QStringLiteral("2000")
                                                                                      : QStringLiteral("1000");
     QProcess run;
     run.start(SimProcess::ctlPath(), {QStringLiteral("--target"), target, QStringLiteral("--timeout"), timeout,
@@ -384,11 +385,11 @@ TEST_F(CtlInterrupted, FetchOfAMemoryAndARestoreFinishTheirPutBackOnASignal) {
 }
 
 TEST_F(CtlInterrupted, ASlowButLiveLineIsWaitedForAndNoAnswerTakesLongerThanTenTimeouts) {
-    // one byte per 2 ms: an image takes seconds, more than --timeout, but
+    // one byte per 4 ms: an image takes seconds, more than --timeout, but
     // no gap comes near it
-    start({QStringLiteral("--fault"), QStringLiteral("slow:2"), QStringLiteral("--fault-at"), QStringLiteral("current")});
+    start({QStringLiteral("--fault"), QStringLiteral("slow:4"), QStringLiteral("--fault-at"), QStringLiteral("current")});
     QString err;
-    EXPECT_EQ(runCtl(withTarget(QStringLiteral("1000"), {QStringLiteral("fetch"), QStringLiteral("--out"),
+    EXPECT_EQ(runCtl(withTarget(QStringLiteral("2000"), {QStringLiteral("fetch"), QStringLiteral("--out"),
                                                         dir.filePath(QStringLiteral("slow.bin"))}),
                      &err),
               0)

@@ -63,4 +63,15 @@ PageClient::Match message(const QString& type, const QJsonObject& fields) {
     };
 }
 
+QJsonObject set(const char* param, int channel, int value, int band) {
+    QJsonObject m{{QStringLiteral("type"), QStringLiteral("set")},
+                  {QStringLiteral("param"), QString::fromLatin1(param)},
+                  {QStringLiteral("value"), value}};
+    if (channel)
+        m.insert(QStringLiteral("channel"), channel);
+    if (band)
+        m.insert(QStringLiteral("band"), band);
+    return m;
+}
+
 } // namespace qr::test

@@ -51,4 +51,7 @@ private:
 // A matcher for a message of a type with the given fields.
 PageClient::Match message(const QString& type, const QJsonObject& fields = {});
 
+// A page's "set" message; channel and band 0 are left out.
+QJsonObject set(const char* param, int channel, int value, int band = 0);
+
 } // namespace qr::test

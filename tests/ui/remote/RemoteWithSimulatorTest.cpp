@@ -26,18 +26,8 @@ namespace {
 
 using test::message;
 using test::PageClient;
+using test::set;
 using test::waitFor;
-
-QJsonObject set(const char* param, int channel, int value, int band = 0) {
-    QJsonObject m{{QStringLiteral("type"), QStringLiteral("set")},
-                  {QStringLiteral("param"), QString::fromLatin1(param)},
-                  {QStringLiteral("value"), value}};
-    if (channel)
-        m.insert(QStringLiteral("channel"), channel);
-    if (band)
-        m.insert(QStringLiteral("band"), band);
-    return m;
-}
 
 // The real window linked to the unit simulator over loopback TCP, with its
 // remote page served on loopback and pages as WebSocket clients.
