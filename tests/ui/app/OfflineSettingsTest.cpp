@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                    QStringLiteral("OUT2, changed on the unit since: EQ band 6")},
                   {5, 1}},
         GroupCase{"Nothing", {}, {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 // OUT2 prepared in demonstration mode; the unit's OUT1 is tuned before the
 // panel links to it.
@@ -246,7 +246,7 @@ protected:
     void tuneUnit(Cmd cmd, int channel, int index, int value) {
         const Payload p = makePayload(cmd, channel, index, value);
         QStringList args{QStringLiteral("--target"), sim->tcpTarget(), QStringLiteral("send")};
-        for (const std::uint8_t b : p)
+        for (const std::uint8_t b : {p.b1, p.b2, p.b3, p.b4, p.b5})
             args << QString::number(b);
         ASSERT_EQ(test::runCtl(args), 0);
     }
