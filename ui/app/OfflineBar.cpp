@@ -48,11 +48,17 @@ OfflineBar::OfflineBar(ParamOwner& owner, LinkSession& session, Notifier& notifi
         }
     });
     connect(offline_, &OfflineSettings::finished, this, [this](bool cancelled) {
-        if (cancelled)
+        if (cancelled) {
+            reported_ = offline_->count();
             report_(tr("Sending stopped after %1 of %2 values; one Undo takes them back.")
                         .arg(offline_->done())
                         .arg(offline_->total()));
-        else
+        } else
+            showDifferences();
+    });
+    // An undo or redo of a push, or a copy, ends: the count follows.
+    connect(&owner.job(), &PacedJob::finished, this, [this] {
+        if (offline_->hasPrepared() && offline_->count() != reported_)
             showDifferences();
     });
 }
