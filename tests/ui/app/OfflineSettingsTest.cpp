@@ -317,7 +317,7 @@ TEST_F(OfflinePrepared, ValueTheUnitChangedSinceIsLeftOutUnlessTicked) {
         w->history()->undo();
         tick();
         // the status line follows the undo
-        EXPECT_EQ(offline().count(), c.band0 == 5 ? kPrepared - 1 : kPrepared);
+        EXPECT_EQ(offline().count(), kPrepared - 1); // band 1 is the live edit again
         EXPECT_TRUE(status().contains(QString::number(offline().count()))) << status().toStdString();
         ASSERT_TRUE(owner.edit(Cmd::OutEqGain, 1, 0, unitBefore.get(field::outEqGain(1, 0))));
         ASSERT_TRUE(differingElements(unitBefore.deviceImage(), image.deviceImage()).empty());
