@@ -1514,6 +1514,26 @@ The unit answers from its new address; only a computer in the same network can l
         <source>Not sent, as no command sets them: %1.</source>
         <translation>Not sent, as no command sets them: %1.</translation>
     </message>
+    <message>
+        <source>The offline settings were discarded; Undo brings them back.</source>
+        <translation>The offline settings were discarded; Undo brings them back.</translation>
+    </message>
+    <message>
+        <source>Values the unit changed since its settings were read are left out unless ticked.</source>
+        <translation>Values the unit changed since its settings were read are left out unless ticked.</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
     <name>qr::OfflineSettings</name>
@@ -1536,6 +1556,74 @@ The unit answers from its new address; only a computer in the same network can l
     <message>
         <source>Send offline settings</source>
         <translation>Send offline settings</translation>
+    </message>
+    <message>
+        <source>high-pass</source>
+        <translation>high-pass</translation>
+    </message>
+    <message>
+        <source>low-pass</source>
+        <translation>low-pass</translation>
+    </message>
+    <message>
+        <source>EQ band %1</source>
+        <translation>EQ band %1</translation>
+    </message>
+    <message>
+        <source>EQ bands %1</source>
+        <translation>EQ bands %1</translation>
+    </message>
+    <message>
+        <source>compressor</source>
+        <translation>compressor</translation>
+    </message>
+    <message>
+        <source>gate</source>
+        <translation>gate</translation>
+    </message>
+    <message>
+        <source>matrix input %1</source>
+        <translation>matrix input %1</translation>
+    </message>
+    <message>
+        <source>matrix inputs %1</source>
+        <translation>matrix inputs %1</translation>
+    </message>
+    <message>
+        <source>limiter</source>
+        <translation>limiter</translation>
+    </message>
+    <message>
+        <source>mute</source>
+        <translation>mute</translation>
+    </message>
+    <message>
+        <source>level</source>
+        <translation>level</translation>
+    </message>
+    <message>
+        <source>IN%1</source>
+        <translation>IN%1</translation>
+    </message>
+    <message>
+        <source>OUT%1</source>
+        <translation>OUT%1</translation>
+    </message>
+    <message>
+        <source>Master</source>
+        <translation>Master</translation>
+    </message>
+    <message>
+        <source>%1, changed on the unit since: %2</source>
+        <translation>%1, changed on the unit since: %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Discard offline settings</source>
+        <translation>Discard offline settings</translation>
     </message>
 </context>
 <context>

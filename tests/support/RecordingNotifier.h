@@ -44,6 +44,22 @@ public:
         return true;
     }
 
+    // Recorded as a question; the next answer of answers presses the first
+    // button (true) or the last (false), unless tickAnswers gives one.
+    int askTicks(const QString& text, const QStringList& items, QList<bool>* ticks,
+                 const QStringList& buttons, const QString& title) override {
+        shown.append({text, Icon::None, title, true});
+        ticked.append({text, items, *ticks, buttons});
+        if (!tickAnswers.isEmpty()) {
+            const TickAnswer a = tickAnswers.takeFirst();
+            if (!a.ticks.isEmpty())
+                *ticks = a.ticks;
+            return a.button;
+        }
+        const bool ok = answers.isEmpty() ? true : answers.takeFirst();
+        return ok ? 0 : static_cast<int>(buttons.size()) - 1;
+    }
+
     QStringList texts() const {
         QStringList out;
         for (const auto& s : shown)
@@ -62,6 +78,19 @@ public:
     // What the user types into the next questions for texts (nothing:
     // Cancel); OK with what was offered when empty.
     QList<std::optional<QStringList>> textAnswers;
+    struct Ticked {
+        QString text;
+        QStringList items;
+        QList<bool> ticks;
+        QStringList buttons;
+    };
+    QList<Ticked> ticked;
+    // The button pressed and the boxes' states (as offered when empty).
+    struct TickAnswer {
+        int button;
+        QList<bool> ticks;
+    };
+    QList<TickAnswer> tickAnswers;
     // Runs while a message box is open, as the user would leave it open:
     // what happens in its nested event loop.
     std::function<void(const QString& text)> whileShown;

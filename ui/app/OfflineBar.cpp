@@ -27,16 +27,38 @@ OfflineBar::OfflineBar(ParamOwner& owner, LinkSession& session, Notifier& notifi
         if (why != ParamOwner::Why::Received && why != ParamOwner::Why::Recall)
             return;
         // The panel shows what the unit runs: later offline work is
-        // measured from it.
+        // measured from it, and what was prepared is kept aside.
         offline_->startOffline();
+        offline_->takePrepared();
+        reported_ = -1;
         showDifferences();
     });
+    // A live edit or a copy over a prepared value changes what is sent.
+    connect(&owner, &ParamOwner::changed, this, [this] {
+        if (offline_->hasPrepared() && !offline_->running() && offline_->count() != reported_)
+            showDifferences();
+    });
+    connect(offline_, &OfflineSettings::discarded, this, [this] {
+        reported_ = -1;
+        if (offline_->hasPrepared())
+            showDifferences();
+        else {
+            menuSendOffline_->setEnabled(false);
+            report_(tr("The offline settings were discarded; Undo brings them back."));
+        }
+    });
     connect(offline_, &OfflineSettings::finished, this, [this](bool cancelled) {
-        if (cancelled)
+        if (cancelled) {
+            reported_ = offline_->count();
             report_(tr("Sending stopped after %1 of %2 values; one Undo takes them back.")
                         .arg(offline_->done())
                         .arg(offline_->total()));
-        else
+        } else
+            showDifferences();
+    });
+    // An undo or redo of a push, or a copy, ends: the count follows.
+    connect(&owner.job(), &PacedJob::finished, this, [this] {
+        if (offline_->hasPrepared() && offline_->count() != reported_)
             showDifferences();
     });
 }
@@ -52,15 +74,17 @@ void OfflineBar::linkStateChanged(LinkState state) {
         offline_->cancel();
         offline_->startOffline();
     }
-    menuSendOffline_->setEnabled(state == LinkState::Linked && offline_->count() > 0);
+    menuSendOffline_->setEnabled(state == LinkState::Linked && !offline_->entries().empty());
 }
 
 void OfflineBar::showDifferences() {
     const int n = offline_->count();
-    menuSendOffline_->setEnabled(linkState_ == LinkState::Linked && n > 0);
-    if (!offline_->hasOffline() || linkState_ != LinkState::Linked)
+    const bool any = !offline_->entries().empty();
+    menuSendOffline_->setEnabled(linkState_ == LinkState::Linked && any);
+    if (!offline_->hasPrepared() || linkState_ != LinkState::Linked)
         return;
-    if (n > 0)
+    reported_ = n;
+    if (any)
         report_(tr("%n value(s) of the offline settings differ from the unit's: menu, "
                    "\"Send offline settings to the unit…\"",
                    nullptr, n));
@@ -72,7 +96,8 @@ void OfflineBar::menuSendOffline_Click() {
     if (offline_->running())
         return;
     const int n = offline_->count();
-    if (!session_.Online() || n == 0) {
+    const std::vector<OfflineSettings::Row> rows = offline_->rows();
+    if (!session_.Online() || rows.empty()) {
         showDifferences();
         return;
     }
@@ -85,9 +110,32 @@ void OfflineBar::menuSendOffline_Click() {
     if (!notSent.isEmpty())
         text += QStringLiteral("\n\n") +
                 tr("Not sent, as no command sets them: %1.").arg(notSent.join(QStringLiteral(", ")));
-    if (!notifier_.question(text, kTitle))
+    QStringList items;
+    QList<bool> ticks;
+    bool anyChanged = false;
+    for (const OfflineSettings::Row& row : rows) {
+        items << row.text;
+        ticks << !row.changedSince;
+        anyChanged = anyChanged || row.changedSince;
+    }
+    if (anyChanged)
+        text += QStringLiteral("\n\n") +
+                tr("Values the unit changed since its settings were read are left out unless "
+                   "ticked.");
+    const int pressed = notifier_.askTicks(text, items, &ticks,
+                                           {tr("Send"), tr("Discard"), tr("Cancel")}, kTitle);
+    if (pressed == 1) {
+        offline_->discard();
         return;
-    offline_->send();
+    }
+    if (pressed != 0)
+        return;
+    std::vector<ElementValue> values;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (ticks.value(static_cast<qsizetype>(i)))
+            values.insert(values.end(), rows[i].values.begin(), rows[i].values.end());
+    if (!values.empty())
+        offline_->send(values);
 }
 
 } // namespace qr

@@ -21,8 +21,9 @@ class ParamOwner;
 // The offline settings as the window offers them: kept when the panel
 // links (what was prepared without the unit), measured again from each
 // image the unit sends, counted on the status line, and sent by the menu
-// item "Send offline settings to the unit…" after a question that says
-// how many values it sends and how long that takes. The push runs on the
+// item "Send offline settings to the unit…" from a box that says how many
+// values it sends and how long that takes, lists them by channel with a
+// tick box each, and offers Send, Discard and Cancel. The push runs on the
 // paced engine, whose progress and Cancel the status line shows.
 class OfflineBar : public QObject {
     Q_OBJECT
@@ -49,6 +50,9 @@ private:
     OfflineSettings* offline_;
     QAction* menuSendOffline_;
     LinkState linkState_ = LinkState::Idle;
+    // The count the status line last gave, so that an edit that changes
+    // it (a live edit of a prepared value) gives it again.
+    int reported_ = -1;
 };
 
 } // namespace qr

@@ -2,13 +2,140 @@
 
 #include "ui/editing/PacedJob.h"
 #include "ui/editing/ParamOwner.h"
+#include "ui/history/EditHistory.h"
 
 #include <QWidget>
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
 #include <utility>
 
 namespace qr {
+
+namespace {
+
+enum class Side { Input, Output, Master };
+
+Side sideOf(Group g) {
+    switch (g) {
+    case Group::InHpf:
+    case Group::InLpf:
+    case Group::InEq:
+    case Group::Comp:
+    case Group::Gate:
+    case Group::InLevel:
+        return Side::Input;
+    case Group::Master:
+        return Side::Master;
+    default:
+        return Side::Output;
+    }
+}
+
+// "1–3, 7" for the indexes 0, 1, 2, 6.
+QString ranges(const std::set<int>& indexes) {
+    QStringList parts;
+    auto it = indexes.begin();
+    while (it != indexes.end()) {
+        const int first = *it;
+        int last = first;
+        while (++it != indexes.end() && *it == last + 1)
+            last = *it;
+        parts << (first == last ? QString::number(first + 1)
+                                : QStringLiteral("%1–%2").arg(first + 1).arg(last + 1));
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString sectionName(Cmd cmd, const std::set<int>& indexes) {
+    const auto n = static_cast<int>(indexes.size());
+    switch (commandInfo(cmd).group) {
+    case Group::InHpf:
+    case Group::OutHpf:
+        return OfflineSettings::tr("high-pass");
+    case Group::InLpf:
+    case Group::OutLpf:
+        return OfflineSettings::tr("low-pass");
+    case Group::InEq:
+    case Group::OutEq:
+        return (n == 1 ? OfflineSettings::tr("EQ band %1") : OfflineSettings::tr("EQ bands %1"))
+            .arg(ranges(indexes));
+    case Group::Comp:
+        return OfflineSettings::tr("compressor");
+    case Group::Gate:
+        return OfflineSettings::tr("gate");
+    case Group::Matrix:
+        return (n == 1 ? OfflineSettings::tr("matrix input %1") : OfflineSettings::tr("matrix inputs %1"))
+            .arg(ranges(indexes));
+    case Group::Limiter:
+        return OfflineSettings::tr("limiter");
+    default:
+        return cmd == Cmd::InMute || cmd == Cmd::OutMute || cmd == Cmd::MasterMute
+                   ? OfflineSettings::tr("mute")
+                   : OfflineSettings::tr("level");
+    }
+}
+
+QString channelName(Side side, int channel) {
+    switch (side) {
+    case Side::Input:
+        return OfflineSettings::tr("IN%1").arg(channel + 1);
+    case Side::Output:
+        return OfflineSettings::tr("OUT%1").arg(channel + 1);
+    default:
+        return OfflineSettings::tr("Master");
+    }
+}
+
+} // namespace
+
+std::vector<OfflineSettings::Row> OfflineSettings::group(const std::vector<Entry>& entries) {
+    // Keyed by side, channel and changed since, which is the order of the
+    // rows; a channel's sections by group (level and mute apart), named in
+    // the order of their first commands.
+    struct Section {
+        Cmd first;
+        std::set<int> indexes;
+    };
+    struct Channel {
+        std::map<std::pair<int, bool>, Section> sections;
+        std::vector<ElementValue> values;
+    };
+    std::map<std::tuple<int, int, bool>, Channel> channels;
+    for (const Entry& e : entries) {
+        const Group g = commandInfo(e.value.cmd).group;
+        const Side side = sideOf(g);
+        Channel& c = channels[{static_cast<int>(side), side == Side::Master ? 0 : e.value.channel,
+                               e.changedSince}];
+        const bool mute = e.value.cmd == Cmd::InMute || e.value.cmd == Cmd::OutMute ||
+                          e.value.cmd == Cmd::MasterMute;
+        auto [it, added] = c.sections.try_emplace({static_cast<int>(g), mute}, Section{e.value.cmd, {}});
+        if (!added && e.value.cmd < it->second.first)
+            it->second.first = e.value.cmd;
+        if (g == Group::InEq || g == Group::OutEq || g == Group::Matrix)
+            it->second.indexes.insert(e.value.index);
+        c.values.push_back(e.value);
+    }
+    std::vector<Row> rows;
+    for (const auto& [key, c] : channels) {
+        const auto [side, channel, since] = key;
+        std::vector<const Section*> order;
+        for (const auto& [k, section] : c.sections)
+            order.push_back(&section);
+        std::stable_sort(order.begin(), order.end(),
+                         [](const Section* a, const Section* b) { return a->first < b->first; });
+        QStringList names;
+        for (const Section* s : order)
+            names << sectionName(s->first, s->indexes);
+        const QString name = channelName(static_cast<Side>(side), channel);
+        const QString text = since ? tr("%1, changed on the unit since: %2").arg(name, names.join(QStringLiteral(", ")))
+                                   : tr("%1: %2").arg(name, names.join(QStringLiteral(", ")));
+        rows.push_back({text, c.values, since});
+    }
+    return rows;
+}
 
 OfflineSettings::OfflineSettings(ParamOwner& owner, QWidget* control)
     : QObject(control), owner_(owner), job_(owner.job()), control_(control) {
@@ -36,12 +163,60 @@ bool OfflineSettings::keepIfChanged() {
     return true;
 }
 
-void OfflineSettings::forget() { offline_.reset(); }
+void OfflineSettings::forget() {
+    offline_.reset();
+    prepared_.clear();
+}
+
+void OfflineSettings::takePrepared() {
+    prepared_ = owner_.offlineMarks();
+    // In the order of the commands, as a push sends them.
+    std::sort(prepared_.begin(), prepared_.end(), [](const ElementValue& a, const ElementValue& b) {
+        return ParamOwner::element(a.cmd, a.channel, a.index).offset() <
+               ParamOwner::element(b.cmd, b.channel, b.index).offset();
+    });
+    unit_ = current();
+}
+
+std::vector<OfflineSettings::Entry> OfflineSettings::entries() const {
+    std::vector<Entry> out;
+    for (const ElementValue& e : prepared_) {
+        const int now = owner_.stored(e.cmd, e.channel, e.index);
+        if (now == e.value)
+            continue;
+        const std::size_t offset = ParamOwner::element(e.cmd, e.channel, e.index).offset();
+        out.push_back({e, now != unit_[offset]});
+    }
+    return out;
+}
 
 std::vector<ElementValue> OfflineSettings::differences() const {
-    if (!offline_)
-        return {};
-    return differingElements(current(), *offline_);
+    std::vector<ElementValue> out;
+    for (const Entry& e : entries())
+        if (!e.changedSince)
+            out.push_back(e.value);
+    return out;
+}
+
+void OfflineSettings::discard() {
+    if (prepared_.empty())
+        return;
+    const std::vector<ElementValue> kept = prepared_;
+    const std::vector<ElementValue> marks = owner_.offlineMarks();
+    const auto forgetAll = [this] {
+        prepared_.clear();
+        owner_.discardOfflineMarks();
+        emit discarded();
+    };
+    forgetAll();
+    owner_.history().recordGroup(
+        control_, 0, tr("Discard offline settings"),
+        [this, kept, marks] {
+            prepared_ = kept;
+            owner_.restoreOfflineMarks(marks);
+            emit discarded();
+        },
+        forgetAll);
 }
 
 QStringList OfflineSettings::notSent() const {
@@ -73,9 +248,11 @@ void OfflineSettings::cancel() {
         job_.cancel();
 }
 
-int OfflineSettings::send() {
+int OfflineSettings::send() { return send(differences()); }
+
+int OfflineSettings::send(const std::vector<ElementValue>& values) {
     std::vector<PacedJob::Item> items;
-    for (const ElementValue& e : differences())
+    for (const ElementValue& e : values)
         items.push_back({e.cmd, e.channel, e.index, e.value});
     PacedJob::Run run;
     run.text = tr("Send offline settings");

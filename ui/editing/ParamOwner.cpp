@@ -321,4 +321,10 @@ bool ParamOwner::markedOffline(Cmd cmd, int channel, int index) const {
 
 void ParamOwner::discardOfflineMarks() { marks_.clear(); }
 
+void ParamOwner::restoreOfflineMarks(const std::vector<ElementValue>& marks) {
+    for (const ElementValue& e : marks)
+        if (valid(e.cmd, e.channel, e.index))
+            marks_[element(e.cmd, e.channel, e.index).offset()] = e;
+}
+
 } // namespace qr

@@ -168,6 +168,8 @@ public:
     std::vector<ElementValue> offlineMarks() const;
     bool markedOffline(Cmd cmd, int channel, int index) const;
     void discardOfflineMarks();
+    // Puts marks back (a discard taken back).
+    void restoreOfflineMarks(const std::vector<ElementValue>& marks);
 
     LinkSession& session() const { return session_; }
 

@@ -1,11 +1,13 @@
 #include "ui/services/Notifier.h"
 
 #include <QDialog>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace qr {
@@ -60,6 +62,41 @@ bool MessageBoxNotifier::askTexts(const QString& text, const QStringList& labels
         out << edit->text();
     *values = out;
     return true;
+}
+
+int MessageBoxNotifier::askTicks(const QString& text, const QStringList& items, QList<bool>* ticks,
+                                 const QStringList& buttons, const QString& title) {
+    QDialog dialog(parent_);
+    dialog.setWindowTitle(titleOrAppName(title));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* prompt = new QLabel(text, &dialog);
+    prompt->setWordWrap(true);
+    layout->addWidget(prompt);
+    QList<QCheckBox*> boxes;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        auto* box = new QCheckBox(items[i], &dialog);
+        box->setChecked(ticks->value(i));
+        layout->addWidget(box);
+        boxes << box;
+    }
+    auto* row = new QDialogButtonBox(&dialog);
+    int pressed = -1;
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        QPushButton* b = row->addButton(buttons[i], QDialogButtonBox::ActionRole);
+        if (i == 0)
+            b->setDefault(true);
+        QObject::connect(b, &QPushButton::clicked, &dialog, [&dialog, &pressed, i] {
+            pressed = static_cast<int>(i);
+            dialog.accept();
+        });
+    }
+    layout->addWidget(row);
+    dialog.exec();
+    QList<bool> out;
+    for (QCheckBox* box : boxes)
+        out << box->isChecked();
+    *ticks = out;
+    return pressed;
 }
 
 } // namespace qr

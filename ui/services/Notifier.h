@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,11 @@ public:
     // holds; true for OK, with values holding what the user typed.
     virtual bool askTexts(const QString& text, const QStringList& labels, QStringList* values,
                           const QString& title = kTitle) = 0;
+    // A list of tick boxes under a text, with a button each of buttons;
+    // ticks holds the boxes' states, in and out. The index of the button
+    // pressed, or -1 when the box was closed.
+    virtual int askTicks(const QString& text, const QStringList& items, QList<bool>* ticks,
+                         const QStringList& buttons, const QString& title = kTitle) = 0;
 };
 
 // The real message boxes, modal to the main window.
@@ -37,6 +43,8 @@ public:
     bool question(const QString& text, const QString& title) override;
     bool askTexts(const QString& text, const QStringList& labels, QStringList* values,
                   const QString& title) override;
+    int askTicks(const QString& text, const QStringList& items, QList<bool>* ticks,
+                 const QStringList& buttons, const QString& title) override;
 
 private:
     QWidget* parent_;
