@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QMessageBox;
 class QWidget;
 
 namespace qr {
@@ -26,6 +27,11 @@ public:
     virtual bool askTexts(const QString& text, const QStringList& labels, QStringList* values,
                           const QString& title = kTitle) = 0;
 };
+
+// The width a box needs for its whole title to show in the title bar.
+int boxWidthForTitle(const QString& title);
+// Makes a message box at least that wide.
+void widenForTitle(QMessageBox& box);
 
 // The real message boxes, modal to the main window.
 class MessageBoxNotifier : public Notifier {
