@@ -918,12 +918,15 @@ Nothing was loaded.</translation>
         <translation>Nothing to copy: %1 already equal %2.</translation>
     </message>
     <message>
-        <source>Copy of %1 stopped after %2 of %3 settings; Undo takes them back.</source>
-        <translation>Copy of %1 stopped after %2 of %3 settings; Undo takes them back.</translation>
-    </message>
-    <message>
         <source>Copied %1.</source>
         <translation>Copied %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Copy of %1 stopped after %2 of %n setting(s); Undo takes them back.</source>
+        <translation>
+            <numerusform>Copy of %1 stopped after %2 of %n setting; Undo takes them back.</numerusform>
+            <numerusform>Copy of %1 stopped after %2 of %n settings; Undo takes them back.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
