@@ -36,6 +36,8 @@ void MessageLog::copy() const {
         clipboard->setText(text());
 }
 
+QDialog* MessageLog::dialog() const { return dialog_; }
+
 QDialog* MessageLog::showDialog(QWidget* parent) {
     if (!dialog_) {
         dialog_ = new QDialog(parent);

@@ -35,7 +35,7 @@ public:
     // The window that shows the log (made on first use, then raised),
     // parented to parent.
     QDialog* showDialog(QWidget* parent);
-    QDialog* dialog() const { return dialog_; }
+    QDialog* dialog() const;
 
 signals:
     void added(const QString& line);

@@ -66,6 +66,7 @@ StatusLine::StatusLine(QStatusBar& bar, LinkSession& session, MessageLog* log)
             log_->add(text);
     });
     connect(lblLink_, &StatusField::announced, this, [this](const QString& text) {
+        lblLink_->setToolTip(text.isEmpty() ? LinkIndicator::toolTip() : text);
         if (log_)
             log_->add(lblLink_->caption() + QStringLiteral(": ") + text);
     });

@@ -32,10 +32,12 @@ TEST_F(StatusMessages, EveryFieldsTooltipAndDescriptionAreItsOwnText) {
     goOnline();
     session.SendOut(13, 1, 0, 70, 0);
     emit session.socketReported(LinkSession::SocketReport::Error, 9);
+    w->LblLink()->setStatus(QStringLiteral("127.0.0.1:8233 · linked"));
     const struct {
         QLabel* field;
         const char* name;
-    } fields[] = {{w->LblStatus(), "LblStatus"}, {w->Text2(), "Text2"}, {w->Label6(), "Label6"}};
+    } fields[] = {{w->LblStatus(), "LblStatus"}, {w->Text2(), "Text2"}, {w->Label6(), "Label6"},
+                  {w->LblLink(), "LblLink"}};
     for (const auto& f : fields) {
         SCOPED_TRACE(f.name);
         EXPECT_FALSE(f.field->text().isEmpty());
