@@ -166,6 +166,8 @@ public:
     StatusField* LblLink() const { return status_->LblLink(); }
     // Every status message and link event of the run (Menu → Message log…).
     MessageLog* messageLog() const { return messageLog_; }
+    // Puts text in the attention field (and the log); empty clears it.
+    void showAttention(const QString& text);
     QAction* menuMessageLog() const { return menuMessageLog_; }
     PictureButton* ImgLink() const { return targets_->ImgLink(); }
     PictureButton* ImgMasterI() const { return tabs_->button(PanelTabs::kMasterIn); }
@@ -203,7 +205,6 @@ private:
     void hookWheel();
     void connectDiagram();
     void wireSession();
-    void showAttention(const QString& text);
     void applyReceivedImage(const DeviceImageBytes& bytes);
     // The store offered after a preset was loaded.
     void showLoadedPreset();

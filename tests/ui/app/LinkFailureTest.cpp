@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -110,8 +111,9 @@ TEST_F(LinkFailure, EachFailureHasOneExplanationAndKeepsTheUnitsBoxes) {
         notifier.shown.clear();
         w->showAttention(QString());
         linkTo(r.target);
-        if (r.waitsForSocket)
+        if (r.waitsForSocket) {
             ASSERT_TRUE(test::waitFor([&] { return !attention().isEmpty() || session.Timer1()->isActive(); }));
+        }
         EXPECT_EQ(session.Timer1()->isActive(), r.probes);
         if (session.Timer1()->isActive())
             session.Timer1_Timer();
