@@ -72,11 +72,15 @@ TEST(MessageLogLines, AreTimeStampedInOrderAndLeaveOutClearedFields) {
 
 TEST_F(StatusMessages, TheLogRecordsMessagesAndLinkEventsAndCopiesThem) {
     MessageLog& log = *w->messageLog();
+    // The window's first state is there from the start.
+    ASSERT_FALSE(log.lines().isEmpty());
+    EXPECT_TRUE(log.lines().first().endsWith(QStringLiteral("Link: no target · demonstration")));
+    const qsizetype before = log.lines().size();
     w->showAttention(QStringLiteral("Something to attend to."));
     emit session.socketReported(LinkSession::SocketReport::Error, 9);
     emit session.socketReported(LinkSession::SocketReport::State, 0); // a bare number is no message
     w->LblLink()->setStatus(QStringLiteral("linked"));
-    const QStringList lines = log.lines();
+    const QStringList lines = log.lines().mid(before);
     ASSERT_EQ(lines.size(), 3) << log.text().toStdString();
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("  Something to attend to.")));
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("  sckError  9 错误")));
