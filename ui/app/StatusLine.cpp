@@ -16,16 +16,19 @@ namespace {
 
 // A field whose whole text can always be read: a text cut off by the
 // status line's width is there in full in its tooltip and its accessible
-// description. Its name says what the field is.
+// description. Its name says what the field is, and so does the tooltip of
+// an empty field.
 void setFieldText(QLabel& field, const QString& text) {
     field.setText(text);
-    field.setToolTip(text);
+    field.setToolTip(text.isEmpty() ? field.accessibleName() : text);
     field.setAccessibleDescription(text);
 }
 
 // Fields stand apart from their neighbours, so that texts do not run
 // into each other.
-void setApart(QLabel& field) {
+void setApart(QLabel& field, const QString& name) {
+    field.setAccessibleName(name);
+    field.setToolTip(name);
     field.setFrameShape(QFrame::StyledPanel);
     field.setFrameShadow(QFrame::Sunken);
     field.setContentsMargins(4, 0, 4, 0);
@@ -40,20 +43,17 @@ StatusLine::StatusLine(QStatusBar& bar, LinkSession& session, MessageLog* log)
     // Text2: the last packet, for whoever diagnoses the link.
     text2_->setObjectName(QStringLiteral("Text2"));
     text2_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    setApart(*text2_);
-    text2_->setAccessibleName(tr("Last command packet sent to the unit, in hex"));
+    setApart(*text2_, tr("Last command packet sent to the unit, in hex"));
     bar.addWidget(text2_, 1);
     lblStatus_->setObjectName(QStringLiteral("LblStatus"));
-    setApart(*lblStatus_);
-    lblStatus_->setAccessibleName(tr("Attention"));
+    setApart(*lblStatus_, tr("Attention"));
     bar.addPermanentWidget(lblStatus_);
     lblLink_->setObjectName(QStringLiteral("LblLink"));
     lblLink_->setToolTip(LinkIndicator::toolTip());
     bar.addPermanentWidget(lblLink_);
     // Label6: socket states and connection messages.
     label6_->setObjectName(QStringLiteral("Label6"));
-    setApart(*label6_);
-    label6_->setAccessibleName(tr("Network connection"));
+    setApart(*label6_, tr("Network connection"));
     bar.addPermanentWidget(label6_);
     connect(&session, &LinkSession::text2Changed, this, [this](const QString& text) {
         setFieldText(*text2_, QString(text).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')));

@@ -52,7 +52,8 @@ TEST_F(StatusMessages, EveryFieldsTooltipAndDescriptionAreItsOwnText) {
     EXPECT_NE(w->LblStatus()->frameShape(), QFrame::NoFrame);
     EXPECT_NE(w->Label6()->frameShape(), QFrame::NoFrame);
     w->showAttention(QString());
-    EXPECT_EQ(w->LblStatus()->toolTip(), QString());
+    // an empty field's tooltip says what the field is
+    EXPECT_EQ(w->LblStatus()->toolTip(), w->LblStatus()->accessibleName());
 }
 
 TEST(MessageLogLines, AreTimeStampedInOrderAndLeaveOutClearedFields) {
