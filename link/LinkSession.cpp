@@ -237,6 +237,8 @@ void LinkSession::Winsock1_Connect() {
     // demonstration mode now, as after an unanswered probe, without a box.
     online_ = false;
     probe_->failed();
+    const SocketTransport::Failure failure = socket_ ? socket_->failure() : SocketTransport::Failure::Other;
+    const QString detail = socket_ && state == SocketTransport::Error ? socket_->errorString() : QString();
     switch (state) {
     case SocketTransport::Closed: emit socketReported(SocketReport::Closed, state); break;
     case SocketTransport::Error: emit socketReported(SocketReport::Error, state); break;
@@ -245,6 +247,8 @@ void LinkSession::Winsock1_Connect() {
         emit socketReported(SocketReport::Failed, state);
         break;
     }
+    if (socket_)
+        emit connectFailed(socket_->remoteHost(), socket_->remotePort(), failure, detail);
 }
 
 void LinkSession::Timer1_Timer() {

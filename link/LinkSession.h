@@ -5,6 +5,7 @@
 #include "core/protocol/ImageExchange.h"
 #include "link/LinkProbe.h"
 #include "link/LinkTarget.h"
+#include "link/SocketTransport.h"
 
 #include <QByteArray>
 #include <QList>
@@ -157,6 +158,9 @@ signals:
     // empty when the peer simply closed the connection or the serial
     // device hung up or went away (deviceGone).
     void linkLost(const QString& detail, bool deviceGone);
+    // A connection to host:port failed; detail is the platform's words or empty.
+    void connectFailed(const QString& host, quint16 port, qr::SocketTransport::Failure failure,
+                       const QString& detail);
 
 private:
     // ImageExchange::Port

@@ -8,8 +8,23 @@
 
 namespace qr {
 
+namespace {
+
+// A bare name ("ttyUSB0") is a device under /dev, as the serial port takes it.
+QString devicePath(const QString& device) {
+    if (device.isEmpty() || device.startsWith(QLatin1Char('/')))
+        return device;
+    return QStringLiteral("/dev/") + device;
+}
+
+} // namespace
+
+bool serialDeviceMissing(const QString& device) {
+    return !device.isEmpty() && !QFile::exists(devicePath(device));
+}
+
 bool serialAccessDenied(const QString& device) {
-    const QByteArray path = QFile::encodeName(device);
+    const QByteArray path = QFile::encodeName(devicePath(device));
     if (path.isEmpty())
         return false;
     // access() checks the real user's rights, which is who opens the port.

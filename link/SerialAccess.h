@@ -9,6 +9,9 @@ namespace qr {
 // missing device. Only that case has a remedy the user can apply.
 bool serialAccessDenied(const QString& device);
 
+// Whether the serial device is not there at all (unplugged, or a typing error).
+bool serialDeviceMissing(const QString& device);
+
 // What the user can do about it, in one line.
 QString serialPermissionHint(const QString& device);
 

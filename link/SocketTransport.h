@@ -13,6 +13,9 @@ class SocketTransport : public Transport {
 public:
     enum State { Closed = 0, Listening = 2, ResolvingHost = 4, Connecting = 6, Connected = 7,
                  Closing = 8, Error = 9 };
+    // Why the last connection attempt failed, in the terms the user can act on.
+    enum class Failure { None, Refused, TimedOut, Unreachable, HostNotFound, Other };
+    Q_ENUM(Failure)
 
     using Transport::Transport;
     Kind kind() const override { return Kind::Tcp; }
@@ -25,6 +28,8 @@ public:
     virtual void connectToRemote() = 0;
     virtual QString localAddressText() const = 0;
     virtual QString peerAddressText() const = 0;
+    // After a failed connection attempt: why it failed.
+    virtual Failure failure() const { return state() == Error ? Failure::Other : Failure::None; }
 
 signals:
     // The connection attempt has ended, either way; state() tells which.

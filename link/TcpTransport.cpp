@@ -5,6 +5,22 @@
 
 namespace qr {
 
+namespace {
+
+SocketTransport::Failure failureOf(QAbstractSocket::SocketError error) {
+    using F = SocketTransport::Failure;
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError: return F::Refused;
+    case QAbstractSocket::SocketTimeoutError: return F::TimedOut;
+    // Qt reports an unreachable host or network as a network error.
+    case QAbstractSocket::NetworkError: return F::Unreachable;
+    case QAbstractSocket::HostNotFoundError: return F::HostNotFound;
+    default: return F::Other;
+    }
+}
+
+} // namespace
+
 TcpTransport::TcpTransport(QObject* parent) : SocketTransport(parent), socket_(new QTcpSocket(this)) {
     socket_->setReadBufferSize(kReadBufferSize);
     connect(socket_, &QTcpSocket::connected, this, [this] {
@@ -14,9 +30,11 @@ TcpTransport::TcpTransport(QObject* parent) : SocketTransport(parent), socket_(n
         socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         emit connectEvent();
     });
-    connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+    connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         const bool connected = socket_->state() == QAbstractSocket::ConnectedState;
         const bool connecting = !failed_ && !connected;
+        if (connecting)
+            failure_ = failureOf(error);
         failed_ = true;
         if (connecting)
             emit connectEvent();

@@ -25,6 +25,7 @@ public:
     void connectToRemote() override;
     QString localAddressText() const override;
     QString peerAddressText() const override;
+    Failure failure() const override { return failed_ ? failure_ : Failure::None; }
 
 private:
     void readAvailable();
@@ -34,6 +35,7 @@ private:
     quint16 port_ = 0;
     bool failed_ = false;  // an error stays visible until the socket is closed
     bool closing_ = false; // our own close: not a lost link
+    Failure failure_ = Failure::None;
 };
 
 } // namespace qr

@@ -601,6 +601,50 @@
         <source>网络关闭，未连接到设备</source>
         <translation>Network connection closed: the unit could not be reached.</translation>
     </message>
+    <message>
+        <source>Nothing answers at %1 (connection refused). Is the unit on, and is the address right?</source>
+        <translation>Nothing answers at %1 (connection refused). Is the unit on, and is the address right?</translation>
+    </message>
+    <message>
+        <source>Nothing answered at %1 in time (the connection timed out). Is the unit on, and is it on this computer&apos;s network?</source>
+        <translation>Nothing answered at %1 in time (the connection timed out). Is the unit on, and is it on this computer&apos;s network?</translation>
+    </message>
+    <message>
+        <source>%1 cannot be reached from this computer (no route to it). Is the network cable in, and is the address in this computer&apos;s network?</source>
+        <translation>%1 cannot be reached from this computer (no route to it). Is the network cable in, and is the address in this computer&apos;s network?</translation>
+    </message>
+    <message>
+        <source>No computer on the network is called %1. Check the name, or type the unit&apos;s address, for example 192.168.1.70.</source>
+        <translation>No computer on the network is called %1. Check the name, or type the unit&apos;s address, for example 192.168.1.70.</translation>
+    </message>
+    <message>
+        <source>The connection to %1 failed. Is the unit on, and is the address right?</source>
+        <translation>The connection to %1 failed. Is the unit on, and is the address right?</translation>
+    </message>
+    <message>
+        <source>The connection to %1 failed (%2). Is the unit on, and is the address right?</source>
+        <translation>The connection to %1 failed (%2). Is the unit on, and is the address right?</translation>
+    </message>
+    <message>
+        <source>No target is chosen, so the link probe went nowhere. Choose a serial port or type the unit&apos;s address in the list, then press Link.</source>
+        <translation>No target is chosen, so the link probe went nowhere. Choose a serial port or type the unit&apos;s address in the list, then press Link.</translation>
+    </message>
+    <message>
+        <source>Nothing answered the link probe at %1 within half a second. Is the unit on and connected, and is the target right?</source>
+        <translation>Nothing answered the link probe at %1 within half a second. Is the unit on and connected, and is the target right?</translation>
+    </message>
+    <message>
+        <source>There is no serial device %1. Is the unit&apos;s cable plugged in, and is the name right?</source>
+        <translation>There is no serial device %1. Is the unit&apos;s cable plugged in, and is the name right?</translation>
+    </message>
+    <message>
+        <source>The serial device %1 could not be opened. Is another program using it?</source>
+        <translation>The serial device %1 could not be opened. Is another program using it?</translation>
+    </message>
+    <message>
+        <source>The serial device %1 could not be opened (%2). Is another program using it?</source>
+        <translation>The serial device %1 could not be opened (%2). Is another program using it?</translation>
+    </message>
 </context>
 <context>
     <name>TotalPresetActions</name>
@@ -996,12 +1040,15 @@ Nothing was loaded.</translation>
         <translation>Nothing to copy: %1 already equal %2.</translation>
     </message>
     <message>
-        <source>Copy of %1 stopped after %2 of %3 settings; Undo takes them back.</source>
-        <translation>Copy of %1 stopped after %2 of %3 settings; Undo takes them back.</translation>
-    </message>
-    <message>
         <source>Copied %1.</source>
         <translation>Copied %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Copy of %1 stopped after %2 of %n setting(s); Undo takes them back.</source>
+        <translation>
+            <numerusform>Copy of %1 stopped after %2 of %n setting; Undo takes them back.</numerusform>
+            <numerusform>Copy of %1 stopped after %2 of %n settings; Undo takes them back.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1141,7 +1188,7 @@ Nothing was loaded.</translation>
     </message>
     <message>
         <source>same setting</source>
-        <translation>same setting</translation>
+        <translation>The unit already has this address: nothing was sent. Type another address to change it.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a network address. Type four numbers from 0 to 255 separated by dots, for example 192.168.1.70. Nothing was sent.</source>
@@ -1159,11 +1206,11 @@ The unit answers from its new address; only a computer in the same network can l
     </message>
     <message>
         <source>setting ok</source>
-        <translation>setting ok</translation>
+        <translation>The unit took the new network settings and answers from its new address.</translation>
     </message>
     <message>
         <source>error</source>
-        <translation>error</translation>
+        <translation>The reply to the new settings came from another address than the one set: the unit may not have taken them. Scan again to see its address.</translation>
     </message>
 </context>
 <context>
@@ -1178,11 +1225,11 @@ The unit answers from its new address; only a computer in the same network can l
     </message>
     <message>
         <source>THRES</source>
-        <translation>THRES</translation>
+        <translation>THRESH</translation>
     </message>
     <message>
         <source>HoldTime</source>
-        <translation>HoldTime</translation>
+        <translation>Hold time</translation>
     </message>
     <message>
         <source>COMPRESSOR</source>
@@ -1194,7 +1241,7 @@ The unit answers from its new address; only a computer in the same network can l
     </message>
     <message>
         <source>Holdtime</source>
-        <translation>Holdtime</translation>
+        <translation>Hold time</translation>
     </message>
     <message>
         <source>Depth</source>
@@ -1395,6 +1442,10 @@ The unit answers from its new address; only a computer in the same network can l
         <source>Remote page…</source>
         <translation>Remote page…</translation>
     </message>
+    <message>
+        <source>Message log…</source>
+        <translation>Message log…</translation>
+    </message>
 </context>
 <context>
     <name>qr::InputStripPanel</name>
@@ -1416,10 +1467,6 @@ The unit answers from its new address; only a computer in the same network can l
     <message>
         <source>Language</source>
         <translation>Language</translation>
-    </message>
-    <message>
-        <source>中文</source>
-        <translation>Chinese</translation>
     </message>
     <message>
         <source>The panel will show English texts from its next start.</source>
@@ -1480,6 +1527,21 @@ The unit answers from its new address; only a computer in the same network can l
     <message>
         <source>OFF</source>
         <translation>OFF</translation>
+    </message>
+</context>
+<context>
+    <name>qr::MessageLog</name>
+    <message>
+        <source>Message log</source>
+        <translation>Message log</translation>
+    </message>
+    <message>
+        <source>Messages of this run, oldest first</source>
+        <translation>Messages of this run, oldest first</translation>
+    </message>
+    <message>
+        <source>Copy all</source>
+        <translation>Copy all</translation>
     </message>
 </context>
 <context>
@@ -1938,20 +2000,28 @@ The unit answers from its new address; only a computer in the same network can l
 <context>
     <name>qr::StatusLine</name>
     <message>
-        <source>Last command packet sent to the unit, in hex: command, channel, index, value</source>
-        <translation>Last command packet sent to the unit, in hex: command, channel, index, value</translation>
-    </message>
-    <message>
-        <source>What happened to the link that needs your attention</source>
-        <translation>What happened to the link that needs your attention</translation>
-    </message>
-    <message>
         <source>Link</source>
         <translation>Link</translation>
     </message>
     <message>
-        <source>The network connection: its socket state number or its last message</source>
-        <translation>The network connection: its socket state number or its last message</translation>
+        <source>Last command packet sent to the unit, in hex</source>
+        <translation>Last command packet sent to the unit, in hex</translation>
+    </message>
+    <message>
+        <source>Attention</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>Network connection</source>
+        <translation>Network connection</translation>
+    </message>
+    <message>
+        <source>Connected to %1: link probe sent.</source>
+        <translation>Connected to %1: link probe sent.</translation>
+    </message>
+    <message>
+        <source>The unit at %1 answered the link probe.</source>
+        <translation>The unit at %1 answered the link probe.</translation>
     </message>
 </context>
 <context>
@@ -1966,7 +2036,7 @@ The unit answers from its new address; only a computer in the same network can l
     </message>
     <message>
         <source>Error Selection Comport</source>
-        <translation>Error Selection Comport</translation>
+        <translation>The serial port could not be opened: the target is now NONE. The status line says why.</translation>
     </message>
 </context>
 <context>
@@ -2035,7 +2105,7 @@ The unit answers from its new address; only a computer in the same network can l
     </message>
     <message>
         <source>no same ip band!pls change ip first!</source>
-        <translation>no same ip band!pls change ip first!</translation>
+        <translation>This unit is in another network than this computer: change its address into this computer&apos;s network first (Modify, then SET).</translation>
     </message>
     <message>
         <source>%1

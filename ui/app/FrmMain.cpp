@@ -12,6 +12,7 @@
 #include "ui/app/LinkMessages.h"
 #include "ui/app/OfflineBar.h"
 #include "ui/app/StartupLink.h"
+#include "ui/app/MessageLog.h"
 #include "ui/app/StatusLine.h"
 #include "ui/app/StatusTexts.h"
 #include "ui/app/TabPictures.h"
@@ -99,7 +100,8 @@ void FrmMain::buildUi() {
     outer->addWidget(buildContent(central), 1);
     setCentralWidget(central);
 
-    status_ = new StatusLine(*statusBar(), session_);
+    messageLog_ = new MessageLog({}, this);
+    status_ = new StatusLine(*statusBar(), session_, messageLog_);
     // The first packet after a store or recall marks the parameters changed.
     connect(&session_, &LinkSession::packetHandedOver, this, [this] {
         if (Label1()->isEnabled())
@@ -254,6 +256,8 @@ void FrmMain::buildMenu() {
     eqImport_ = new EqImport(*picPEQ_, owner_.image(), notifier_, chooser, this, &places_);
     connect(picPEQ_->importButton(), &QToolButton::clicked, eqImport_, &EqImport::ImportEq_Click);
     languageMenu_ = new LanguageMenu(*frmmenu_, places_, notifier_, this);
+    menuMessageLog_ = frmmenu_->addAction(tr("Message log…"), this, [this] { messageLog_->showDialog(this); });
+    menuMessageLog_->setObjectName(QStringLiteral("menuMessageLog"));
     menuExit_ = frmmenu_->addAction(tr("Exit"), this, &FrmMain::MenuExit_Click);
     menuExit_->setObjectName(QStringLiteral("MenuExit"));
     new UndoActions(owner_.history(), *this, frmmenu_);

@@ -30,6 +30,7 @@ class QWidget;
 namespace qr {
 
 class EditHistory;
+class MessageLog;
 class InputFaderPanel;
 class FileChooser;
 class Discovery;
@@ -164,6 +165,11 @@ public:
     QLabel* LblStatus() const { return status_->LblStatus(); }
     // The link indicator: target, link state and the unit's MAC.
     StatusField* LblLink() const { return status_->LblLink(); }
+    // Every status message and link event of the run (Menu → Message log…).
+    MessageLog* messageLog() const { return messageLog_; }
+    // Puts text in the attention field (and the log); empty clears it.
+    void showAttention(const QString& text);
+    QAction* menuMessageLog() const { return menuMessageLog_; }
     PictureButton* ImgLink() const { return targets_->ImgLink(); }
     PictureButton* ImgMasterI() const { return tabs_->button(PanelTabs::kMasterIn); }
     PictureButton* ImgFilterin() const { return tabs_->button(PanelTabs::kFilterIn); }
@@ -204,7 +210,6 @@ private:
     void hookWheel();
     void connectDiagram();
     void wireSession();
-    void showAttention(const QString& text);
     void applyReceivedImage(const DeviceImageBytes& bytes);
     // The store offered after a preset was loaded.
     void showLoadedPreset();
@@ -233,6 +238,8 @@ private:
     QScrollArea* scroll_ = nullptr;
     TargetList* targets_ = nullptr;
     StatusLine* status_ = nullptr;
+    MessageLog* messageLog_ = nullptr;
+    QAction* menuMessageLog_ = nullptr;
     LinkState linkState_{};
     QMenu* frmmenu_ = nullptr;
     QAction* menuExit_ = nullptr;

@@ -23,7 +23,7 @@ LanguageMenu::LanguageMenu(QMenu& menu, RememberedPlaces& places, Notifier& noti
         a->setChecked(code == running);
         group->addAction(a);
     };
-    add(language::kChinese, tr("中文"));
+    add(language::kChinese, QStringLiteral("中文"));
     add(language::kEnglish, QStringLiteral("English"));
 }
 

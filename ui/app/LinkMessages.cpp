@@ -1,6 +1,7 @@
 #include "ui/app/LinkMessages.h"
 
 #include "link/LinkSession.h"
+#include "link/LinkTarget.h"
 #include "ui/app/StatusTexts.h"
 #include "ui/services/Notifier.h"
 
@@ -13,12 +14,22 @@ LinkMessages::LinkMessages(LinkSession& session, Notifier& notifier, std::functi
         if (first)
             notifier.message(tr("success!"), Notifier::Icon::Information, kTitle);
     });
-    connect(&session, &LinkSession::probeTimedOut, this, [&notifier] {
+    connect(&session, &LinkSession::probeTimedOut, this, [&session, &notifier, report] {
+        // The attention field says why before the box opens.
+        const LinkTarget target = LinkTarget::parse(session.target(), 1);
+        if (target.kind == LinkTarget::Kind::None)
+            report(status::noTargetChosen());
+        else
+            report(status::probeUnanswered(session.target()));
         notifier.message(tr("未能联机!进入演示模式"), Notifier::Icon::Information, kTitle);
     });
     connect(&session, &LinkSession::linkLost, this, [report](const QString& detail, bool deviceGone) {
         report(status::linkLost(detail, deviceGone));
     });
+    connect(&session, &LinkSession::connectFailed, this,
+            [report](const QString& host, quint16 port, SocketTransport::Failure failure, const QString& detail) {
+                report(status::connectFailed(host, port, failure, detail));
+            });
     connect(&session, &LinkSession::storeUnconfirmed, this,
             [report](int m) { report(status::storeUnconfirmed(m)); });
     connect(&session, &LinkSession::checksumError, this, [&notifier](int received, int computed) {

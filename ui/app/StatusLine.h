@@ -9,6 +9,7 @@ class QStatusBar;
 namespace qr {
 
 class LinkSession;
+class MessageLog;
 class StatusField;
 
 // The window's status line: the last packet sent (Text2), what needs the
@@ -18,7 +19,8 @@ class StatusField;
 class StatusLine : public QObject {
     Q_OBJECT
 public:
-    StatusLine(QStatusBar& bar, LinkSession& session);
+    // log: where every message and link event is also written, if any.
+    StatusLine(QStatusBar& bar, LinkSession& session, MessageLog* log = nullptr);
 
     QLabel* Text2() const { return text2_; }
     QLabel* LblStatus() const { return lblStatus_; }
@@ -33,6 +35,7 @@ private:
     QLabel* lblStatus_;
     StatusField* lblLink_;
     QLabel* label6_;
+    MessageLog* log_;
 };
 
 } // namespace qr

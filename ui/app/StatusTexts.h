@@ -31,6 +31,72 @@ inline QString targetRefused(const QString& text) {
         .arg(text);
 }
 
+// A connection to host:port failed; detail is the platform's words or empty.
+inline QString connectFailed(const QString& host, quint16 port, SocketTransport::Failure failure,
+                             const QString& detail) {
+    const QString where = host + QLatin1Char(':') + QString::number(port);
+    switch (failure) {
+    case SocketTransport::Failure::Refused:
+        return QCoreApplication::translate("StatusTexts", "Nothing answers at %1 (connection refused). Is the unit "
+                                                          "on, and is the address right?")
+            .arg(where);
+    case SocketTransport::Failure::TimedOut:
+        return QCoreApplication::translate("StatusTexts", "Nothing answered at %1 in time (the connection timed out). "
+                                                          "Is the unit on, and is it on this computer's network?")
+            .arg(where);
+    case SocketTransport::Failure::Unreachable:
+        return QCoreApplication::translate("StatusTexts", "%1 cannot be reached from this computer (no route to it). "
+                                                          "Is the network cable in, and is the address in this "
+                                                          "computer's network?")
+            .arg(where);
+    case SocketTransport::Failure::HostNotFound:
+        return QCoreApplication::translate("StatusTexts", "No computer on the network is called %1. Check the name, "
+                                                          "or type the unit's address, for example 192.168.1.70.")
+            .arg(host);
+    case SocketTransport::Failure::None:
+    case SocketTransport::Failure::Other: break;
+    }
+    if (detail.isEmpty())
+        return QCoreApplication::translate("StatusTexts", "The connection to %1 failed. Is the unit on, and is the "
+                                                          "address right?")
+            .arg(where);
+    return QCoreApplication::translate("StatusTexts", "The connection to %1 failed (%2). Is the unit on, and is "
+                                                      "the address right?")
+        .arg(where, detail);
+}
+
+// The link probe went out with "NONE" (or nothing) chosen as the target.
+inline QString noTargetChosen() {
+    return QCoreApplication::translate("StatusTexts", "No target is chosen, so the link probe went nowhere. Choose "
+                                                      "a serial port or type the unit's address in the list, then "
+                                                      "press Link.");
+}
+
+// The link probe to target had no answer in time.
+inline QString probeUnanswered(const QString& target) {
+    return QCoreApplication::translate("StatusTexts", "Nothing answered the link probe at %1 within half a second. "
+                                                      "Is the unit on and connected, and is the target right?")
+        .arg(target);
+}
+
+// A serial device that is not there.
+inline QString serialDeviceMissing(const QString& device) {
+    return QCoreApplication::translate("StatusTexts", "There is no serial device %1. Is the unit's cable plugged "
+                                                      "in, and is the name right?")
+        .arg(device);
+}
+
+// A serial device that is there but did not open; detail is the platform's words.
+inline QString serialOpenFailed(const QString& device, const QString& detail) {
+    if (detail.isEmpty())
+        return QCoreApplication::translate("StatusTexts", "The serial device %1 could not be opened. Is another "
+                                                          "program using it?")
+            .arg(device);
+    return QCoreApplication::translate("StatusTexts", "The serial device %1 could not be opened (%2). Is another "
+                                                      "program using it?")
+        .arg(device, detail);
+}
+
 // A store sent to the unit was not acknowledged; m is the memory 0..9.
 inline QString storeUnconfirmed(int m) {
     return QCoreApplication::translate("StatusTexts", "The unit did not confirm the store of mode %1.").arg(m + 1);

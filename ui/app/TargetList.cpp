@@ -2,6 +2,7 @@
 
 #include "link/Discovery.h"
 #include "link/LinkSession.h"
+#include "link/LinkTarget.h"
 #include "link/SerialAccess.h"
 #include "ui/app/LinkLock.h"
 #include "ui/app/StatusTexts.h"
@@ -42,9 +43,13 @@ void TargetList::Combo1_Click() {
     // A device another program has is not opened.
     if (lock_ && lock_->heldElsewhere(text)) {
         host_.report(lock_->refusal());
+        selectionFailed_ = true;
         return;
     }
+    selectionFailed_ = false;
     const LinkSession::Selection selection = session_.selectTarget(text);
+    selectionFailed_ = selection == LinkSession::Selection::Refused ||
+                       selection == LinkSession::Selection::SerialFailed;
     if (selection == LinkSession::Selection::Refused) {
         // Digits and full stops that are no address: nothing goes to a
         // name resolver.
@@ -55,6 +60,10 @@ void TargetList::Combo1_Click() {
         // The box keeps its text; the status line says what the user can do.
         if (serialAccessDenied(text))
             host_.report(serialPermissionHint(text));
+        else if (serialDeviceMissing(text))
+            host_.report(status::serialDeviceMissing(text));
+        else
+            host_.report(status::serialOpenFailed(text, QString()));
         notifier_.message(tr("Error Selection Comport"));
         combo1_->setEditText(QStringLiteral("NONE"));
     }
@@ -69,9 +78,17 @@ void TargetList::ImgLink_Click() {
         host_.report(lock_->refusal());
         return;
     }
-    // A typed entry becomes the target when the user links to it.
-    if (combo1_->currentText() != session_.target())
+    // A typed entry becomes the target when the user links to it. A target
+    // that cannot be selected has been explained once and probes nothing.
+    const QString text = combo1_->currentText();
+    if (text != session_.target()) {
         Combo1_Click();
+        if (selectionFailed_)
+            return;
+    } else if (LinkTarget::parse(text, 1).kind == LinkTarget::Kind::Invalid) {
+        host_.report(status::targetRefused(text));
+        return;
+    }
     session_.link();
 }
 

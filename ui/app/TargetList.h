@@ -54,6 +54,7 @@ private:
     QComboBox* combo1_;
     PictureButton* imgLink_;
     LinkLock* lock_ = nullptr;
+    bool selectionFailed_ = false; // the last selection was refused or did not open
 };
 
 } // namespace qr

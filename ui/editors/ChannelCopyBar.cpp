@@ -213,10 +213,9 @@ void ChannelCopyBar::onFinished(bool cancelled) {
     if (total == 0)
         result_->setText(same_);
     else if (cancelled)
-        result_->setText(tr("Copy of %1 stopped after %2 of %3 settings; Undo takes them back.")
+        result_->setText(tr("Copy of %1 stopped after %2 of %n setting(s); Undo takes them back.", nullptr, total)
                              .arg(copied_)
-                             .arg(job_->done())
-                             .arg(total));
+                             .arg(job_->done()));
     else
         result_->setText(tr("Copied %1.").arg(copied_));
     // The whole report in the tooltip; the bar keeps its width.

@@ -90,6 +90,7 @@ ChannelEqualiser::ChannelEqualiser(Definition definition, ParamOwner& owner,
 
     group_ = new EditorGroup(tr("EQ BAND"), parent);
     freq_ = new LabelledKnob(tr("FREQ"), def_.freqNames, group_);
+    freq_->setHertz(true);
     gain_ = new LabelledKnob(tr("GAIN"), def_.gainNames, group_);
     q_ = new LabelledKnob(tr("Q"), def_.qNames, group_);
     for (LabelledKnob* k : {freq_, gain_, q_})

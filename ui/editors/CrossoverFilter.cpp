@@ -70,6 +70,7 @@ CrossoverFilter::CrossoverFilter(Definition definition, ParamOwner& owner,
                                 tr("Bypass the %1 filter").arg(def_.title.toLower())},
                                owner_, def_.bypass, channel_);
     freq_ = new LabelledKnob(tr("FREQ"), def_.freqNames, this);
+    freq_->setHertz(true);
     gain_ = new LabelledKnob(tr("GAIN"), def_.gainNames, this);
     for (auto [knob, param] : {std::pair(freq_, &def_.freq), std::pair(gain_, &def_.gain)})
         knob->dial()->setParameter(param->scale(), [this, param] {

@@ -1,6 +1,7 @@
 #include "ui/editors/LabelledKnob.h"
 
 #include "ui/editors/EditorGroup.h"
+#include "ui/editors/ValueUnits.h"
 #include "ui/widgets/WidgetServices.h"
 #include "ui/widgets/msDial.h"
 
@@ -59,7 +60,8 @@ LabelledKnob::LabelledKnob(const QString& caption, Names names, QWidget* parent)
     setHighlighted(false);
 }
 
-void LabelledKnob::setValueText(const QString& text) {
+void LabelledKnob::setValueText(const QString& label) {
+    const QString text = units::shown(label, hertz_);
     const int width = value_->fontMetrics().horizontalAdvance(text) + 2 * value_->margin() + 4;
     if (width > value_->width())
         value_->setFixedWidth(width);

@@ -36,7 +36,11 @@ public:
     QLabel* valueLabel() const { return value_; }
     QLabel* captionLabel() const { return caption_; }
 
+    // A label of the unit's tables; in English it is shown with its unit
+    // in SI spelling ("20 dB", "100 ms"), and a frequency knob's (hertz)
+    // with "Hz".
     void setValueText(const QString& text);
+    void setHertz(bool on) { hertz_ = on; }
     void setValueText(const std::string& text);
     QString valueText() const;
 
@@ -49,6 +53,7 @@ private:
     msDial* dial_;
     QLabel* value_;
     QLabel* caption_;
+    bool hertz_ = false;
     bool highlighted_ = false;
 };
 

@@ -1,7 +1,10 @@
 #include "ui/services/Notifier.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -19,9 +22,26 @@ namespace {
 QString titleOrAppName(const QString& title) { return title.isEmpty() ? kTitle : title; }
 } // namespace
 
+int boxWidthForTitle(const QString& title) {
+    // The window system draws the title beside an icon and three buttons;
+    // room for those, generously, so that a short box's title is not cut.
+    constexpr int kTitleBarControls = 200;
+    const QFontMetrics metrics(QApplication::font());
+    return metrics.horizontalAdvance(title) + kTitleBarControls;
+}
+
+void widenForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(boxWidthForTitle(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 void MessageBoxNotifier::message(const QString& text, Icon icon, const QString& title) {
     QMessageBox box(icon == Icon::Information ? QMessageBox::Information : QMessageBox::NoIcon,
                     titleOrAppName(title), text, QMessageBox::Ok, parent_);
+    widenForTitle(box);
     box.exec();
 }
 
@@ -29,6 +49,7 @@ bool MessageBoxNotifier::question(const QString& text, const QString& title) {
     QMessageBox box(QMessageBox::NoIcon, titleOrAppName(title), text,
                     QMessageBox::Ok | QMessageBox::Cancel, parent_);
     box.setDefaultButton(QMessageBox::Ok);
+    widenForTitle(box);
     return box.exec() == QMessageBox::Ok;
 }
 

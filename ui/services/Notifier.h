@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QMessageBox;
 class QWidget;
 
 namespace qr {
@@ -32,6 +33,11 @@ public:
     virtual int askTicks(const QString& text, const QStringList& items, QList<bool>* ticks,
                          const QStringList& buttons, const QString& title = kTitle) = 0;
 };
+
+// The width a box needs for its whole title to show in the title bar.
+int boxWidthForTitle(const QString& title);
+// Makes a message box at least that wide.
+void widenForTitle(QMessageBox& box);
 
 // The real message boxes, modal to the main window.
 class MessageBoxNotifier : public Notifier {

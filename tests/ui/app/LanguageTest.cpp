@@ -61,8 +61,12 @@ QStringList shownTexts(QWidget* root) {
                 out << combo->itemText(i);
         }
     }
-    for (QAction* a : root->findChildren<QAction*>())
+    for (QAction* a : root->findChildren<QAction*>()) {
+        // The language menu names Chinese in its own words, whatever is shown.
+        if (a->objectName() == QStringLiteral("menuLanguage_zh"))
+            continue;
         out << a->text() << a->toolTip() << a->iconText() << a->statusTip();
+    }
     return out;
 }
 

@@ -214,7 +214,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StoreStatus,
     ::testing::Values(StoreCase{"LinkedNoAck", true, false, "The unit did not confirm the store of mode 3."},
                       StoreCase{"LinkedAck", true, true, ""},
-                      StoreCase{"DemoMode", false, false, ""}),
+                      // the store adds nothing: the probe's explanation stays
+                      StoreCase{"DemoMode", false, false,
+                                "Nothing answered the link probe at ttyUSB0 within half a second. Is the unit on "
+                                "and connected, and is the target right?"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
