@@ -499,6 +499,9 @@ void FrmMain::LblGEQ_Click(int) {
     HideAllPanels();
     ResetTabImages();
     picPEQIn_->setVisible(true);
+    // Its graph may never have been drawn (the editor not opened yet, or a
+    // new image since): draw the input it shows.
+    picPEQIn_->drawShownInput();
 }
 
 // The limiters are edited on the output channel panel: open it there

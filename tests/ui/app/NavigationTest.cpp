@@ -10,6 +10,7 @@
 #include "ui/panels/OverviewPanel.h"
 #include "ui/panels/SignalFlowDiagram.h"
 #include "ui/editors/SelectButtonRow.h"
+#include "ui/widgets/EqGraph.h"
 #include "ui/widgets/Fader.h"
 #include "ui/widgets/PictureButton.h"
 #include "ui/widgets/msDial.h"
@@ -179,12 +180,23 @@ TEST_F(Navigation, EachOverviewAreaOpensItsPanelOnItsChannel) {
             const int before = (i + 3) % 8;
             w->PicPEQIn()->ImgGEQNum1_Click(before);
             w->PicPEQ()->ImgPEQNum_Click(before);
+            // As before the editors' first opening: nothing drawn yet.
+            for (EqGraph* g : {w->PicPEQIn()->Picture11(), w->PicPEQ()->Picture10()}) {
+                g->clearCurve();
+                g->clearHandles();
+            }
             w->ImgOver_Click();
             ClickArea* b = area(c.area, i);
             ASSERT_NE(b, nullptr);
             b->click();
             const std::string what = b->objectName().toStdString();
             expectShown(c.panel(), c.tab);
+            // An opened editor draws the curve and handles of the channel it shows.
+            if (c.panel() == in() || c.panel() == out()) {
+                const EqGraph* g = c.panel() == in() ? w->PicPEQIn()->Picture11() : w->PicPEQ()->Picture10();
+                EXPECT_TRUE(g->hasCurve()) << what;
+                EXPECT_GT(g->handleCount(), 0) << what;
+            }
             switch (c.channel) {
             case Channel::None:
                 break;
