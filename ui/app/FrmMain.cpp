@@ -128,7 +128,6 @@ QHBoxLayout* FrmMain::buildTopRow(QWidget* central) {
                            [this] { ImgFilterin_Click(); }, [this] { ImgMatrix_Click(); },
                            [this] { ImgPEQ_Click(); }, [this] { ImgMasterO_Click(); },
                            [this] { ImgUtilities_Click(); }});
-    tabRow_->addStretch();
     targets_ = new TargetList(session_, notifier_, options_.ports, options_.discovery,
                               {[this](const QString& text) { showAttention(text); }, [this] { CloseModeFrame(); },
                                [this] { refreshLinkIndicator(); }},

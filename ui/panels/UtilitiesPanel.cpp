@@ -1,5 +1,7 @@
 #include "ui/panels/UtilitiesPanel.h"
 
+#include "ui/widgets/TypeScale.h"
+
 #include "core/netconfig/Ipv4.h"
 #include "ui/panels/DiscoveryTexts.h"
 #include "core/netconfig/NetRecord.h"
@@ -53,9 +55,7 @@ UtilitiesPanel::UtilitiesPanel(Discovery& discovery, Notifier& notifier, QWidget
 
     auto heading = [this](const QString& t) {
         auto* l = new QLabel(t, this);
-        QFont f = l->font();
-        f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 1.15);
+        const QFont f = typescale::sized(l->font(), typescale::kTitle, true);
         l->setFont(f);
         return l;
     };

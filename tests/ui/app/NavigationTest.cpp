@@ -21,11 +21,14 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace qr {
@@ -387,6 +390,40 @@ TEST_F(Navigation, TheWindowOpensAtTheSizeEveryPanelNeedsAndKeepsIt) {
     QApplication::processEvents();
     EXPECT_GE(w->PicPEQ()->height(), w->PicPEQ()->minimumSizeHint().height());
     EXPECT_GE(w->PicPEQ()->width(), w->PicPEQ()->minimumSizeHint().width());
+}
+
+// A 1280x800 screen at scale 2 leaves 640x400 logical pixels: the window
+// fits, its content scrolls, and the row with the tabs, the target, Link and
+// Menu stays in view.
+TEST_F(Navigation, TheWholeWindowFitsASmallScreenAtScaleTwo) {
+    w->show();
+    QApplication::processEvents();
+    const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
+    EXPECT_LE(least.width(), 640);
+    EXPECT_LE(least.height(), 400);
+    w->resize(640, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(w->size(), QSize(640, 400));
+    for (QWidget* c : std::initializer_list<QWidget*>{w->Combo1(), w->ImgLink(), w->ImgExit()}) {
+        EXPECT_TRUE(c->isVisible()) << c->objectName().toStdString();
+        EXPECT_TRUE(w->rect().contains(QRect(c->mapTo(w.get(), QPoint()), c->size())))
+            << c->objectName().toStdString();
+    }
+    // Each tab can be brought into view, and the panel it opens scrolls.
+    for (const TabLook& t : tabs()) {
+        t.button->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        auto* row = qobject_cast<QScrollArea*>(w->findChild<QWidget*>(QStringLiteral("TabScroll")));
+        ASSERT_NE(row, nullptr);
+        const QRect at(t.button->mapTo(row->viewport(), QPoint()), t.button->size());
+        EXPECT_TRUE(row->viewport()->rect().intersects(at)) << t.button->objectName().toStdString();
+    }
+    auto* content = w->findChild<QScrollArea*>(QStringLiteral("ContentScroll"));
+    ASSERT_NE(content, nullptr);
+    w->ImgPEQ_Click();
+    QApplication::processEvents();
+    EXPECT_GE(w->PicPEQ()->height(), w->PicPEQ()->minimumSizeHint().height());
+    EXPECT_TRUE(content->verticalScrollBar()->maximum() > 0 || content->horizontalScrollBar()->maximum() > 0);
 }
 
 TEST_F(Navigation, InputLevelAreaKeepsTheModeFrameAndTheKnobPictures) {
