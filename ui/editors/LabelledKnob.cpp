@@ -1,8 +1,7 @@
 #include "ui/editors/LabelledKnob.h"
 
-#include "ui/widgets/TypeScale.h"
-
 #include "ui/editors/EditorGroup.h"
+#include "ui/widgets/TypeScale.h"
 #include "ui/widgets/WidgetServices.h"
 #include "ui/widgets/msDial.h"
 

@@ -1,8 +1,7 @@
 #include "ui/panels/MatrixPanel.h"
 
-#include "ui/widgets/TypeScale.h"
-
 #include "core/model/ParameterImage.h"
+#include "ui/widgets/TypeScale.h"
 #include "ui/widgets/WidgetServices.h"
 #include "ui/widgets/msDial.h"
 

@@ -1,13 +1,12 @@
 #include "ui/panels/OverviewPanel.h"
 
-#include "ui/widgets/TypeScale.h"
-
 #include "core/protocol/Catalogue.h"
 #include "link/LinkSession.h"
 #include "ui/services/Notifier.h"
 #include "ui/services/Pictures.h"
 #include "ui/panels/SignalFlowDiagram.h"
 #include "ui/widgets/PictureButton.h"
+#include "ui/widgets/TypeScale.h"
 
 #include <QEvent>
 #include <QFrame>

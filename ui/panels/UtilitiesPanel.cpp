@@ -1,7 +1,5 @@
 #include "ui/panels/UtilitiesPanel.h"
 
-#include "ui/widgets/TypeScale.h"
-
 #include "core/netconfig/Ipv4.h"
 #include "ui/panels/DiscoveryTexts.h"
 #include "core/netconfig/NetRecord.h"
@@ -9,6 +7,7 @@
 #include "ui/services/Notifier.h"
 #include "ui/panels/DeviceSettingsPanel.h"
 #include "ui/widgets/ClickLabel.h"
+#include "ui/widgets/TypeScale.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

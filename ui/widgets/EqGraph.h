@@ -1,9 +1,8 @@
 #pragma once
 
-#include "ui/widgets/TypeScale.h"
-
 #include "core/curves/CurveRaster.h"
 #include "core/curves/EqCurve.h"
+#include "ui/widgets/TypeScale.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "ui/widgets/TypeScale.h"
-
 #include "ui/widgets/FaderGeometry.h"
+#include "ui/widgets/TypeScale.h"
 
 #include <QColor>
 #include <QPointer>
