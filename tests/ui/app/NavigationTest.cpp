@@ -28,7 +28,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <initializer_list>
 #include <vector>
 
 namespace qr {
@@ -404,7 +403,8 @@ TEST_F(Navigation, TheWholeWindowFitsASmallScreenAtScaleTwo) {
     w->resize(640, 400);
     QApplication::processEvents();
     EXPECT_EQ(w->size(), QSize(640, 400));
-    for (QWidget* c : std::initializer_list<QWidget*>{w->Combo1(), w->ImgLink(), w->ImgExit()}) {
+    QWidget* const rowEnd[] = {w->Combo1(), w->ImgLink(), w->ImgExit()};
+    for (QWidget* c : rowEnd) {
         EXPECT_TRUE(c->isVisible()) << c->objectName().toStdString();
         EXPECT_TRUE(w->rect().contains(QRect(c->mapTo(w.get(), QPoint()), c->size())))
             << c->objectName().toStdString();
