@@ -17,6 +17,7 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
