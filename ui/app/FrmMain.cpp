@@ -131,7 +131,6 @@ QHBoxLayout* FrmMain::buildTopRow(QWidget* central) {
                            [this] { ImgFilterin_Click(); }, [this] { ImgMatrix_Click(); },
                            [this] { ImgPEQ_Click(); }, [this] { ImgMasterO_Click(); },
                            [this] { ImgUtilities_Click(); }});
-    tabRow_->addStretch();
     targets_ = new TargetList(session_, notifier_, options_.ports, options_.discovery,
                               {[this](const QString& text) { showAttention(text); }, [this] { CloseModeFrame(); },
                                [this] { refreshLinkIndicator(); }},
@@ -513,6 +512,9 @@ void FrmMain::LblGEQ_Click(int) {
     HideAllPanels();
     ResetTabImages();
     picPEQIn_->setVisible(true);
+    // Its graph may never have been drawn (the editor not opened yet, or a
+    // new image since): draw the input it shows.
+    picPEQIn_->drawShownInput();
 }
 
 // The limiters are edited on the output channel panel: open it there

@@ -5,26 +5,77 @@
 #include "ui/widgets/PictureButton.h"
 #include "ui/widgets/TabRow.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 
+#include <algorithm>
 #include <utility>
 
 namespace qr {
 
 using namespace pictures;
 
+namespace {
+// The tabs scroll sideways in a window too narrow for all of them, so the
+// target list, Link and Menu at the row's end always stay in view. The
+// scroll bar takes room only while it is needed.
+class TabScroll : public QScrollArea {
+public:
+    explicit TabScroll(QWidget* parent) : QScrollArea(parent) {
+        // A tab reached by the keys comes into view.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && widget() && widget()->isAncestorOf(now))
+                ensureWidgetVisible(now, 0, 0);
+        });
+    }
+    QSize sizeHint() const override {
+        return widget() ? QSize(widget()->sizeHint().width(), height()) : QScrollArea::sizeHint();
+    }
+    QSize minimumSizeHint() const override {
+        return {std::min(120, sizeHint().width()), height()};
+    }
+    void fitHeight() {
+        if (!widget())
+            return;
+        const int rowHeight = widget()->minimumSizeHint().height();
+        const bool cut = widget()->minimumSizeHint().width() > width();
+        const int bar = horizontalScrollBar()->sizeHint().height();
+        setFixedHeight(rowHeight + (cut ? bar : 0));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        fitHeight();
+    }
+};
+} // namespace
+
 PanelTabs::PanelTabs(QWidget& window, QWidget* parent, QHBoxLayout& outerRow,
                      std::array<std::function<void()>, kCount> clicks)
     : QObject(&window) {
-    auto* tabRow = new TabRow(parent);
+    auto* scroll = new TabScroll(parent);
+    scroll->setObjectName(QStringLiteral("TabScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* tabRow = new TabRow(scroll);
     tabRow->setObjectName(QStringLiteral("TabRow"));
     tabRow->setAccessibleName(tr("Panels"));
     auto* row = new QHBoxLayout(tabRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(outerRow.spacing());
-    outerRow.addWidget(tabRow);
+    outerRow.addWidget(scroll, 1);
     const auto addTab = [&](Index t, const char* name, const PictureHolder& off, const PictureHolder& on) {
         auto* b = new PictureButton(tabRow);
         b->setObjectName(QString::fromLatin1(name));
@@ -41,6 +92,9 @@ PanelTabs::PanelTabs(QWidget& window, QWidget* parent, QHBoxLayout& outerRow,
     addTab(kFilterOut, "ImgPEQ", ImgPEQN, ImgPEQS);
     addTab(kMasterOut, "ImgMasterO", ImgMasterON, ImgMasterOS);
     addTab(kUtilities, "ImgUtilities", ImgUtilitiesN, ImgUtilitiesS);
+    row->addStretch();
+    scroll->setWidget(tabRow);
+    scroll->fitHeight();
 
     const auto keys = [&](std::initializer_list<QKeySequence> sequences, int delta) {
         for (const QKeySequence& k : sequences) {

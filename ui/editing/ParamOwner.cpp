@@ -117,20 +117,22 @@ std::optional<ParamOwner::Change> ParamOwner::edit(Cmd cmd, int channel, int ind
     if (step == before)
         return std::nullopt;
     const bool held = heldBack(cmd, channel);
+    // A mute being released lets the level it held back go out first, so
+    // the unit never plays unmuted at the old level.
+    if (const std::optional<Cmd> level = levelOfMute(cmd)) {
+        const bool wasHeld = heldBack(*level, channel);
+        image_.set(target, static_cast<std::uint8_t>(step));
+        const bool releases = wasHeld && !heldBack(*level, channel);
+        image_.set(target, static_cast<std::uint8_t>(before));
+        if (releases)
+            releaseHeldLevel(*level, channel);
+    }
     if (!held)
         send(makePayload(cmd, channel, index, step));
     image_.set(target, static_cast<std::uint8_t>(step));
+    // The unit keeps the level it had when the hold began.
     if (held && (cmd == Cmd::OutLevel || cmd == Cmd::MasterLevel))
-        heldLevels_.insert(target.offset());
-    // A released mute lets the level it held back go out after it.
-    if (const std::optional<Cmd> level = levelOfMute(cmd); level && !heldBack(*level, channel)) {
-        const Field l = element(*level, channel, 0);
-        if (heldLevels_.erase(l.offset()) > 0) {
-            send(makePayload(*level, channel, 0, image_.get(l)));
-            if (linked())
-                marks_.erase(l.offset());
-        }
-    }
+        heldLevels_.try_emplace(target.offset(), before);
     const Change change{cmd, channel, index, target, before, step, !held, origin};
     mark(change);
     show(change);
@@ -138,6 +140,21 @@ std::optional<ParamOwner::Change> ParamOwner::edit(Cmd cmd, int channel, int ind
     if (control && origin != Origin::Bulk)
         record(change, control);
     return change;
+}
+
+void ParamOwner::releaseHeldLevel(Cmd level, int channel) {
+    const Field l = element(level, channel, 0);
+    const auto held = heldLevels_.find(l.offset());
+    if (held == heldLevels_.end())
+        return;
+    const int unitHas = held->second;
+    heldLevels_.erase(held);
+    // A level put back to what the unit has (by undo, say) is not sent again.
+    if (image_.get(l) == unitHas)
+        return;
+    send(makePayload(level, channel, 0, image_.get(l)));
+    if (linked())
+        marks_.erase(l.offset());
 }
 
 std::optional<ParamOwner::Change> ParamOwner::edit(const Binding& binding, int step) {

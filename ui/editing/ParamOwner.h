@@ -14,7 +14,6 @@
 #include <list>
 #include <map>
 #include <optional>
-#include <set>
 #include <span>
 #include <vector>
 
@@ -41,7 +40,8 @@ class PacedJob;
 //  - an equaliser gain of a bypassed channel is stored, not sent (the unit
 //    runs that channel flat until the bypass is released);
 //  - a level of a muted output or of the muted master is stored, not sent;
-//    when one was, it goes out after the mute packet of the unmute.
+//    on the unmute it goes out just before the mute packet, and only when
+//    it differs from the level the unit was last sent.
 // Each element the user changes while the panel is not linked is marked
 // with its value; the marks outlive the unit's image received on linking
 // until the value is sent or the marks are discarded.
@@ -194,6 +194,9 @@ private:
     void send(Payload payload);
     bool linked() const;
     void mark(const Change& change);
+    // Sends a level held back by a mute being released, unless the unit
+    // already has it.
+    void releaseHeldLevel(Cmd level, int channel);
     // The sweep step of Timer2 for an equaliser group.
     void sweepStep(Group group, int channel, int start, bool restore);
 
@@ -202,8 +205,9 @@ private:
     EqBypass bypass_;
     PacedJob* job_;
     std::list<Binding> bindings_;
-    // Image offsets of levels stored while muted, sent on the unmute.
-    std::set<std::size_t> heldLevels_;
+    // Levels stored while muted, by image offset, with the level the unit
+    // was last sent; sent on the unmute if they differ.
+    std::map<std::size_t, int> heldLevels_;
     // Bindings by command, for the show after each edit.
     std::array<std::vector<const Binding*>, kCommandCount> byCommand_{};
     // Elements changed while not linked, by image offset.

@@ -43,8 +43,14 @@ ChannelCopyBar::ChannelCopyBar(ChannelCopy::Side side, int channels, ParamOwner&
     row->addWidget(button_);
     result_ = new QLabel(this);
     result_->setObjectName(QStringLiteral("CopyResult"));
+    // The report fills the room the row leaves and keeps it while hidden,
+    // so no button moves when it comes or goes.
+    result_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QSizePolicy kept = result_->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    result_->setSizePolicy(kept);
     result_->hide();
-    row->addWidget(result_);
+    row->addWidget(result_, 1);
 
     // A frame laid over the window rather than a pop-up window: it is part
     // of the window's accessibility tree, takes an assistive tool's Press

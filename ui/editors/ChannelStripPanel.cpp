@@ -60,7 +60,6 @@ QHBoxLayout* ChannelStripPanel::selectRow(const QString& caption, const QString&
         channelButtons_->button(i)->setAccessibleName(channelName.arg(i + 1));
     }
     row->addWidget(channelButtons_);
-    row->addStretch();
 
     // The equaliser's controls follow the channel buttons in reading order.
     eq_ = new ChannelEqualiser(std::move(eq), owner_, currentChannel(), this);
@@ -68,7 +67,8 @@ QHBoxLayout* ChannelStripPanel::selectRow(const QString& caption, const QString&
     row->addWidget(eq_->bypassButton());
     copyBar_ = new ChannelCopyBar(side, channels, owner_, currentChannel(),
                                   [this](int c) { showCopied(c); }, box);
-    row->addWidget(copyBar_);
+    // The bar takes the rest of the row: its report appears there.
+    row->addWidget(copyBar_, 1);
     // The equaliser made its band knobs before the bar existed: put "Copy
     // to…" back at the end of this row in the tab order.
     QWidget::setTabOrder(eq_->bypassButton(), copyBar_->copyButton());

@@ -1,5 +1,7 @@
 #include "ui/editors/EditorGroup.h"
 
+#include "ui/widgets/TypeScale.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QHash>
@@ -20,9 +22,7 @@ EditorGroup::EditorGroup(const QString& title, QWidget* parent)
     : QWidget(parent), title_(new QLabel(title, this)), header_(new QHBoxLayout),
       row_(new QHBoxLayout) {
     setAccessibleName(title);
-    QFont f = title_->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 0.9);
+    QFont f = typescale::sized(title_->font(), typescale::kSmall, true);
     f.setLetterSpacing(QFont::PercentageSpacing, 110);
     title_->setFont(f);
     QPalette p = title_->palette();

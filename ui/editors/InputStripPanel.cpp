@@ -139,6 +139,14 @@ void InputStripPanel::resetPictures() {
     ImgCompByPass()->setPictureOf(Imglpoff);
     ImgGEQbyPass()->setPictureOf(ImgEQON);
 }
+void InputStripPanel::drawShownInput() {
+    eq_->showBypassOf(current_);
+    if (eq_->bypassed(current_))
+        RecomputeInEqFlat();
+    else
+        RecomputeInEq();
+}
+
 void InputStripPanel::RecomputeInEq() { eq_->Recompute(); }
 void InputStripPanel::RecomputeInEqFlat() { eq_->RecomputeFlat(); }
 

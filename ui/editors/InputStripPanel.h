@@ -60,6 +60,9 @@ public:
     // Response graph of the current input.
     void RecomputeInEq();
     void RecomputeInEqFlat();
+    // Draws the current input's curve and handles (flat when bypassed)
+    // without selecting it again: the panel opened from the overview.
+    void drawShownInput();
 
     // Controls.
     SelectButtonRow* inputButtons() const { return channelButtons_; }

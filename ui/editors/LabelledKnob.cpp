@@ -2,6 +2,7 @@
 
 #include "ui/editors/EditorGroup.h"
 #include "ui/editors/ValueUnits.h"
+#include "ui/widgets/TypeScale.h"
 #include "ui/widgets/WidgetServices.h"
 #include "ui/widgets/msDial.h"
 
@@ -20,10 +21,7 @@ LabelledKnob::LabelledKnob(const QString& caption, Names names, QWidget* parent)
     caption_ = new QLabel(caption, this);
     caption_->setObjectName(QString::fromLatin1(names.caption));
     caption_->setAlignment(Qt::AlignCenter);
-    QFont small = caption_->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    small.setBold(true);
-    caption_->setFont(small);
+    caption_->setFont(typescale::sized(caption_->font(), typescale::kSmall, true));
 
     dial_ = new msDial(this);
     dial_->setObjectName(QString::fromLatin1(names.dial));
@@ -35,7 +33,7 @@ LabelledKnob::LabelledKnob(const QString& caption, Names names, QWidget* parent)
     value_->setObjectName(QString::fromLatin1(names.value));
     value_->setAlignment(Qt::AlignCenter);
     value_->setMinimumWidth(58);
-    QFont mono = value_->font();
+    QFont mono = typescale::sized(value_->font(), typescale::kBody);
     mono.setStyleHint(QFont::Monospace);
     mono.setFamily(QStringLiteral("monospace"));
     value_->setFont(mono);

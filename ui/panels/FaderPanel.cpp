@@ -119,23 +119,36 @@ QSize FaderPanel::sizeHint() const {
 
 QSize FaderPanel::minimumSizeHint() const { return sizeHint(); }
 
-// The fader bank is centred in the panel, at its natural size.
-QPointF FaderPanel::origin() const {
+double FaderPanel::zoom() const {
     const QSize natural = sizeHint();
-    return {static_cast<qreal>(std::max(0, (width() - natural.width()) / 2)),
-            static_cast<qreal>(std::max(0, (height() - natural.height()) / 2))};
+    if (natural.isEmpty())
+        return 1.0;
+    const double z = std::min(static_cast<double>(width()) / natural.width(),
+                              static_cast<double>(height()) / natural.height());
+    return std::clamp(z, 1.0, 3.0);
 }
 
-QPointF FaderPanel::toTwips(QPointF pixels) const { return (pixels - origin()) * kTw; }
-QPointF FaderPanel::toPixels(QPointF twips) const { return twips / kTw + origin(); }
+double FaderPanel::tw() const { return kTw / zoom(); }
+
+// The fader bank is centred in the panel.
+QPointF FaderPanel::origin() const {
+    const double z = zoom();
+    return {std::max(0.0, (width() - sizeHint().width() * z) / 2),
+            std::max(0.0, (height() - sizeHint().height() * z) / 2)};
+}
+
+QPointF FaderPanel::toTwips(QPointF pixels) const { return (pixels - origin()) * tw(); }
+QPointF FaderPanel::toPixels(QPointF twips) const { return twips / tw() + origin(); }
 
 void FaderPanel::layoutChildren() {
-    const auto rect = [this](double left, double top, double w, double h) {
+    const double t = tw();
+    const auto rect = [this, t](double left, double top, double w, double h) {
         const QPointF tl = toPixels({left, top});
-        return QRect(qRound(tl.x()), qRound(tl.y()), qRound(w / kTw), qRound(h / kTw));
+        return QRect(qRound(tl.x()), qRound(tl.y()), qRound(w / t), qRound(h / t));
     };
     for (int f = 0; f < count(); ++f) {
         const auto i = static_cast<std::size_t>(f);
+        faders_[i]->setTwipsPerPixel(t);
         const double cx = geometry_.centreX(f);
         const QRectF area = faders_[i]->areaTwips();
         faders_[i]->move(rect(area.left(), area.top(), area.width(), area.height()).topLeft());

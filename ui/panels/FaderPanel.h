@@ -94,6 +94,8 @@ public:
     // The panel's twips of a widget position, and back.
     QPointF toTwips(QPointF pixels) const;
     QPointF toPixels(QPointF twips) const;
+    // Twips per pixel at the panel's present size.
+    double twipsPerPixel() const { return tw(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -113,6 +115,10 @@ private:
     void showLevel(int f, int k);
     void layoutChildren();
     QPointF origin() const;
+    // The bank grows with the panel (never below its natural size), so the
+    // faders use the room of a large window.
+    double zoom() const;
+    double tw() const;
 
     const ParameterImage& image_;
     ParamOwner& owner_;

@@ -1,6 +1,7 @@
 #include "ui/panels/MatrixPanel.h"
 
 #include "core/model/ParameterImage.h"
+#include "ui/widgets/TypeScale.h"
 #include "ui/widgets/WidgetServices.h"
 #include "ui/widgets/msDial.h"
 
@@ -55,8 +56,7 @@ MatrixPanel::MatrixPanel(ParamOwner& owner, QWidget* parent)
     QFont mono = font();
     mono.setStyleHint(QFont::Monospace);
     mono.setFamily(QStringLiteral("monospace"));
-    QFont small = mono;
-    small.setPointSizeF(small.pointSizeF() * 0.85);
+    const QFont small = typescale::sized(mono, typescale::kSmall);
 
     // Row by row, so the tab order reads like the grid.
     for (int o = 0; o < 8; ++o) {

@@ -6,6 +6,7 @@
 #include "ui/services/Pictures.h"
 #include "ui/panels/SignalFlowDiagram.h"
 #include "ui/widgets/PictureButton.h"
+#include "ui/widgets/TypeScale.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace qr {
@@ -69,7 +71,11 @@ OverviewPanel::OverviewPanel(LinkSession& session, Notifier& notifier, Host host
             auto* name = new QLabel(frmMode_);
             name->setObjectName(QStringLiteral("LblMemoryName%1").arg(k));
             name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-            name->setFixedWidth(64);
+            // As wide as the column under the button lets it be; the name
+            // is shortened again whenever that width changes.
+            name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            name->setMinimumWidth(40);
+            name->installEventFilter(this);
             QPalette namePalette = name->palette();
             namePalette.setColor(QPalette::WindowText, QColor(0xe0, 0xe6, 0xf4));
             name->setPalette(namePalette);
@@ -91,9 +97,7 @@ OverviewPanel::OverviewPanel(LinkSession& session, Notifier& notifier, Host host
     label1_ = new QLabel(tr("MODE:  "), this);
     label1_->setObjectName(QStringLiteral("Label1"));
     label1_->setEnabled(false);
-    QFont f = label1_->font();
-    f.setPointSizeF(f.pointSizeF() * 1.4);
-    f.setBold(true);
+    QFont f = typescale::sized(label1_->font(), typescale::kDisplay, true);
     label1_->setFont(f);
     // Light on the panel's navy: lit after a store or recall, greyed (but
     // still readable) once the parameters have changed.
@@ -124,9 +128,7 @@ OverviewPanel::OverviewPanel(LinkSession& session, Notifier& notifier, Host host
     lblTimer_ = new QLabel(picDialog_);
     lblTimer_->setObjectName(QStringLiteral("LblTimer"));
     lblTimer_->setAlignment(Qt::AlignCenter);
-    QFont timerFont = lblTimer_->font();
-    timerFont.setBold(true);
-    timerFont.setPointSizeF(timerFont.pointSizeF() * 1.3);
+    const QFont timerFont = typescale::sized(lblTimer_->font(), typescale::kDisplay, true);
     lblTimer_->setFont(timerFont);
     lblTimerCaption_ = new QLabel(tr("Waiting for the unit. Steps of 1.2 s left:"), picDialog_);
     lblTimerCaption_->setObjectName(QStringLiteral("LblTimerCaption"));
@@ -359,7 +361,8 @@ void OverviewPanel::refreshMemoryNames() {
     for (int k = 0; k < MemoryNames::kMemories; ++k) {
         const MemoryNames::Memory& m = names[static_cast<std::size_t>(k)];
         QLabel* label = memoryName_[static_cast<std::size_t>(k)];
-        label->setText(label->fontMetrics().elidedText(m.name, Qt::ElideRight, label->width()));
+        label->setProperty(kFullName, m.name);
+        fitMemoryName(label);
         QString tip = tr("Memory mode %1").arg(k + 1);
         if (!m.name.isEmpty())
             tip += QStringLiteral(": ") + m.name;
@@ -448,7 +451,19 @@ void OverviewPanel::onWaitTimedOut(LinkSession::WaitAction action) {
     }
 }
 
+void OverviewPanel::fitMemoryName(QLabel* label) {
+    const QString full = label->property(kFullName).toString();
+    const QString shown = label->fontMetrics().elidedText(full, Qt::ElideRight, label->width());
+    if (shown != label->text())
+        label->setText(shown);
+}
+
 bool OverviewPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        if (auto* label = qobject_cast<QLabel*>(watched);
+            label && std::find(memoryName_.begin(), memoryName_.end(), label) != memoryName_.end())
+            fitMemoryName(label);
+    }
     if (watched == imgGetData_ && imgGetData_->isEnabled()) {
         switch (event->type()) {
         // The pointer's own steps; the button never sees them, so it does not

@@ -92,6 +92,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Shows as much of a memory's name as its label's width holds.
+    void fitMemoryName(QLabel* label);
+    static constexpr const char* kFullName = "fullName";
     void closeFrame();
     void showWait(PictureButton* action, int k);
     void startRecall(int k);

@@ -1,5 +1,7 @@
 #include "ui/panels/SignalFlowDiagram.h"
 
+#include "ui/widgets/TypeScale.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPainter>
@@ -191,8 +193,7 @@ void SignalFlowDiagram::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), kBackground);
     QFont f = font();
     f.setBold(true);
-    QFont small = f;
-    small.setPointSizeF(f.pointSizeF() * 0.8);
+    const QFont small = typescale::sized(f, typescale::kSmall);
 
     // Arrows first, so the blocks sit on them.
     p.setPen(QPen(kArrow, 1.4));

@@ -7,6 +7,7 @@
 #include "ui/services/Notifier.h"
 #include "ui/panels/DeviceSettingsPanel.h"
 #include "ui/widgets/ClickLabel.h"
+#include "ui/widgets/TypeScale.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -53,9 +54,7 @@ UtilitiesPanel::UtilitiesPanel(Discovery& discovery, Notifier& notifier, QWidget
 
     auto heading = [this](const QString& t) {
         auto* l = new QLabel(t, this);
-        QFont f = l->font();
-        f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 1.15);
+        const QFont f = typescale::sized(l->font(), typescale::kTitle, true);
         l->setFont(f);
         return l;
     };

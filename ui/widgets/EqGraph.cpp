@@ -230,7 +230,7 @@ const QPixmap& EqGraph::handleFace(int band, bool selected) {
         p.setBrush(selected ? kSelectedFill : kHandleFill);
         p.drawEllipse(QRectF(rim / 2, rim / 2, size - rim, size - rim));
         QFont font = this->font();
-        font.setPixelSize(band + 1 >= 10 ? 9 : 11);
+        font.setPixelSize(kHandleTextPixels);
         font.setBold(true);
         p.setFont(font);
         p.setPen(selected ? kSelectedText : kHandleText);
@@ -469,7 +469,7 @@ void EqGraph::rebuildGrid() {
         }
 
         QFont font = this->font();
-        font.setPixelSize(std::max(6, static_cast<int>(std::lround(map.rawY(kLabelHeightTwips)))));
+        font.setPixelSize(axisTextPixels(map.rawY(kLabelHeightTwips)));
         p.setFont(font);
         p.setPen(kLabel);
         p.setRenderHint(QPainter::TextAntialiasing, true);

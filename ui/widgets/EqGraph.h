@@ -2,6 +2,7 @@
 
 #include "core/curves/CurveRaster.h"
 #include "core/curves/EqCurve.h"
+#include "ui/widgets/TypeScale.h"
 
 #include <QColor>
 #include <QImage>
@@ -79,6 +80,13 @@ public:
     // ground, the band numbers on their discs.
     static constexpr QColor kBackgroundColour{0, 0, 64};
     static constexpr QColor kAxisTextColour{190, 200, 240};
+    // Text sizes on the graph: band numbers on the discs, and axis numbers
+    // that follow the graph's size within the type scale.
+    static constexpr int kHandleTextPixels = typescale::kSmall;
+    static constexpr int axisTextPixels(double scaled) {
+        const int px = static_cast<int>(scaled + 0.5);
+        return px < typescale::kSmall ? typescale::kSmall : px > typescale::kTitle ? typescale::kTitle : px;
+    }
     static constexpr QColor kHandleFillColour{0, 0, 64};
     static constexpr QColor kHandleTextColour{255, 255, 255};
     static constexpr QColor kSelectedFillColour{255, 150, 40};

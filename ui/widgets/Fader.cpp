@@ -13,7 +13,6 @@
 namespace qr {
 
 namespace {
-constexpr double kTw = FaderGeometry::kTwipsPerPixel;
 const QColor kSlot{0x05, 0x08, 0x10};
 const QColor kSlotEdge{0x50, 0x5c, 0x78};
 const QColor kTick{0x6a, 0x78, 0x98};
@@ -25,7 +24,16 @@ Fader::Fader(const FaderGeometry& geometry, int index, QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::TabFocus);
     const QRectF a = areaTwips();
-    setFixedSize(qRound(a.width() / kTw), qRound(a.height() / kTw));
+    setFixedSize(qRound(a.width() / tw_), qRound(a.height() / tw_));
+}
+
+void Fader::setTwipsPerPixel(double twipsPerPixel) {
+    if (twipsPerPixel <= 0 || twipsPerPixel == tw_)
+        return;
+    tw_ = twipsPerPixel;
+    const QRectF a = areaTwips();
+    setFixedSize(qRound(a.width() / tw_), qRound(a.height() / tw_));
+    update();
 }
 
 QRectF Fader::areaTwips() const {
@@ -53,7 +61,7 @@ const std::vector<Fader::ScaleMark>& Fader::scaleMarks() {
 
 QPointF Fader::toLocal(double xTwips, double yTwips) const {
     const QRectF a = areaTwips();
-    return {(xTwips - a.left()) / kTw, (yTwips - a.top()) / kTw};
+    return {(xTwips - a.left()) / tw_, (yTwips - a.top()) / tw_};
 }
 
 void Fader::setKnobCentre(double y) {
@@ -89,13 +97,13 @@ void Fader::paintEvent(QPaintEvent*) {
 
     // The dB numbers, right of the knob's column (the 0 marks the unity level).
     QFont small = font();
-    small.setPixelSize(7);
+    small.setPixelSize(kScaleTextPixels);
     p.setFont(small);
     p.setPen(kScaleTextColour);
     const double textLeft = toLocal(geometry_.knobLeft(index_) + geometry_.knobWidth, 0).x() + 1;
     for (const ScaleMark& mark : scaleMarks()) {
         const double y = toLocal(0, geometry_.levelY(mark.level)).y();
-        p.drawText(QRectF(textLeft, y - 5, width() - textLeft, 10), Qt::AlignLeft | Qt::AlignVCenter, mark.text);
+        p.drawText(QRectF(textLeft, y - 8, width() - textLeft, 16), Qt::AlignLeft | Qt::AlignVCenter, mark.text);
     }
 
     // The slot.
@@ -110,7 +118,7 @@ void Fader::paintEvent(QPaintEvent*) {
                                     palette().mid().color()};
     const FaderKnobPicture& look = picture_ ? *picture_ : fallback;
     const QPointF tl = toLocal(knobLeft(), knobTop());
-    const QRectF knob(tl, QSizeF(geometry_.knobWidth / kTw, geometry_.knobHeight / kTw));
+    const QRectF knob(tl, QSizeF(geometry_.knobWidth / tw_, geometry_.knobHeight / tw_));
     p.setPen(QPen(look.edge, 1.2));
     p.setBrush(look.face);
     p.drawRoundedRect(knob.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/widgets/FaderGeometry.h"
+#include "ui/widgets/TypeScale.h"
 
 #include <QColor>
 #include <QPointer>
@@ -32,6 +33,8 @@ public:
     static constexpr int kPageLevels = 10;
     // The dB numbers of the scale, on the panel's dark background.
     static constexpr QColor kScaleTextColour{0x98, 0xa6, 0xc4};
+    // The dB numbers' size: the smallest of the type scale.
+    static constexpr int kScaleTextPixels = typescale::kSmall;
 
     Fader(const FaderGeometry& geometry, int index, QWidget* parent = nullptr);
 
@@ -87,8 +90,16 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
+public:
+    // Twips per device-independent pixel: the panel shrinks it to draw the
+    // fader larger in a larger window.
+    void setTwipsPerPixel(double twipsPerPixel);
+    double twipsPerPixel() const { return tw_; }
+
 private:
     QPointF toLocal(double xTwips, double yTwips) const;
+
+    double tw_ = FaderGeometry::kTwipsPerPixel;
 
     FaderGeometry geometry_;
     int index_;

@@ -15,14 +15,19 @@
 #include "ui/widgets/EqGraph.h"
 #include "ui/widgets/Fader.h"
 #include "ui/widgets/PictureButton.h"
+#include "ui/widgets/TypeScale.h"
 #include "ui/widgets/msDial.h"
 
+#include <QAbstractButton>
+#include <QFontInfo>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <functional>
 #include <vector>
 
@@ -154,6 +159,35 @@ TEST_F(Contrast, PaintedTextsStandOutFromTheirGround) {
     EXPECT_GE(contrast(EqGraph::kAxisTextColour, EqGraph::kBackgroundColour), kLeast);
     EXPECT_GE(contrast(EqGraph::kHandleTextColour, EqGraph::kHandleFillColour), kLeast);
     EXPECT_GE(contrast(EqGraph::kSelectedTextColour, EqGraph::kSelectedFillColour), kLeast);
+}
+
+// One type scale, none of it below the smallest size: every text a panel
+// shows in a widget, and the sizes the widgets paint with.
+TEST_F(Contrast, EveryTextIsAtLeastTheSmallestSizeOfTheTypeScale) {
+    w->show();
+    int checked = 0;
+    for (QWidget* panel : {static_cast<QWidget*>(w->PicConfigure()), static_cast<QWidget*>(w->PicIN()),
+                           static_cast<QWidget*>(w->PicPEQIn()), static_cast<QWidget*>(w->PicMixer()),
+                           static_cast<QWidget*>(w->PicPEQ()), static_cast<QWidget*>(w->PicOut())}) {
+        for (QWidget* c : panel->findChildren<QWidget*>()) {
+            const auto* label = qobject_cast<QLabel*>(c);
+            const auto* button = qobject_cast<QAbstractButton*>(c);
+            if (!(label && !label->text().trimmed().isEmpty()) && !(button && !button->text().isEmpty()))
+                continue;
+            EXPECT_GE(QFontInfo(c->font()).pixelSize(), typescale::kSmall)
+                << panel->objectName().toStdString() << "/" << c->objectName().toStdString();
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);
+    const auto onScale = [](int px) { return std::find(std::begin(typescale::kSizes), std::end(typescale::kSizes), px) != std::end(typescale::kSizes); };
+    EXPECT_TRUE(onScale(Fader::kScaleTextPixels));
+    EXPECT_TRUE(onScale(EqGraph::kHandleTextPixels));
+    // The axis numbers follow the graph's size, within the scale's bounds.
+    for (double scaled : {2.0, 9.0, 11.0, 14.4, 30.0, 80.0}) {
+        EXPECT_GE(EqGraph::axisTextPixels(scaled), typescale::kSmall) << scaled;
+        EXPECT_LE(EqGraph::axisTextPixels(scaled), typescale::kTitle) << scaled;
+    }
 }
 
 // The measure itself, on the guidelines' own examples.

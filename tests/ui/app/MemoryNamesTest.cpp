@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace qr {
@@ -51,6 +52,30 @@ protected:
     QTemporaryDir dir;
     std::optional<MemoryNames> names;
 };
+
+// A name takes the width its column has under the button, shortened only
+// where that runs out.
+TEST_F(NamedMemories, ANameUsesTheRoomUnderItsButton) {
+    const QString name = QStringLiteral("Evening show, full band");
+    notifier.textAnswers = {QStringList{name, QString()}};
+    store(2);
+    acknowledge();
+    w->resize(1280, 800);
+    w->show();
+    overview().ToggleRecall();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QLabel* label = overview().LblMemoryName(2);
+    const PictureButton* button = overview().ImgNumber(2);
+    EXPECT_GT(label->width(), button->width());
+    const QString shown = label->text();
+    EXPECT_GT(shown.size(), 9) << shown.toStdString();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->width());
+    // Narrower, it shortens again and still fits.
+    w->resize(700, 600);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), std::max(label->width(), 1));
+    overview().ToggleRecall();
+}
 
 TEST_F(NamedMemories, StoreAsksForTheNameWhichTheFrameAndModeLabelThenShowAfterARestart) {
     notifier.textAnswers = {QStringList{QStringLiteral("Main show"), QStringLiteral("FOH, band A")}};

@@ -10,16 +10,20 @@
 #include "ui/panels/OverviewPanel.h"
 #include "ui/panels/SignalFlowDiagram.h"
 #include "ui/editors/SelectButtonRow.h"
+#include "ui/widgets/EqGraph.h"
 #include "ui/widgets/Fader.h"
 #include "ui/widgets/PictureButton.h"
 #include "ui/widgets/msDial.h"
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -179,12 +183,23 @@ TEST_F(Navigation, EachOverviewAreaOpensItsPanelOnItsChannel) {
             const int before = (i + 3) % 8;
             w->PicPEQIn()->ImgGEQNum1_Click(before);
             w->PicPEQ()->ImgPEQNum_Click(before);
+            // As before the editors' first opening: nothing drawn yet.
+            for (EqGraph* g : {w->PicPEQIn()->Picture11(), w->PicPEQ()->Picture10()}) {
+                g->clearCurve();
+                g->clearHandles();
+            }
             w->ImgOver_Click();
             ClickArea* b = area(c.area, i);
             ASSERT_NE(b, nullptr);
             b->click();
             const std::string what = b->objectName().toStdString();
             expectShown(c.panel(), c.tab);
+            // An opened editor draws the curve and handles of the channel it shows.
+            if (c.panel() == in() || c.panel() == out()) {
+                const EqGraph* g = c.panel() == in() ? w->PicPEQIn()->Picture11() : w->PicPEQ()->Picture10();
+                EXPECT_TRUE(g->hasCurve()) << what;
+                EXPECT_GT(g->handleCount(), 0) << what;
+            }
             switch (c.channel) {
             case Channel::None:
                 break;
@@ -375,6 +390,41 @@ TEST_F(Navigation, TheWindowOpensAtTheSizeEveryPanelNeedsAndKeepsIt) {
     QApplication::processEvents();
     EXPECT_GE(w->PicPEQ()->height(), w->PicPEQ()->minimumSizeHint().height());
     EXPECT_GE(w->PicPEQ()->width(), w->PicPEQ()->minimumSizeHint().width());
+}
+
+// A 1280x800 screen at scale 2 leaves 640x400 logical pixels: the window
+// fits, its content scrolls, and the row with the tabs, the target, Link and
+// Menu stays in view.
+TEST_F(Navigation, TheWholeWindowFitsASmallScreenAtScaleTwo) {
+    w->show();
+    QApplication::processEvents();
+    const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
+    EXPECT_LE(least.width(), 640);
+    EXPECT_LE(least.height(), 400);
+    w->resize(640, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(w->size(), QSize(640, 400));
+    QWidget* const rowEnd[] = {w->Combo1(), w->ImgLink(), w->ImgExit()};
+    for (QWidget* c : rowEnd) {
+        EXPECT_TRUE(c->isVisible()) << c->objectName().toStdString();
+        EXPECT_TRUE(w->rect().contains(QRect(c->mapTo(w.get(), QPoint()), c->size())))
+            << c->objectName().toStdString();
+    }
+    // Each tab can be brought into view, and the panel it opens scrolls.
+    for (const TabLook& t : tabs()) {
+        t.button->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        auto* row = qobject_cast<QScrollArea*>(w->findChild<QWidget*>(QStringLiteral("TabScroll")));
+        ASSERT_NE(row, nullptr);
+        const QRect at(t.button->mapTo(row->viewport(), QPoint()), t.button->size());
+        EXPECT_TRUE(row->viewport()->rect().intersects(at)) << t.button->objectName().toStdString();
+    }
+    auto* content = w->findChild<QScrollArea*>(QStringLiteral("ContentScroll"));
+    ASSERT_NE(content, nullptr);
+    w->ImgPEQ_Click();
+    QApplication::processEvents();
+    EXPECT_GE(w->PicPEQ()->height(), w->PicPEQ()->minimumSizeHint().height());
+    EXPECT_TRUE(content->verticalScrollBar()->maximum() > 0 || content->horizontalScrollBar()->maximum() > 0);
 }
 
 TEST_F(Navigation, InputLevelAreaKeepsTheModeFrameAndTheKnobPictures) {

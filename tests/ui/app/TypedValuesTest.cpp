@@ -292,7 +292,7 @@ TEST_F(TypedValues, AFadersEntryOpensFromItsKnobOrLabelAndMovesNothing) {
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(panel, &drag);
     QTest::mouseRelease(panel, Qt::LeftButton, {}, down);
-    EXPECT_NEAR(fader->knobCentre(), panel->geometry().levelY(level) + 30 * FaderGeometry::kTwipsPerPixel, 16);
+    EXPECT_NEAR(fader->knobCentre(), panel->geometry().levelY(level) + 30 * panel->twipsPerPixel(), 16);
     EXPECT_EQ(sent().size(), 1U);
     // On the track the knob jumps to the pointer, with its packet.
     const double y = panel->geometry().levelY(20);

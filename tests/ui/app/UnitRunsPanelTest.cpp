@@ -9,10 +9,12 @@
 #include "ui/editors/OutputStripPanel.h"
 #include "ui/history/EditHistory.h"
 #include "ui/panels/OutputFaderPanel.h"
+#include "ui/widgets/PictureButton.h"
 #include "ui/widgets/msDial.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -274,11 +276,20 @@ TEST_F(UnitRunsPanel, TheCopyBarSaysWhatItCopiesAndWhenItIsDone) {
     ASSERT_NE(what, nullptr);
     EXPECT_TRUE(what->text().contains(QStringLiteral("limiter"))) << what->text().toStdString();
     bar.closeChooser();
+    // Where the row's buttons stand in the window, laid out as shown.
+    w->show();
+    const auto places = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return std::array<QPoint, 2>{bar.copyButton()->mapTo(w.get(), QPoint()),
+                                     out().equaliser()->bypassButton()->mapTo(w.get(), QPoint())};
+    };
+    const std::array<QPoint, 2> before = places();
     bar.copyTo({1, 7});
     EXPECT_FALSE(bar.resultLabel()->isVisibleTo(&bar));
     finishJobs();
     EXPECT_EQ(bar.resultLabel()->text(), QStringLiteral("Copied OUT1 to OUT2, OUT8."));
     EXPECT_TRUE(bar.resultLabel()->isVisibleTo(&bar));
+    EXPECT_EQ(places(), before) << "a button moved when the report appeared";
     bar.copyTo({1});
     EXPECT_EQ(bar.resultLabel()->text(), QStringLiteral("Nothing to copy: OUT2 already equal OUT1."));
 

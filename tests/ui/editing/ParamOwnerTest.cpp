@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(ParamOwner, EditWhileBypassed,
                                            BypassCase{Cmd::InEqQ, false}, BypassCase{Cmd::OutEqFreq, false},
                                            BypassCase{Cmd::OutEqGain, true}, BypassCase{Cmd::OutEqQ, false}));
 
-// A level moved while muted goes out after the mute packet on unmute.
+// A level moved while muted goes out just before the mute packet on unmute.
 struct UnmuteCase {
     Cmd level;
     Cmd mute;
@@ -175,8 +175,54 @@ TEST_P(UnmuteSendsTheLevel, MutedMovedUnmuted) {
     ASSERT_TRUE(edit.edit(c.level, c.channel, 0, level).has_value());
     EXPECT_TRUE(sent().empty());
     ASSERT_TRUE(edit.edit(c.mute, c.channel, 0, 0).has_value());
-    EXPECT_EQ(sent(), (std::vector<Payload>{makePayload(c.mute, c.channel, 0, 0),
-                                            makePayload(c.level, c.channel, 0, level)}));
+    // the level first, so the unit is never unmuted at the old level
+    EXPECT_EQ(sent(), (std::vector<Payload>{makePayload(c.level, c.channel, 0, level),
+                                            makePayload(c.mute, c.channel, 0, 0)}));
+}
+
+// A held level that came back to what the unit has, by hand or by undo,
+// is not sent again on the unmute.
+TEST_P(UnmuteSendsTheLevel, ALevelPutBackIsNotSentAgain) {
+    const UnmuteCase c = GetParam();
+    QWidget window;
+    auto* knob = new QWidget(&window);
+    const int start = image.get(commandInfo(c.level).target(c.channel, 0));
+    const int level = start == 40 ? 42 : 40;
+    for (const bool byUndo : {false, true}) {
+        ASSERT_TRUE(edit.edit(c.mute, c.channel, 0, 1, knob).has_value());
+        ASSERT_TRUE(edit.edit(c.level, c.channel, 0, level, knob).has_value());
+        if (byUndo)
+            edit.history().undo();
+        else
+            ASSERT_TRUE(edit.edit(c.level, c.channel, 0, start, knob).has_value());
+        ASSERT_EQ(image.get(commandInfo(c.level).target(c.channel, 0)), start);
+        sent();
+        ASSERT_TRUE(edit.edit(c.mute, c.channel, 0, 0, knob).has_value());
+        EXPECT_EQ(sent(), std::vector<Payload>{makePayload(c.mute, c.channel, 0, 0)}) << byUndo;
+    }
+}
+
+// A run that muted and moved a level (an offline push, say), taken back:
+// the unit hears the unmute at the level it already has, nothing else.
+TEST_P(UnmuteSendsTheLevel, UndoingARunThatMutedSendsOnlyTheUnmute) {
+    const UnmuteCase c = GetParam();
+    QWidget window;
+    auto* control = new QWidget(&window);
+    const int start = image.get(commandInfo(c.level).target(c.channel, 0));
+    const int level = start == 40 ? 42 : 40;
+    PacedJob::Run run;
+    run.text = QStringLiteral("run");
+    run.control = control;
+    job().run({{c.mute, c.channel, 0, 1}, {c.level, c.channel, 0, level}}, run);
+    for (int i = 0; i < 4 && job().running(); ++i)
+        job().PaceTimer_Timer();
+    ASSERT_FALSE(job().running());
+    EXPECT_EQ(sent(), std::vector<Payload>{makePayload(c.mute, c.channel, 0, 1)});
+    edit.history().undo();
+    for (int i = 0; i < 4 && job().running(); ++i)
+        job().PaceTimer_Timer();
+    EXPECT_EQ(image.get(commandInfo(c.level).target(c.channel, 0)), start);
+    EXPECT_EQ(sent(), std::vector<Payload>{makePayload(c.mute, c.channel, 0, 0)});
 }
 
 INSTANTIATE_TEST_SUITE_P(ParamOwner, UnmuteSendsTheLevel,
