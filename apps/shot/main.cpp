@@ -36,6 +36,9 @@ public:
     void message(const QString&, Icon, const QString&) override {}
     bool question(const QString&, const QString&) override { return true; }
     bool askTexts(const QString&, const QStringList&, QStringList*, const QString&) override { return true; }
+    int askTicks(const QString&, const QStringList&, QList<bool>*, const QStringList&, const QString&) override {
+        return 0;
+    }
 };
 
 struct BandSetting {
