@@ -102,11 +102,6 @@ void FrmMain::buildUi() {
 
     messageLog_ = new MessageLog({}, this);
     status_ = new StatusLine(*statusBar(), session_, messageLog_);
-    // The first packet after a store or recall marks the parameters changed.
-    connect(&session_, &LinkSession::packetHandedOver, this, [this] {
-        if (Label1()->isEnabled())
-            Label1()->setEnabled(false);
-    });
     wireSession();
     connectDiagram();
     buildMenu();
@@ -268,7 +263,9 @@ QSize FrmMain::naturalSize(bool boundedToScreen) const {
     // around them; no more than the screen holds.
     QSize panels;
     for (std::size_t t = 0; t < PanelTabs::kCount; ++t) {
-        const QWidget* panel = tabs_->panel(static_cast<PanelTabs::Index>(t));
+        QWidget* panel = tabs_->panel(static_cast<PanelTabs::Index>(t));
+        // A panel never shown yet has its fonts and style only once polished.
+        panel->ensurePolished();
         panels = panels.expandedTo(panel->sizeHint().expandedTo(panel->minimumSizeHint()));
     }
     const QMargins m = centralWidget()->layout()->contentsMargins();

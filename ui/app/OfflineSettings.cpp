@@ -2,8 +2,8 @@
 
 #include "ui/editing/PacedJob.h"
 #include "ui/editing/ParamOwner.h"
-#include "ui/history/EditHistory.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -201,22 +201,16 @@ std::vector<ElementValue> OfflineSettings::differences() const {
 void OfflineSettings::discard() {
     if (prepared_.empty())
         return;
-    const std::vector<ElementValue> kept = prepared_;
-    const std::vector<ElementValue> marks = owner_.offlineMarks();
-    const auto forgetAll = [this] {
-        prepared_.clear();
-        owner_.discardOfflineMarks();
-        emit discarded();
-    };
-    forgetAll();
-    owner_.history().recordGroup(
-        control_, 0, tr("Discard offline settings"),
-        [this, kept, marks] {
-            prepared_ = kept;
-            owner_.restoreOfflineMarks(marks);
-            emit discarded();
-        },
-        forgetAll);
+    owner_.discardOfflineMarks(control_, tr("Discard offline settings"),
+                               [self = QPointer<OfflineSettings>(this), kept = prepared_](bool restored) {
+                                   if (!self)
+                                       return;
+                                   if (restored)
+                                       self->prepared_ = kept;
+                                   else
+                                       self->prepared_.clear();
+                                   emit self->discarded();
+                               });
 }
 
 QStringList OfflineSettings::notSent() const {

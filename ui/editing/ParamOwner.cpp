@@ -338,6 +338,29 @@ bool ParamOwner::markedOffline(Cmd cmd, int channel, int index) const {
 
 void ParamOwner::discardOfflineMarks() { marks_.clear(); }
 
+void ParamOwner::discardOfflineMarks(const QWidget* control, const QString& text,
+                                     std::function<void(bool restored)> also) {
+    const std::vector<ElementValue> marks = offlineMarks();
+    const auto discard = [guard = QPointer<ParamOwner>(this), also] {
+        if (!guard)
+            return;
+        guard->discardOfflineMarks();
+        if (also)
+            also(false);
+    };
+    discard();
+    history().recordGroup(
+        control, 0, text,
+        [guard = QPointer<ParamOwner>(this), marks, also] {
+            if (!guard)
+                return;
+            guard->restoreOfflineMarks(marks);
+            if (also)
+                also(true);
+        },
+        discard);
+}
+
 void ParamOwner::restoreOfflineMarks(const std::vector<ElementValue>& marks) {
     for (const ElementValue& e : marks)
         if (valid(e.cmd, e.channel, e.index))

@@ -168,6 +168,10 @@ public:
     std::vector<ElementValue> offlineMarks() const;
     bool markedOffline(Cmd cmd, int channel, int index) const;
     void discardOfflineMarks();
+    // The same as one undo step named text: also(false) runs after the marks
+    // went (at once and on redo), also(true) after an undo put them back.
+    void discardOfflineMarks(const QWidget* control, const QString& text,
+                             std::function<void(bool restored)> also);
     // Puts marks back (a discard taken back).
     void restoreOfflineMarks(const std::vector<ElementValue>& marks);
 

@@ -107,6 +107,11 @@ OverviewPanel::OverviewPanel(LinkSession& session, Notifier& notifier, Host host
     modePalette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x8a, 0x9a, 0xc0));
     label1_->setPalette(modePalette);
     label1_->setToolTip(tr("The memory mode last stored or recalled; greyed once the settings have changed"));
+    // The first packet after a store or recall marks the parameters changed.
+    connect(&session_, &LinkSession::packetHandedOver, this, [this] {
+        if (label1_->isEnabled())
+            label1_->setEnabled(false);
+    });
 
     // Wait panel: the action running, the mode number and the count-down.
     // A small window of its own over the overview: the main window is
@@ -161,7 +166,9 @@ OverviewPanel::OverviewPanel(LinkSession& session, Notifier& notifier, Host host
     buttons->addWidget(imgUpload_);
     buttons->addWidget(imgGetData_);
     buttons->addSpacing(12);
-    buttons->addWidget(frmMode_);
+    // The memories take the row's room, up to a long name's width each.
+    frmMode_->setMaximumWidth(10 * 120);
+    buttons->addWidget(frmMode_, 1);
     buttons->addStretch();
     diagram_ = new SignalFlowDiagram(this);
     auto* lay = new QVBoxLayout(this);
@@ -453,13 +460,16 @@ void OverviewPanel::onWaitTimedOut(LinkSession::WaitAction action) {
 
 void OverviewPanel::fitMemoryName(QLabel* label) {
     const QString full = label->property(kFullName).toString();
-    const QString shown = label->fontMetrics().elidedText(full, Qt::ElideRight, label->width());
+    // A hidden label has no width of its own yet: it is fitted when shown.
+    const QString shown = label->isVisible()
+                              ? label->fontMetrics().elidedText(full, Qt::ElideRight, label->width())
+                              : full;
     if (shown != label->text())
         label->setText(shown);
 }
 
 bool OverviewPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize) {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
         if (auto* label = qobject_cast<QLabel*>(watched);
             label && std::find(memoryName_.begin(), memoryName_.end(), label) != memoryName_.end())
             fitMemoryName(label);

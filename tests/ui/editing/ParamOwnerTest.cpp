@@ -185,19 +185,21 @@ TEST_P(UnmuteSendsTheLevel, MutedMovedUnmuted) {
 TEST_P(UnmuteSendsTheLevel, ALevelPutBackIsNotSentAgain) {
     const UnmuteCase c = GetParam();
     QWidget window;
-    auto* knob = new QWidget(&window);
+    // The mute button and the fader, as in the window: two controls.
+    auto* button = new QWidget(&window);
+    auto* fader = new QWidget(&window);
     const int start = image.get(commandInfo(c.level).target(c.channel, 0));
     const int level = start == 40 ? 42 : 40;
     for (const bool byUndo : {false, true}) {
-        ASSERT_TRUE(edit.edit(c.mute, c.channel, 0, 1, knob).has_value());
-        ASSERT_TRUE(edit.edit(c.level, c.channel, 0, level, knob).has_value());
+        ASSERT_TRUE(edit.edit(c.mute, c.channel, 0, 1, button).has_value());
+        ASSERT_TRUE(edit.edit(c.level, c.channel, 0, level, fader).has_value());
         if (byUndo)
             edit.history().undo();
         else
-            ASSERT_TRUE(edit.edit(c.level, c.channel, 0, start, knob).has_value());
+            ASSERT_TRUE(edit.edit(c.level, c.channel, 0, start, fader).has_value());
         ASSERT_EQ(image.get(commandInfo(c.level).target(c.channel, 0)), start);
         sent();
-        ASSERT_TRUE(edit.edit(c.mute, c.channel, 0, 0, knob).has_value());
+        ASSERT_TRUE(edit.edit(c.mute, c.channel, 0, 0, button).has_value());
         EXPECT_EQ(sent(), std::vector<Payload>{makePayload(c.mute, c.channel, 0, 0)}) << byUndo;
     }
 }
