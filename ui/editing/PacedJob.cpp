@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace qr {
@@ -129,6 +130,7 @@ void PacedJob::begin(std::vector<Item> items, Run spec, bool record) {
     items_ = std::move(items);
     spec_ = std::move(spec);
     before_.clear();
+    before_.reserve(items_.size());
     done_ = 0;
     record_ = record;
     emit started();
@@ -252,22 +254,26 @@ void PacedJob::elementAboutToChange(Cmd cmd, int channel, int index) {
 void PacedJob::end(bool cancelled) {
     paceTimer_->stop();
     if (record_ && !before_.empty()) {
-        std::vector<Item> after;
+        // Both directions share one copy of the lists and the spec.
+        auto step = std::make_shared<Step>();
+        step->after.reserve(static_cast<std::size_t>(done_));
         for (auto i = items_.begin(); i != items_.begin() + done_; ++i)
             if (i->kind != Kind::Send) // a replayed bypass sends them again
-                after.push_back(*i);
-        std::vector<Item> before = before_;
-        std::reverse(before.begin(), before.end());
+                step->after.push_back(*i);
+        step->before = std::move(before_);
+        before_.clear();
+        std::reverse(step->before.begin(), step->before.end());
+        step->spec = spec_;
         QPointer<PacedJob> self(this);
         history_->recordGroup(
             spec_.control, spec_.channel, spec_.text,
-            [self, before, spec = spec_] {
+            [self, step] {
                 if (self)
-                    self->begin(before, spec, false);
+                    self->begin(step->before, step->spec, false);
             },
-            [self, after, spec = spec_] {
+            [self, step] {
                 if (self)
-                    self->begin(after, spec, false);
+                    self->begin(step->after, step->spec, false);
             });
     }
     // Listeners still see whether it was the user's own run.

@@ -175,6 +175,12 @@ private:
         std::vector<Item> items;
         Run spec;
     };
+    // What a recorded run's undo and redo send.
+    struct Step {
+        std::vector<Item> before;
+        std::vector<Item> after;
+        Run spec;
+    };
     void begin(std::vector<Item> items, Run spec, bool record);
     void end(bool cancelled);
     bool touches(Cmd cmd, int channel, int index) const;

@@ -171,7 +171,7 @@ void ParamOwner::mark(const Change& change) {
     const std::size_t offset = change.field.offset();
     if (!linked())
         marks_[offset] = {change.cmd, change.channel, change.index, static_cast<std::uint8_t>(change.after)};
-    else if (change.sent)
+    else if (change.sent && !marks_.empty())
         marks_.erase(offset);
 }
 

@@ -27,24 +27,29 @@ std::vector<Cmd> ChannelCopy::commands(Side side) {
             Cmd::CompAttack,    Cmd::CompRelease};
 }
 
+namespace {
+void appendDifferences(std::vector<ChannelCopy::Item>& out, const ParameterImage& image,
+                       const std::vector<Cmd>& cmds, int source, int target) {
+    for (Cmd c : cmds) {
+        const CommandInfo& info = commandInfo(c);
+        if (source < 0 || source >= info.channels || target < 0 || target >= info.channels)
+            continue;
+        for (int i = 0; i < indexCount(c); ++i) {
+            const int v = image.get(info.target(source, i));
+            if (image.get(info.target(target, i)) != v)
+                out.push_back({c, target, i, v});
+        }
+    }
+}
+} // namespace
+
 std::vector<ChannelCopy::Item> ChannelCopy::differences(const ParameterImage& image, Side side,
                                                         int source, const QList<int>& targets) {
     std::vector<Item> out;
     const std::vector<Cmd> cmds = commands(side);
-    for (int t : targets) {
-        if (t == source)
-            continue;
-        for (Cmd c : cmds) {
-            const CommandInfo& info = commandInfo(c);
-            if (source < 0 || source >= info.channels || t < 0 || t >= info.channels)
-                continue;
-            for (int i = 0; i < indexCount(c); ++i) {
-                const int v = image.get(info.target(source, i));
-                if (image.get(info.target(t, i)) != v)
-                    out.push_back({c, t, i, v});
-            }
-        }
-    }
+    for (int t : targets)
+        if (t != source)
+            appendDifferences(out, image, cmds, source, t);
     return out;
 }
 
@@ -54,17 +59,18 @@ ChannelCopy::ChannelCopy(Side side, ParamOwner& owner, QWidget* control)
 std::vector<ChannelCopy::Item> ChannelCopy::plan(int source, const QList<int>& targets) const {
     const Cmd eq = side_ == Side::Output ? Cmd::OutEqGain : Cmd::InEqGain;
     const bool sourceBypassed = owner_.eqBypassed(eq, source);
+    const std::vector<Cmd> cmds = commands(side_);
     std::vector<Item> out;
+    out.reserve(64);
     for (int t : targets) {
         if (t == source)
             continue;
-        std::vector<Item> values = differences(owner_.image(), side_, source, {t});
         const bool bypassed = owner_.eqBypassed(eq, t);
         // Bypassed first, so the gains are stored without being heard;
         // released last, so each gain goes out once, as copied.
         if (sourceBypassed && !bypassed)
             out.push_back({eq, t, 0, 1, Kind::Bypass});
-        out.insert(out.end(), values.begin(), values.end());
+        appendDifferences(out, owner_.image(), cmds, source, t);
         if (!sourceBypassed && bypassed)
             out.push_back({eq, t, 0, 0, Kind::Bypass});
     }
