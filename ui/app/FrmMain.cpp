@@ -239,8 +239,8 @@ void FrmMain::buildMenu() {
          [this](PanelTabs::Index t) { openTab(t); }, [this](const QString& text) { showAttention(text); }});
     channelNames_ = new ChannelNamesMenu(options_.memoryNames, [this] { return unit(); }, notifier_, *picPEQIn_,
                                          *picPEQ_, *frmmenu_, [this](const QString& t) { showAttention(t); }, this);
-    remoteMenu_ = new RemoteMenu({picIN_, picOut_, picPEQ_, picConfigure_, &owner_}, session_, owner_.bypass(),
-                                 options_.memoryNames, [this] { return unit(); }, *frmmenu_, this);
+    remoteMenu_ = new RemoteMenu({picIN_, picOut_, picPEQ_, picConfigure_, &owner_, abMenu_->compare()}, session_,
+                                 owner_.bypass(), options_.memoryNames, [this] { return unit(); }, *frmmenu_, this);
     if (!options_.fileChooser)
         ownChooser_ = std::make_unique<DialogFileChooser>(this);
     FileChooser& chooser = options_.fileChooser ? *options_.fileChooser : *ownChooser_;
