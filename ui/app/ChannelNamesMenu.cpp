@@ -6,6 +6,7 @@
 #include "ui/widgets/PictureButton.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMenu>
 
 #include <utility>
@@ -44,7 +45,15 @@ ChannelNamesMenu::ChannelNamesMenu(MemoryNames* names, std::function<MemoryNames
         button->setContextMenuPolicy(Qt::ActionsContextMenu);
         nameActions_ << action;
     }
+    inputs_.installEventFilter(this);
+    outputs_.installEventFilter(this);
     refresh();
+}
+
+bool ChannelNamesMenu::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && (watched == &inputs_ || watched == &outputs_))
+        refresh();
+    return QObject::eventFilter(watched, event);
 }
 
 bool ChannelNamesMenu::known() const { return names_ && MemoryNames::known(unit_()); }

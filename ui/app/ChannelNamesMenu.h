@@ -48,6 +48,10 @@ signals:
     // The names shown changed.
     void changed();
 
+protected:
+    // A channel panel coming into view shows the names saved meanwhile.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Asks for the given channels' names and keeps those the user changed.
     void ask(const QString& text, const QList<int>& channels);

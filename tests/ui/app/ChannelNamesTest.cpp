@@ -137,6 +137,20 @@ TEST_F(ChannelNames, NamesQr5530ctlSavesAreShownAndKept) {
     EXPECT_TRUE(out.contains(QStringLiteral("Sub R"))) << out.toStdString();
 }
 
+// A channel panel that comes into view shows what another program saved.
+TEST_F(ChannelNames, APanelShownAgainShowsNamesSavedMeanwhile) {
+    w->resize(1280, 800);
+    w->show();
+    w->ImgFilterin_Click();
+    ASSERT_TRUE(w->PicPEQIn()->isVisible());
+    ASSERT_TRUE(MemoryNames(MemoryNames::defaultPath()).setChannel(kUnit, 4, QStringLiteral("Vocal")));
+    EXPECT_EQ(inputButton(4)->accessibleName(), QStringLiteral("IN 5"));
+    w->ImgOver_Click();
+    w->ImgFilterin_Click();
+    EXPECT_EQ(inputButton(4)->accessibleName(), QStringLiteral("IN 5 Vocal"));
+    EXPECT_EQ(menu().shown()[4], QStringLiteral("Vocal"));
+}
+
 TEST_F(ChannelNames, ANameThatCannotBeKeptChangesNoName) {
     QStringList answer = sixteen(0, QStringLiteral("Lead"));
     answer[9] = QStringLiteral("two\nlines");
