@@ -29,6 +29,13 @@ std::string plain(const Request& r) {
         return out + R"("type":"watch","output":)" + std::to_string(r.channel + 1) + ",\"band\":" +
                std::to_string(r.index + 1) + "}";
     case RequestType::Recall: return out + R"("type":"recall","memory":)" + std::to_string(r.memory + 1) + "}";
+    case RequestType::AbSwitch:
+        switch (r.side) {
+        case AbSide::Other: return out + R"("type":"ab-switch"})";
+        case AbSide::A: return out + R"("type":"ab-switch","side":"A"})";
+        case AbSide::B: return out + R"("type":"ab-switch","side":"B"})";
+        }
+        return out + "}";
     case RequestType::Set:
         out += R"("type":"set","param":")" + std::string(paramName(r.cmd)) + "\"";
         if (hasChannel(r.cmd))
@@ -42,7 +49,7 @@ std::string plain(const Request& r) {
 
 bool same(const Request& a, const Request& b) {
     return a.type == b.type && a.id == b.id && a.code == b.code && a.channel == b.channel && a.index == b.index &&
-           a.memory == b.memory && (a.type != RequestType::Set || (a.cmd == b.cmd && a.value == b.value));
+           a.memory == b.memory && a.side == b.side && (a.type != RequestType::Set || (a.cmd == b.cmd && a.value == b.value));
 }
 
 } // namespace
@@ -77,6 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(q.channel >= 0 && q.channel < kOutputs && q.index >= 0 && q.index < kOutEqBands);
         break;
     case RequestType::Recall: check(q.memory >= 0 && q.memory < kMemories); break;
+    case RequestType::AbSwitch:
+        check(q.side == AbSide::Other || q.side == AbSide::A || q.side == AbSide::B);
+        break;
     }
     // And it reads back the same from its plainest form.
     const ReadResult again = readRequest(plain(q));

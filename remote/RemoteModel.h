@@ -28,6 +28,18 @@ public:
     };
 
     using MemoryNameList = std::array<QString, kMemories>;
+    // The names the user gave the channels: IN1..IN8, then OUT1..OUT8.
+    using ChannelNameList = std::array<QString, kInputs + kOutputs>;
+
+    // A/B compare of two of the unit's memories.
+    enum class AbSide { None, A, B };
+    struct AbState {
+        int a = 0; // memories 0..9
+        int b = 1;
+        AbSide live = AbSide::None; // none before the first switch
+        bool pending = false;       // a switch waits for the unit's image
+        bool operator==(const AbState&) const = default;
+    };
 
     using QObject::QObject;
     ~RemoteModel() override = default;
@@ -40,6 +52,8 @@ public:
     virtual bool busy() const = 0;
     // The names the user gave the unit's memories (empty when none).
     virtual MemoryNameList memoryNames() const = 0;
+    virtual ChannelNameList channelNames() const { return {}; }
+    virtual AbState abState() const { return {}; }
 
     // One element set to step as the window's control for it would set it.
     // False when it was not taken (no link, busy, not an element a page may
@@ -48,6 +62,12 @@ public:
     // Recalls memory m (0..9) as the window's Recall does, without asking
     // (the page asked). False when it could not start.
     virtual bool recall(int memory) = 0;
+    // Switches A/B to side, or to the side that is not live (A first) for
+    // None, as the window's switch does. False when it could not start.
+    virtual bool abSwitch(AbSide side) {
+        (void)side;
+        return false;
+    }
 
 signals:
     // One element changed (an edit anywhere, undo, redo, a copy).
@@ -58,7 +78,10 @@ signals:
     void eqBypassChanged(int output);
     // link() or busy() changed.
     void linkChanged();
+    // The memories' or the channels' names changed.
     void memoryNamesChanged();
+    // abState() changed.
+    void abChanged();
     // A recall asked for here or in the window ended: ok when the unit's
     // image arrived.
     void recallEnded(int memory, bool ok);

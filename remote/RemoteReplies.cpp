@@ -40,6 +40,38 @@ QJsonArray memoryNames(const RemoteModel& m) {
     return a;
 }
 
+QJsonObject channelNames(const RemoteModel& m) {
+    const RemoteModel::ChannelNameList names = m.channelNames();
+    QJsonArray inputs;
+    QJsonArray outputs;
+    for (std::size_t c = 0; c < names.size(); ++c)
+        (c < static_cast<std::size_t>(kInputs) ? inputs : outputs).append(names[c]);
+    return {{QStringLiteral("inputs"), inputs}, {QStringLiteral("outputs"), outputs}};
+}
+
+QString sideName(RemoteModel::AbSide side) {
+    switch (side) {
+    case RemoteModel::AbSide::A: return QStringLiteral("A");
+    case RemoteModel::AbSide::B: return QStringLiteral("B");
+    case RemoteModel::AbSide::None: break;
+    }
+    return {};
+}
+
+QJsonObject abObject(const RemoteModel& m) {
+    const RemoteModel::AbState ab = m.abState();
+    const RemoteModel::MemoryNameList names = m.memoryNames();
+    const auto name = [&names](int memory) {
+        return memory >= 0 && memory < kMemories ? names[static_cast<std::size_t>(memory)] : QString();
+    };
+    return {{QStringLiteral("a"), ab.a + 1},
+            {QStringLiteral("b"), ab.b + 1},
+            {QStringLiteral("aName"), name(ab.a)},
+            {QStringLiteral("bName"), name(ab.b)},
+            {QStringLiteral("live"), sideName(ab.live)},
+            {QStringLiteral("pending"), ab.pending}};
+}
+
 // Whatever a received image holds, the curve is finite numbers.
 double point(float db) {
     if (!std::isfinite(db))
@@ -90,7 +122,9 @@ QString state(const RemoteModel& m) {
                   {QStringLiteral("inputs"), inputs},
                   {QStringLiteral("outputs"), outputs},
                   {QStringLiteral("master"), strip(m, Cmd::MasterLevel, Cmd::MasterMute, 0)},
-                  {QStringLiteral("memories"), memoryNames(m)}};
+                  {QStringLiteral("memories"), memoryNames(m)},
+                  {QStringLiteral("channels"), channelNames(m)},
+                  {QStringLiteral("ab"), abObject(m)}};
     addLink(o, m);
     return text(o);
 }
@@ -144,7 +178,15 @@ QString link(const RemoteModel& m) {
 }
 
 QString names(const RemoteModel& m) {
-    return text({{QStringLiteral("type"), QStringLiteral("names")}, {QStringLiteral("memories"), memoryNames(m)}});
+    return text({{QStringLiteral("type"), QStringLiteral("names")},
+                 {QStringLiteral("memories"), memoryNames(m)},
+                 {QStringLiteral("channels"), channelNames(m)}});
+}
+
+QString ab(const RemoteModel& m) {
+    QJsonObject o = abObject(m);
+    o.insert(QStringLiteral("type"), QStringLiteral("ab"));
+    return text(o);
 }
 
 QString recall(int memory, std::string_view state) {

@@ -19,7 +19,8 @@ inline constexpr int kVersion = 1;
 // On connecting: the protocol's version and what a page may set.
 QString hello();
 QString paired();
-// Everything but the equaliser: levels, mutes, link and memory names.
+// Everything but the equaliser: levels, mutes, link, the memories' and
+// channels' names and the A/B compare.
 QString state(const RemoteModel& model);
 // One element's new value.
 QString change(const RemoteModel& model, Cmd cmd, int channel, int index);
@@ -27,7 +28,10 @@ QString change(const RemoteModel& model, Cmd cmd, int channel, int index);
 // bypass and the response the window draws (dB at its 300 plot points).
 QString eq(const RemoteModel& model, int output, int band);
 QString link(const RemoteModel& model);
+// The memories' and the channels' names.
 QString names(const RemoteModel& model);
+// The A/B compare: its two memories with their names and which is live.
+QString ab(const RemoteModel& model);
 // state: "started", "done" or "failed".
 QString recall(int memory, std::string_view state);
 QString ok(std::optional<qint64> id);

@@ -69,7 +69,12 @@ RemoteServer::RemoteServer(RemoteModel& model, QObject* parent) : QObject(parent
     });
     connect(&model_, &RemoteModel::eqBypassChanged, this, &RemoteServer::markEq);
     connect(&model_, &RemoteModel::linkChanged, this, [this] { sendToPaired(replies::link(model_)); });
-    connect(&model_, &RemoteModel::memoryNamesChanged, this, [this] { sendToPaired(replies::names(model_)); });
+    connect(&model_, &RemoteModel::memoryNamesChanged, this, [this] {
+        sendToPaired(replies::names(model_));
+        // The A/B's memories are named too.
+        sendToPaired(replies::ab(model_));
+    });
+    connect(&model_, &RemoteModel::abChanged, this, [this] { sendToPaired(replies::ab(model_)); });
     connect(&model_, &RemoteModel::recallEnded, this,
             [this](int memory, bool ok) { sendToPaired(replies::recall(memory, ok ? "done" : "failed")); });
 }
@@ -374,6 +379,7 @@ void RemoteServer::onMessageChecked(Client& c, const QString& text, bool binary)
         return;
     case remote::RequestType::Set:
     case remote::RequestType::Recall:
+    case remote::RequestType::AbSwitch:
         break;
     }
     // Edits wait for the link: the window edits its own copy while there is
@@ -386,8 +392,20 @@ void RemoteServer::onMessageChecked(Client& c, const QString& text, bool binary)
         send(c, replies::error("busy", QStringLiteral("the panel waits for the unit"), r.id));
         return;
     }
-    const bool taken = r.type == remote::RequestType::Set ? model_.edit(r.cmd, r.channel, r.index, r.value)
-                                                          : model_.recall(r.memory);
+    bool taken = false;
+    switch (r.type) {
+    case remote::RequestType::Set: taken = model_.edit(r.cmd, r.channel, r.index, r.value); break;
+    case remote::RequestType::Recall: taken = model_.recall(r.memory); break;
+    case remote::RequestType::AbSwitch: {
+        using Side = RemoteModel::AbSide;
+        taken = model_.abSwitch(r.side == remote::AbSide::A   ? Side::A
+                                : r.side == remote::AbSide::B ? Side::B
+                                                              : Side::None);
+        break;
+    }
+    case remote::RequestType::Pair:
+    case remote::RequestType::Watch: break;
+    }
     if (!taken) {
         send(c, replies::error("refused", QStringLiteral("the panel did not take it"), r.id));
         return;

@@ -1095,6 +1095,33 @@ Nothing was loaded.</translation>
     </message>
 </context>
 <context>
+    <name>qr::ChannelNamesMenu</name>
+    <message>
+        <source>Channel names…</source>
+        <translation>Channel names…</translation>
+    </message>
+    <message>
+        <source>Name %1…</source>
+        <translation>Name %1…</translation>
+    </message>
+    <message>
+        <source>Names of the channels (kept on this computer for this unit; empty: no name):</source>
+        <translation>Names of the channels (kept on this computer for this unit; empty: no name):</translation>
+    </message>
+    <message>
+        <source>Name of %1 (kept on this computer for this unit; empty: no name):</source>
+        <translation>Name of %1 (kept on this computer for this unit; empty: no name):</translation>
+    </message>
+    <message>
+        <source>Channel names are kept for each unit: choose the unit in the target list first.</source>
+        <translation>Channel names are kept for each unit: choose the unit in the target list first.</translation>
+    </message>
+    <message>
+        <source>The name of %1 cannot be kept (%2): no name was changed.</source>
+        <translation>The name of %1 cannot be kept (%2): no name was changed.</translation>
+    </message>
+</context>
+<context>
     <name>qr::ChannelStripPanel</name>
     <message>
         <source>BAND</source>
@@ -1437,10 +1464,6 @@ The unit answers from its new address; only a computer in the same network can l
     <message>
         <source>Exit</source>
         <translation>Exit</translation>
-    </message>
-    <message>
-        <source>Remote page…</source>
-        <translation>Remote page…</translation>
     </message>
     <message>
         <source>Message log…</source>
@@ -1893,6 +1916,13 @@ The unit answers from its new address; only a computer in the same network can l
     <message>
         <source>On the phone or tablet, scan the code or open the address, then give this pairing code:</source>
         <translation>On the phone or tablet, scan the code or open the address, then give this pairing code:</translation>
+    </message>
+</context>
+<context>
+    <name>qr::RemoteMenu</name>
+    <message>
+        <source>Remote page…</source>
+        <translation>Remote page…</translation>
     </message>
 </context>
 <context>

@@ -125,6 +125,22 @@ std::optional<Failure> readRecall(Fields& f, Request& r) {
     return std::nullopt;
 }
 
+// "side" is optional: "A" or "B", as the page shows them.
+std::optional<Failure> readAbSwitch(Fields& f, Request& r) {
+    const FlatJson::Member* side = f.take("side");
+    if (!side)
+        return std::nullopt;
+    if (side->kind != FlatJson::Kind::String)
+        return Failure{ReadError::WrongKind, "side is not a string"};
+    if (side->text == "A")
+        r.side = AbSide::A;
+    else if (side->text == "B")
+        r.side = AbSide::B;
+    else
+        return Failure{ReadError::OutOfRange, "side is not \"A\" or \"B\""};
+    return std::nullopt;
+}
+
 } // namespace
 
 std::span<const Cmd> remoteParams() { return kParams; }
@@ -227,9 +243,12 @@ ReadResult readRequest(std::string_view text) {
     } else if (type->text == "recall") {
         r.type = RequestType::Recall;
         failure = readRecall(fields, r);
+    } else if (type->text == "ab-switch") {
+        r.type = RequestType::AbSwitch;
+        failure = readAbSwitch(fields, r);
     } else {
         out.error = ReadError::UnknownType;
-        out.detail = "type is not pair, set, watch or recall";
+        out.detail = "type is not pair, set, watch, recall or ab-switch";
         return out;
     }
     if (!failure)

@@ -26,6 +26,14 @@ enum class RequestType {
     Set,    // {"type":"set","param":"out-level","channel":3,"value":70}
     Watch,  // {"type":"watch","output":3,"band":2}: the equaliser the page shows
     Recall, // {"type":"recall","memory":4}
+    AbSwitch, // {"type":"ab-switch"} or {"type":"ab-switch","side":"B"}: A/B compare
+};
+
+// The side an A/B switch asks for.
+enum class AbSide {
+    Other, // no side given: the one that is not live (A first)
+    A,
+    B,
 };
 
 enum class ReadError {
@@ -49,6 +57,7 @@ struct Request {
     int index = 0;    // Set: the band of an equaliser, else 0; Watch: the band
     int value = 0;    // Set: the step, within the command's range
     int memory = 0;   // Recall: 0..9
+    AbSide side = AbSide::Other; // AbSwitch
 };
 
 struct ReadResult {

@@ -88,6 +88,8 @@
       m.outputs.forEach((s, i) => showStrip('out', i + 1, s.level, s.mute));
       showStrip('master', 0, m.master.level, m.master.mute);
       showMemories(m.memories);
+      if (m.channels) showChannelNames(m.channels);
+      if (m.ab) showAb(m.ab);
       showLinkState(m);
     },
     change(m) {
@@ -105,7 +107,11 @@
       showEq();
     },
     link: showLinkState,
-    names(m) { showMemories(m.memories); },
+    names(m) {
+      showMemories(m.memories);
+      if (m.channels) showChannelNames(m.channels);
+    },
+    ab: showAb,
     recall(m) {
       const text = { started: 'Recalling memory ' + m.memory + '…',
                      done: 'Memory ' + m.memory + ' recalled.',
@@ -225,6 +231,8 @@
     const name = document.createElement('span');
     name.className = 'name';
     name.textContent = p.name(channel);
+    const given = document.createElement('small');
+    name.append(given);
     const fader = document.createElement('input');
     fader.type = 'range';
     fader.min = '0';
@@ -257,7 +265,22 @@
     });
     row.append(name, fader, value, mute);
     parent.append(row);
-    strips[kind + ch] = { fader: fader, value: value, mute: mute };
+    strips[kind + ch] = { fader: fader, value: value, mute: mute, given: given, title: p.name(channel) };
+  }
+
+  // The names the user gave the channels, under their numbers.
+  function showChannelNames(channels) {
+    [['in', channels.inputs], ['out', channels.outputs]].forEach(([kind, names]) => {
+      (names || []).forEach((n, i) => {
+        const s = strips[kind + (i + 1)];
+        if (!s) return;
+        const name = typeof n === 'string' ? n : '';
+        const title = name ? s.title + ' ' + name : s.title;
+        s.given.textContent = name;
+        s.fader.setAttribute('aria-label', title + ' level');
+        s.mute.setAttribute('aria-label', title + ' mute');
+      });
+    });
   }
 
   for (let c = 1; c <= OUTPUTS; ++c) makeStrip('out', c, $('outputs'));
@@ -406,6 +429,27 @@
     if (best) selectBand(best);
   });
   window.addEventListener('resize', drawCurve);
+
+  // ---- A/B compare ---------------------------------------------------------
+
+  // The two memories with their names; the live one lit. A tap on a side
+  // switches to it, the middle button to the other.
+  function showAb(m) {
+    const label = (side, memory, name) => side + ' · ' + memory + (name ? ' ' + name : '');
+    $('abA').textContent = label('A', m.a, m.aName);
+    $('abB').textContent = label('B', m.b, m.bName);
+    $('abA').setAttribute('aria-pressed', m.live === 'A' ? 'true' : 'false');
+    $('abB').setAttribute('aria-pressed', m.live === 'B' ? 'true' : 'false');
+    $('ab').dataset.live = m.live || '';
+    $('ab').dataset.pending = m.pending ? 'true' : 'false';
+    let text = 'Neither memory is live yet: tap A or B.';
+    if (m.pending) text = 'Switching…';
+    else if (m.live) text = m.live + ' is live: memory ' + (m.live === 'A' ? m.a : m.b) + '.';
+    $('abState').textContent = text;
+  }
+  $('abA').addEventListener('click', () => send({ type: 'ab-switch', side: 'A' }));
+  $('abB').addEventListener('click', () => send({ type: 'ab-switch', side: 'B' }));
+  $('abSwitch').addEventListener('click', () => send({ type: 'ab-switch' }));
 
   // ---- memories ------------------------------------------------------------
 

@@ -1,7 +1,10 @@
 #include "remote/RemoteServer.h"
+#include "store/MemoryNames.h"
 #include "tests/browser/WebDriver.h"
 #include "tests/support/SimulatorRig.h"
+#include "ui/compare/AbCompare.h"
 #include "ui/panels/OutputFaderPanel.h"
+#include "ui/panels/OverviewPanel.h"
 #include "ui/remote/RemotePage.h"
 #include "ui/panels/LevelPictures.h"
 #include "ui/widgets/PictureButton.h"
@@ -10,10 +13,13 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace qr {
 namespace {
@@ -29,7 +35,8 @@ protected:
     void SetUp() override {
         startSimulator();
         ASSERT_TRUE(sim->ready()) << sim->errorText().toStdString();
-        openWindow(sim->tcpTarget());
+        names.emplace(namesDir.filePath(QStringLiteral("memory-names.json")));
+        openWindow(sim->tcpTarget(), {}, &*names);
         ASSERT_TRUE(waitFor([&] { return receivedImages() >= 1; }));
         QString error;
         ASSERT_TRUE(w->remotePage()->start({QHostAddress(QStringLiteral("127.0.0.1")), 0}, &error))
@@ -49,6 +56,30 @@ protected:
 
     RemoteServer& server() { return *w->remotePage()->server(); }
 
+    // Opens the page and gives the code; true once the outputs take edits.
+    bool pair() {
+        return browser->navigate(server().endpoint().url()) &&
+               browser->waitUntil(QStringLiteral("return !document.getElementById('pair').hidden;")) &&
+               browser->type(browser->find(QStringLiteral("#code")), server().pairingCode()) &&
+               browser->click(browser->find(QStringLiteral("#pairButton"))) &&
+               browser->waitUntil(QStringLiteral("return !document.getElementById('main').hidden && "
+                                                 "!document.querySelector('#out3 input').disabled;"));
+    }
+
+    // Stores the panel's settings, with OUT 3 at level, into memory m.
+    void storeMemory(int m, std::uint8_t level) {
+        poke().set(field::outLevel(2), level);
+        OverviewPanel& overview = *w->PicConfigure();
+        overview.ToggleStore();
+        overview.ImgNumber_Click(m);
+        ASSERT_TRUE(waitFor([&] { return notifier.texts().contains(QStringLiteral("下载完毕")); }));
+        session.Timer3()->stop();
+        notifier.shown.clear();
+        ASSERT_TRUE(w->isEnabled());
+    }
+
+    QTemporaryDir namesDir;
+    std::optional<MemoryNames> names;
     std::unique_ptr<WebDriver> browser;
 };
 
@@ -133,6 +164,51 @@ TEST_F(RemotePageInBrowser, PairsThenTunesOutThreeOnAPhone) {
         << browser->error().toStdString();
     ASSERT_TRUE(browser->click(browser->find(QStringLiteral("#tab-outputs"))));
     keepScreenshot("remote-page-link-lost.png");
+}
+
+TEST_F(RemotePageInBrowser, ABAlternatesTheSimulatorsImageBetweenTheTwoMemories) {
+    // Memory 3 with OUT 3 at -10 dB, memory 5 with it at -30 dB; OUT 3 named.
+    notifier.textAnswers = {QStringList{QStringLiteral("Loud"), QString()},
+                            QStringList{QStringLiteral("Quiet"), QString()}};
+    storeMemory(2, 70);
+    storeMemory(4, 50);
+    ASSERT_TRUE(names->setChannel({QString(), sim->tcpTarget()}, kInputs + 2, QStringLiteral("Sub L")));
+    w->abCompare()->setMemories(2, 4);
+    ASSERT_TRUE(pair()) << browser->error().toStdString();
+    ASSERT_TRUE(browser->waitUntil(
+        QStringLiteral("return document.getElementById('abA').textContent === 'A · 3 Loud' && "
+                       "document.getElementById('abB').textContent === 'B · 5 Quiet' && "
+                       "document.querySelector('#out3 .name small').textContent === 'Sub L';")))
+        << browser->script(QStringLiteral("return document.getElementById('ab').textContent;")).toString().toStdString();
+    EXPECT_EQ(browser->script(QStringLiteral("return document.querySelector('#out3 input').getAttribute('aria-label');"))
+                  .toString(),
+              QStringLiteral("OUT3 Sub L level"));
+
+    // A, the switch between, the switch again, then B: the unit runs each
+    // memory in turn and the page shows which is live.
+    struct Step {
+        const char* press;
+        const char* live;
+        int level;
+    } const steps[] = {{"#abA", "A", 70}, {"#abSwitch", "B", 50}, {"#abSwitch", "A", 70}, {"#abB", "B", 50}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.press);
+        ASSERT_TRUE(browser->click(browser->find(QString::fromLatin1(s.press)))) << browser->error().toStdString();
+        ASSERT_TRUE(browser->waitUntil(QStringLiteral("const ab = document.getElementById('ab');"
+                                                      "return ab.dataset.live === '%1' && ab.dataset.pending === 'false' && "
+                                                      "Number(document.querySelector('#out3 input').value) === %2 && "
+                                                      "document.getElementById('ab%1').getAttribute('aria-pressed') === 'true';")
+                                           .arg(QLatin1String(s.live))
+                                           .arg(s.level)))
+            << browser->error().toStdString();
+        EXPECT_EQ(image.get(field::outLevel(2)), s.level);
+        EXPECT_EQ(w->PicOut()->valueLabel(2)->text(), QString::number(s.level - 80));
+        const ParameterImage unit = fetchUnitAside();
+        EXPECT_EQ(unit.get(field::outLevel(2)), s.level);
+        EXPECT_EQ(unit, image);
+    }
+    EXPECT_TRUE(notifier.shown.isEmpty()) << notifier.texts().join(QLatin1Char('|')).toStdString();
+    keepScreenshot("remote-page-ab.png");
 }
 
 } // namespace

@@ -38,12 +38,14 @@ protected:
     void startSimulator(const QStringList& options = {}) { sim = std::make_unique<SimProcess>(options); }
 
     // The window links to the target as it opens; with a lock folder it
-    // holds the unit's lock while linked, as the panel does.
-    void openWindow(const QString& target, const QString& lockFolder = {}) {
+    // holds the unit's lock while linked, as the panel does; with names it
+    // keeps the memories' and channels' names there.
+    void openWindow(const QString& target, const QString& lockFolder = {}, MemoryNames* names = nullptr) {
         FrmMain::Options options;
         options.exit = [] {};
         options.target = target;
         options.lockFolder = lockFolder;
+        options.memoryNames = names;
         w = std::make_unique<FrmMain>(owner, session, notifier, options);
     }
 

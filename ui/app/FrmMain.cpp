@@ -5,6 +5,7 @@
 #include "link/LinkSession.h"
 #include "store/MemoryNames.h"
 #include "ui/app/AbCompareMenu.h"
+#include "ui/app/ChannelNamesMenu.h"
 #include "ui/app/EnterPressesButtons.h"
 #include "ui/app/LanguageMenu.h"
 #include "ui/app/LinkIndicator.h"
@@ -27,8 +28,6 @@
 #include "ui/editors/PanelLook.h"
 #include "ui/editors/PanelWheel.h"
 #include "ui/history/EditHistory.h"
-#include "ui/remote/RemotePage.h"
-#include "ui/remote/WindowRemoteModel.h"
 #include "ui/history/UndoActions.h"
 #include "ui/panels/InputFaderPanel.h"
 #include "ui/panels/MatrixPanel.h"
@@ -153,7 +152,7 @@ QWidget* FrmMain::buildContent(QWidget* central) {
     };
     host.imageToStore = [this] { return owner_.imageToWrite(); };
     host.memoryNames = options_.memoryNames;
-    host.unit = [this] { return MemoryNames::Unit{unitMac(), session_.target()}; };
+    host.unit = [this] { return unit(); };
     host.report = [this](const QString& text) { showAttention(text); };
     picConfigure_ = new OverviewPanel(session_, notifier_, std::move(host), content);
     picPEQ_ = new OutputStripPanel(owner_, content);
@@ -230,17 +229,13 @@ void FrmMain::buildMenu() {
     abMenu_ = new AbCompareMenu(
         session_, owner_, *tabs_, options_.memoryNames, *frmmenu_, this,
         {[this] { return linkState_ == LinkState::Linked && picConfigure_->isEnabled(); },
-         [this] { return MemoryNames::Unit{unitMac(), session_.target()}; },
+         [this] { return unit(); },
          [this](int m, const QString& line) { return picConfigure_->storeInto(m, line); },
          [this](PanelTabs::Index t) { openTab(t); }, [this](const QString& text) { showAttention(text); }});
-    // The remote page edits through the window's own controls.
-    remote_ = new RemotePage(std::make_unique<WindowRemoteModel>(
-                                 WindowRemoteModel::Window{picIN_, picOut_, picPEQ_, picConfigure_, &owner_},
-                                 session_, owner_.bypass(), options_.memoryNames,
-                                 [this] { return MemoryNames::Unit{unitMac(), session_.target()}; }),
-                             this);
-    menuRemote_ = frmmenu_->addAction(tr("Remote page…"), remote_, &RemotePage::showDialog);
-    menuRemote_->setObjectName(QStringLiteral("menuRemote"));
+    channelNames_ = new ChannelNamesMenu(options_.memoryNames, [this] { return unit(); }, notifier_, *picPEQIn_,
+                                         *picPEQ_, *frmmenu_, [this](const QString& t) { showAttention(t); }, this);
+    remoteMenu_ = new RemoteMenu({picIN_, picOut_, picPEQ_, picConfigure_, &owner_, abMenu_->compare()}, session_,
+                                 owner_.bypass(), options_.memoryNames, [this] { return unit(); }, *frmmenu_, this);
     if (!options_.fileChooser)
         ownChooser_ = std::make_unique<DialogFileChooser>(this);
     FileChooser& chooser = options_.fileChooser ? *options_.fileChooser : *ownChooser_;
@@ -339,6 +334,7 @@ void FrmMain::refreshLinkIndicator() {
     LblLink()->setStatus(LinkIndicator::text(session_.target(), linkState_, unitMac()));
     // Another unit, or the same one now known by its MAC: its own names.
     picConfigure_->refreshMemoryNames();
+    channelNames_->refresh();
 }
 
 void FrmMain::showLinkState(LinkState state) {

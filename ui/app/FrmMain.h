@@ -2,10 +2,13 @@
 
 #include "core/protocol/BulkFrames.h"
 #include "link/LinkProbe.h"
+#include "link/LinkSession.h"
 #include "ui/app/AbCompareMenu.h"
+#include "store/MemoryNames.h"
 #include "ui/app/LanguageMenu.h"
 #include "ui/app/OfflineBar.h"
 #include "ui/app/PanelTabs.h"
+#include "ui/app/RemoteMenu.h"
 #include "ui/app/StatusLine.h"
 #include "ui/app/TargetList.h"
 #include "ui/services/RememberedPlaces.h"
@@ -29,6 +32,7 @@ class QWidget;
 
 namespace qr {
 
+class ChannelNamesMenu;
 class EditHistory;
 class MessageLog;
 class InputFaderPanel;
@@ -187,12 +191,14 @@ public:
     EditHistory* history() const;
     EqImport* eqImport() const { return eqImport_; }
     // "Remote page…": the page for a phone or tablet, off until started.
-    QAction* menuRemote() const { return menuRemote_; }
-    RemotePage* remotePage() const { return remote_; }
+    QAction* menuRemote() const { return remoteMenu_->menuRemote(); }
+    RemotePage* remotePage() const { return remoteMenu_->page(); }
     AbCompare* abCompare() const { return abMenu_->compare(); }
     AbDialog* abDialog() const { return abMenu_->dialog(); }
     QAction* menuAbCompare() const { return abMenu_->menuAbCompare(); }
     QAction* menuAbSwitch() const { return abMenu_->menuAbSwitch(); }
+    // "Channel names…" and the channel buttons' names.
+    ChannelNamesMenu* channelNames() const { return channelNames_; }
 
     // The window's size with every panel at its natural size (the start).
     QSize naturalSize(bool boundedToScreen = true) const;
@@ -218,6 +224,7 @@ private:
     // The unit the memory names belong to: its MAC when a scan found it,
     // and the target.
     QString unitMac() const;
+    MemoryNames::Unit unit() const { return {unitMac(), session_.target()}; }
     // The common steps of a tab click, then the tab's own.
     void openTab(PanelTabs::Index t);
     // The Filter In or Filter Out tab, then the channel's own button.
@@ -249,9 +256,9 @@ private:
     PacedProgress* pacedProgress_ = nullptr;
     LanguageMenu* languageMenu_ = nullptr;
     LinkLock* linkLock_ = nullptr; // null without Options::lockFolder
-    QAction* menuRemote_ = nullptr;
-    RemotePage* remote_ = nullptr;
+    RemoteMenu* remoteMenu_ = nullptr;
     AbCompareMenu* abMenu_ = nullptr;
+    ChannelNamesMenu* channelNames_ = nullptr;
     std::unique_ptr<FileChooser> ownChooser_;
     std::unique_ptr<TotalPresetActions> totalPresets_;
     EqImport* eqImport_ = nullptr;

@@ -108,6 +108,15 @@ ChannelCopyBar::~ChannelCopyBar() {
 
 QCheckBox* ChannelCopyBar::target(int c) const { return targets_.value(c); }
 
+void ChannelCopyBar::setChannelNames(const QStringList& names) {
+    for (int c = 0; c < targets_.size(); ++c) {
+        const QString name = names.value(c).trimmed();
+        const QString title = name.isEmpty() ? channelName(c) : channelName(c) + QLatin1Char(' ') + name;
+        targets_[c]->setText(title);
+        targets_[c]->setToolTip(tr("Copy to %1").arg(title));
+    }
+}
+
 QString ChannelCopyBar::channelName(int c) const { return prefix_.arg(c + 1); }
 
 void ChannelCopyBar::openChooser() {

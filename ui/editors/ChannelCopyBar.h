@@ -42,6 +42,9 @@ public:
     // The chooser's Copy: copies the shown channel to the ticked ones.
     void copyTicked();
     void copyTo(const QList<int>& targets);
+    // The names the user gave the channels (names[c] for channel c, empty
+    // for none): the list shows them after the number ("OUT3 Sub L").
+    void setChannelNames(const QStringList& names);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

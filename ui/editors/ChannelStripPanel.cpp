@@ -54,11 +54,8 @@ QHBoxLayout* ChannelStripPanel::selectRow(const QString& caption, const QString&
     row->addWidget(rowCaption(caption, box));
     channelButtons_ = new SelectButtonRow(ImgNumon, ImgNumoff, namePrefix, box);
     // Named by their channel: the digits alone repeat on the band buttons.
-    const QString channelName = side == ChannelCopy::Side::Input ? tr("IN %1") : tr("OUT %1");
-    for (int i = 0; i < channelButtons_->count(); ++i) {
-        channelButtons_->button(i)->setToolTip(buttonTip.arg(i + 1));
-        channelButtons_->button(i)->setAccessibleName(channelName.arg(i + 1));
-    }
+    buttonName_ = side == ChannelCopy::Side::Input ? tr("IN %1") : tr("OUT %1");
+    buttonTip_ = buttonTip;
     row->addWidget(channelButtons_);
 
     // The equaliser's controls follow the channel buttons in reading order.
@@ -72,7 +69,20 @@ QHBoxLayout* ChannelStripPanel::selectRow(const QString& caption, const QString&
     // The equaliser made its band knobs before the bar existed: put "Copy
     // to…" back at the end of this row in the tab order.
     QWidget::setTabOrder(eq_->bypassButton(), copyBar_->copyButton());
+    setChannelNames({});
     return row;
+}
+
+void ChannelStripPanel::setChannelNames(const QStringList& names) {
+    for (int i = 0; i < channelButtons_->count(); ++i) {
+        const QString name = names.value(i).trimmed();
+        // The name after the number: "OUT 3 Sub L", "Edit output 3 Sub L".
+        const QString number = name.isEmpty() ? QString::number(i + 1)
+                                              : QString::number(i + 1) + QLatin1Char(' ') + name;
+        channelButtons_->button(i)->setToolTip(buttonTip_.arg(number));
+        channelButtons_->button(i)->setAccessibleName(buttonName_.arg(number));
+    }
+    copyBar_->setChannelNames(names);
 }
 
 QWidget* ChannelStripPanel::buildBandRow() {

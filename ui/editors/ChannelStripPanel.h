@@ -7,6 +7,7 @@
 
 #include "ui/history/EditHistory.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -73,6 +74,11 @@ public:
     CrossoverFilter* hpf() const { return hpf_; }
     CrossoverFilter* lpf() const { return lpf_; }
     ChannelCopyBar* copyBar() const { return copyBar_; }
+    SelectButtonRow* channelButtons() const { return channelButtons_; }
+    // The names the user gave the channels (names[c] for channel c, empty
+    // for none), shown after the number on the channel buttons' tooltips
+    // and accessible names ("OUT 3 Sub L") and in the copy list.
+    void setChannelNames(const QStringList& names);
 
 protected:
     ChannelStripPanel(ParamOwner& owner, QWidget* parent);
@@ -118,6 +124,9 @@ protected:
     CrossoverFilter* lpf_ = nullptr;
 
 private:
+    // The channel buttons' tooltip ("Edit output %1") and name ("OUT %1").
+    QString buttonTip_;
+    QString buttonName_;
     std::vector<KnobBinding> knobs_;
     const KnobBinding* focused_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "core/model/EqBypass.h"
 #include "core/remote/RemoteMessage.h"
 #include "link/LinkSession.h"
+#include "ui/compare/AbCompare.h"
 #include "ui/editors/ChannelEqualiser.h"
 #include "ui/editors/LabelledKnob.h"
 #include "ui/editors/OutputStripPanel.h"
@@ -81,6 +82,8 @@ WindowRemoteModel::WindowRemoteModel(Window window, LinkSession& session, const 
             emit recallEnded(std::exchange(recalling_, -1), true);
         soon_->start();
     });
+    if (window_.ab)
+        connect(window_.ab, &AbCompare::changed, this, &RemoteModel::abChanged);
     connect(&session_, &LinkSession::waitTimedOut, this, [this](WaitAction action) {
         if (action == WaitAction::Recall && recalling_ >= 0)
             emit recallEnded(std::exchange(recalling_, -1), false);
@@ -123,6 +126,44 @@ RemoteModel::MemoryNameList WindowRemoteModel::memoryNames() const {
     for (std::size_t m = 0; m < out.size(); ++m)
         out[m] = set[m].name;
     return out;
+}
+
+RemoteModel::ChannelNameList WindowRemoteModel::channelNames() const {
+    ChannelNameList out;
+    if (!names_ || !unit_)
+        return out;
+    const MemoryNames::Unit unit = unit_();
+    if (!MemoryNames::known(unit))
+        return out;
+    const MemoryNames::Channels set = names_->channels(unit);
+    for (std::size_t c = 0; c < out.size() && c < set.size(); ++c)
+        out[c] = set[c];
+    return out;
+}
+
+RemoteModel::AbState WindowRemoteModel::abState() const {
+    AbState out;
+    if (!window_.ab)
+        return out;
+    const AbCompare& ab = *window_.ab;
+    out.a = ab.memory(AbCompare::Side::A);
+    out.b = ab.memory(AbCompare::Side::B);
+    out.live = ab.live() == AbCompare::Side::A   ? AbSide::A
+               : ab.live() == AbCompare::Side::B ? AbSide::B
+                                                 : AbSide::None;
+    out.pending = ab.pending();
+    return out;
+}
+
+bool WindowRemoteModel::abSwitch(AbSide side) {
+    if (!window_.ab || link() != Link::Linked || busy())
+        return false;
+    switch (side) {
+    case AbSide::A: return window_.ab->switchTo(AbCompare::Side::A);
+    case AbSide::B: return window_.ab->switchTo(AbCompare::Side::B);
+    case AbSide::None: break;
+    }
+    return window_.ab->toggle();
 }
 
 bool WindowRemoteModel::edit(Cmd cmd, int channel, int index, int step) {
@@ -186,6 +227,7 @@ WindowRemoteModel::Seen WindowRemoteModel::now() const {
     s.link = link();
     s.busy = busy();
     s.names = memoryNames();
+    s.channels = channelNames();
     return s;
 }
 
@@ -206,7 +248,7 @@ void WindowRemoteModel::check() {
             emit eqBypassChanged(o);
     if (seen_.link != before.link || seen_.busy != before.busy)
         emit linkChanged();
-    if (seen_.names != before.names)
+    if (seen_.names != before.names || seen_.channels != before.channels)
         emit memoryNamesChanged();
 }
 

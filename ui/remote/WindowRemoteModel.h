@@ -13,6 +13,7 @@ class QTimer;
 
 namespace qr {
 
+class AbCompare;
 class FaderPanel;
 class LinkSession;
 class OutputStripPanel;
@@ -38,6 +39,8 @@ public:
         OutputStripPanel* outputStrip = nullptr;
         OverviewPanel* overview = nullptr;
         ParamOwner* owner = nullptr;
+        // The window's A/B compare; none: pages cannot switch.
+        AbCompare* ab = nullptr;
     };
 
     WindowRemoteModel(Window window, LinkSession& session, const EqBypass& bypass, MemoryNames* names,
@@ -49,6 +52,9 @@ public:
     Link link() const override;
     bool busy() const override;
     MemoryNameList memoryNames() const override;
+    ChannelNameList channelNames() const override;
+    AbState abState() const override;
+    bool abSwitch(AbSide side) override;
     bool edit(Cmd cmd, int channel, int index, int step) override;
     bool recall(int memory) override;
 
@@ -68,6 +74,7 @@ private:
         Link link = Link::Offline;
         bool busy = false;
         MemoryNameList names;
+        ChannelNameList channels;
     };
     Seen now() const;
 

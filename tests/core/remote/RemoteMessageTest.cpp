@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qr::remote {
@@ -42,6 +43,16 @@ TEST(RemoteMessage, ReadsEachTypeCountingFromOne) {
     const ReadResult recall = readRequest(R"({"type":"recall","memory":10})");
     ASSERT_TRUE(recall.request);
     EXPECT_EQ(recall.request->memory, 9);
+
+    // A/B: the other side, or the side named.
+    for (const auto& [text, side] : {std::pair{std::string(R"({"type":"ab-switch"})"), AbSide::Other},
+                                     std::pair{std::string(R"({"type":"ab-switch","side":"A"})"), AbSide::A},
+                                     std::pair{std::string(R"({"id":3,"type":"ab-switch","side":"B"})"), AbSide::B}}) {
+        const ReadResult ab = readRequest(text);
+        ASSERT_TRUE(ab.request) << text;
+        EXPECT_EQ(ab.request->type, RequestType::AbSwitch);
+        EXPECT_EQ(ab.request->side, side) << text;
+    }
 }
 
 TEST(RemoteMessage, TakesEveryStepOfEveryParameterAndNoOther) {
@@ -100,6 +111,14 @@ TEST(RemoteMessage, RefusesWhatIsNotAGoodMessage) {
         {R"({"type":"watch","output":9,"band":1})", ReadError::OutOfRange},
         {R"({"type":"watch","output":1,"band":0})", ReadError::OutOfRange},
         {R"({"type":"recall","memory":0})", ReadError::OutOfRange},
+        {R"({"type":"ab-switch","side":"C"})", ReadError::OutOfRange},
+        {R"({"type":"ab-switch","side":"a"})", ReadError::OutOfRange},
+        {R"({"type":"ab-switch","side":""})", ReadError::OutOfRange},
+        {R"({"type":"ab-switch","side":1})", ReadError::WrongKind},
+        {R"({"type":"ab-switch","side":null})", ReadError::WrongKind},
+        {R"({"type":"ab-switch","memory":2})", ReadError::UnknownField},
+        {R"({"type":"ab-switch","side":"A","side":"B"})", ReadError::UnknownField},
+        {R"({"type":"AB-SWITCH"})", ReadError::UnknownType},
         {R"({"type":"set","param":"out-level","channel":1,"value":9999999999999999999999})", ReadError::OutOfRange},
         {R"({"type":"set","param":"matrix","channel":1,"value":3})", ReadError::UnknownParam},
         {R"({"type":"set","param":"OUT-LEVEL","channel":1,"value":3})", ReadError::UnknownParam},

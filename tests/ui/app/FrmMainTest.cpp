@@ -124,8 +124,8 @@ TEST_F(MainWindow, MenuHoldsExitWhichEndsAtOnce) {
                                   QStringLiteral("Save Total"), QStringLiteral("Load Total"),
                                   QStringLiteral("Send offline settings to the unit…"),
                                   QStringLiteral("A/B compare…"), QStringLiteral("Switch A/B"),
-                                  QStringLiteral("Remote page…"), QStringLiteral("Language"),
-                                  QStringLiteral("Message log…"), QStringLiteral("Exit")}));
+                                  QStringLiteral("Channel names…"), QStringLiteral("Remote page…"),
+                                  QStringLiteral("Language"), QStringLiteral("Message log…"), QStringLiteral("Exit")}));
     w->frmmenu()->hide();
     w->frmmenu()->actions().last()->trigger();
     EXPECT_EQ(exits, 1);

@@ -82,7 +82,7 @@ protected:
 TEST_F(TotalPreset, MenuHoldsSaveLoadAndExitWithTheirDialogs) {
     // Undo, Redo and a separator come first.
     const auto actions = w->frmmenu()->actions().mid(3);
-    ASSERT_EQ(actions.size(), 9);
+    ASSERT_EQ(actions.size(), 10);
     EXPECT_EQ(actions[0]->text(), QStringLiteral("Save Total"));
     EXPECT_EQ(actions[0]->objectName(), QStringLiteral("menuSaveTotal"));
     EXPECT_EQ(actions[1]->text(), QStringLiteral("Load Total"));
@@ -90,10 +90,11 @@ TEST_F(TotalPreset, MenuHoldsSaveLoadAndExitWithTheirDialogs) {
     EXPECT_EQ(actions[2]->objectName(), QStringLiteral("menuSendOffline"));
     EXPECT_EQ(actions[3]->objectName(), QStringLiteral("menuAbCompare"));
     EXPECT_EQ(actions[4]->objectName(), QStringLiteral("menuAbSwitch"));
-    EXPECT_EQ(actions[5]->objectName(), QStringLiteral("menuRemote"));
-    EXPECT_EQ(actions[6]->text(), QStringLiteral("Language"));
-    EXPECT_EQ(actions[7]->objectName(), QStringLiteral("menuMessageLog"));
-    EXPECT_EQ(actions[8]->text(), QStringLiteral("Exit"));
+    EXPECT_EQ(actions[5]->objectName(), QStringLiteral("menuChannelNames"));
+    EXPECT_EQ(actions[6]->objectName(), QStringLiteral("menuRemote"));
+    EXPECT_EQ(actions[7]->text(), QStringLiteral("Language"));
+    EXPECT_EQ(actions[8]->objectName(), QStringLiteral("menuMessageLog"));
+    EXPECT_EQ(actions[9]->text(), QStringLiteral("Exit"));
 
     saveThroughMenu({});
     loadThroughMenu({});

@@ -1,4 +1,7 @@
 #include "remote/RemoteServer.h"
+#include "store/MemoryNames.h"
+#include "ui/app/ChannelNamesMenu.h"
+#include "ui/compare/AbCompare.h"
 #include "tests/support/PageClient.h"
 #include "tests/support/SimulatorRig.h"
 #include "ui/editors/ChannelEqualiser.h"
@@ -19,7 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+#include <QTimer>
+
 #include <memory>
+#include <optional>
 
 namespace qr {
 namespace {
@@ -35,7 +42,8 @@ class RemoteWithSimulator : public ::testing::Test, protected test::SimulatorRig
 protected:
     RemoteWithSimulator() {
         startSimulator();
-        openWindow(sim->tcpTarget());
+        names.emplace(namesDir.filePath(QStringLiteral("memory-names.json")));
+        openWindow(sim->tcpTarget(), {}, &*names);
         w->show();
         connect_ = QObject::connect(&session, &LinkSession::packetHandedOver, [this] { ++packets; });
     }
@@ -70,6 +78,20 @@ protected:
         return p.waitFor([id](const QJsonObject& r) { return r.value(QStringLiteral("id")).toInt(-1) == id; }, from);
     }
 
+    // Stores the panel's settings, with OUT 3 at level, into memory m.
+    void storeMemory(int m, std::uint8_t level) {
+        poke().set(field::outLevel(2), level);
+        OverviewPanel& overview = *w->PicConfigure();
+        overview.ToggleStore();
+        overview.ImgNumber_Click(m);
+        ASSERT_TRUE(waitFor([&] { return notifier.texts().contains(QStringLiteral("下载完毕")); }));
+        session.Timer3()->stop();
+        notifier.shown.clear();
+        ASSERT_TRUE(w->isEnabled());
+    }
+
+    QTemporaryDir namesDir;
+    std::optional<MemoryNames> names;
     int packets = 0;
     QMetaObject::Connection connect_;
 };
@@ -319,6 +341,77 @@ TEST_F(RemoteWithSimulator, RecallsAMemoryAsTheWindowDoes) {
                             from)
                      .isEmpty());
     EXPECT_EQ(fetchUnitAside(), image);
+}
+
+TEST_F(RemoteWithSimulator, ChannelNamesSetInTheWindowReachEveryPage) {
+    auto p = pairedPage();
+    const QJsonObject first = p->waitForType(QStringLiteral("state"));
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(first.value("channels").toObject().value("outputs").toArray().size(), 8);
+    EXPECT_EQ(first.value("channels").toObject().value("outputs").toArray().at(2).toString(), QString());
+    const int from = p->count();
+    notifier.textAnswers = {QStringList{QStringLiteral("Sub L")}};
+    w->channelNames()->nameChannel(MemoryNames::kInputs + 2);
+    const QJsonObject named = p->waitFor(
+        [](const QJsonObject& m) {
+            return m.value("type").toString() == QStringLiteral("names") &&
+                   m.value("channels").toObject().value("outputs").toArray().at(2).toString() ==
+                       QStringLiteral("Sub L");
+        },
+        from);
+    EXPECT_FALSE(named.isEmpty());
+    // A page that pairs later has them in its state.
+    auto later = pairedPage();
+    const QJsonObject state = later->waitForType(QStringLiteral("state"));
+    EXPECT_EQ(state.value("channels").toObject().value("outputs").toArray().at(2).toString(), QStringLiteral("Sub L"));
+    EXPECT_EQ(state.value("channels").toObject().value("inputs").toArray().size(), 8);
+}
+
+TEST_F(RemoteWithSimulator, ABFromThePageAlternatesTheUnitBetweenItsTwoMemories) {
+    storeMemory(2, 70);
+    storeMemory(4, 50);
+    auto p = pairedPage();
+    int from = p->count();
+    w->abCompare()->setMemories(2, 4);
+    const QJsonObject pair = p->waitFor(message(QStringLiteral("ab"), {{"a", 3}, {"b", 5}}), from);
+    ASSERT_FALSE(pair.isEmpty());
+    EXPECT_EQ(pair.value("live").toString(), QString());
+    EXPECT_FALSE(pair.value("pending").toBool());
+
+    // What is not a side changes nothing.
+    packets = 0;
+    EXPECT_EQ(request(*p, QJsonObject{{"type", "ab-switch"}, {"side", "C"}}, 1).value("code").toString(),
+              QStringLiteral("out-of-range"));
+    EXPECT_EQ(request(*p, QJsonObject{{"type", "ab-switch"}, {"memory", 1}}, 2).value("code").toString(),
+              QStringLiteral("unknown-field"));
+    EXPECT_EQ(packets, 0);
+
+    struct Step {
+        QJsonObject message;
+        const char* live;
+        int level;
+    } const steps[] = {{QJsonObject{{"type", "ab-switch"}, {"side", "A"}}, "A", 70},
+                       {QJsonObject{{"type", "ab-switch"}}, "B", 50},
+                       {QJsonObject{{"type", "ab-switch"}}, "A", 70},
+                       {QJsonObject{{"type", "ab-switch"}, {"side", "B"}}, "B", 50}};
+    int id = 10;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.live);
+        from = p->count();
+        packets = 0;
+        EXPECT_EQ(request(*p, s.message, ++id).value("type").toString(), QStringLiteral("ok"));
+        const QJsonObject live = p->waitFor(message(QStringLiteral("ab"), {{"live", s.live}, {"pending", false}}), from);
+        ASSERT_FALSE(live.isEmpty());
+        // One request: the recall of that side's memory.
+        EXPECT_EQ(packets, 1);
+        EXPECT_EQ(image.get(field::outLevel(2)), s.level);
+        EXPECT_EQ(w->PicOut()->fader(2)->level(), s.level);
+        EXPECT_FALSE(p->waitFor(message(QStringLiteral("change"), {{"param", "out-level"}, {"channel", 3}, {"value", s.level}}),
+                                from)
+                         .isEmpty());
+        EXPECT_EQ(fetchUnitAside(), image);
+    }
+    EXPECT_TRUE(w->isEnabled());
 }
 
 } // namespace
