@@ -61,7 +61,8 @@ LabelledKnob::LabelledKnob(const QString& caption, Names names, QWidget* parent)
 void LabelledKnob::setValueText(const QString& label) {
     const QString text = units::shown(label, hertz_);
     const int width = value_->fontMetrics().horizontalAdvance(text) + 2 * value_->margin() + 4;
-    if (width > value_->width())
+    // Against the fixed width: a label not laid out yet has no width of its own.
+    if (width > value_->minimumWidth())
         value_->setFixedWidth(width);
     value_->setText(text);
     // Assistive technology hears the new value (the knob says it with its unit).
