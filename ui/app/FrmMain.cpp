@@ -146,10 +146,7 @@ QWidget* FrmMain::buildContent(QWidget* central) {
     grid->setContentsMargins(0, 0, 0, 0);
     OverviewPanel::Host host;
     host.setWindowEnabled = [this](bool on) { setEnabled(on); };
-    host.hideNote = [this] {
-        picNote_->hide();
-        timer5_->stop();
-    };
+    host.hideNote = [this] { picNote_->hide(); timer5_->stop(); };
     host.imageToStore = [this] { return owner_.imageToWrite(); };
     host.memoryNames = options_.memoryNames;
     host.unit = [this] { return unit(); };
@@ -183,13 +180,11 @@ QWidget* FrmMain::buildContent(QWidget* central) {
     });
     tabs_->setPanel(PanelTabs::kMasterOut, picOut_, [this] { picOut_->resetKnobPictures(); });
     tabs_->setPanel(PanelTabs::kUtilities, picUtilities_);
-    QSize needed;
     for (std::size_t t = 0; t < PanelTabs::kCount; ++t) {
         QWidget* panel = tabs_->panel(static_cast<PanelTabs::Index>(t));
         if (t != PanelTabs::kOverview)
             panel->hide();
         grid->addWidget(panel, 0, 0);
-        needed = needed.expandedTo(panel->minimumSizeHint());
     }
     hookWheel();
 
@@ -199,10 +194,6 @@ QWidget* FrmMain::buildContent(QWidget* central) {
         QStringLiteral("background:#fff6c8;color:#202020;border:1px solid #b09020;padding:10px;"));
     picNote_->hide();
     grid->addWidget(picNote_, 0, 0, Qt::AlignCenter);
-    // The content area never gets smaller than the largest panel needs, so
-    // no panel is squeezed until its controls overlap; a window smaller than
-    // that (a high scale on a small screen) scrolls instead.
-    content->setMinimumSize(needed);
     scroll_ = new QScrollArea(central);
     scroll_->setObjectName(QStringLiteral("ContentScroll"));
     scroll_->setFrameShape(QFrame::NoFrame);
@@ -211,6 +202,7 @@ QWidget* FrmMain::buildContent(QWidget* central) {
     // the area scrolls to the one that gets the focus.
     scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setWidget(content);
+    tabs_->keepFitting(content);
     return scroll_;
 }
 
@@ -258,9 +250,7 @@ QSize FrmMain::naturalSize(bool boundedToScreen) const {
     // around them; no more than the screen holds.
     QSize panels;
     for (std::size_t t = 0; t < PanelTabs::kCount; ++t) {
-        QWidget* panel = tabs_->panel(static_cast<PanelTabs::Index>(t));
-        // A panel never shown yet has its fonts and style only once polished.
-        panel->ensurePolished();
+        const QWidget* panel = tabs_->panel(static_cast<PanelTabs::Index>(t));
         panels = panels.expandedTo(panel->sizeHint().expandedTo(panel->minimumSizeHint()));
     }
     const QMargins m = centralWidget()->layout()->contentsMargins();

@@ -164,4 +164,30 @@ void PanelTabs::step(int delta) {
     tabs_[t].button->setFocus(Qt::ShortcutFocusReason);
 }
 
+void PanelTabs::keepFitting(QWidget* content) {
+    content_ = content;
+    content_->installEventFilter(this);
+    fit();
+}
+
+bool PanelTabs::eventFilter(QObject* watched, QEvent* event) {
+    // A panel's layout asks again when a text in it grew.
+    if (watched == content_ && event->type() == QEvent::LayoutRequest)
+        fit();
+    return QObject::eventFilter(watched, event);
+}
+
+void PanelTabs::fit() {
+    // No panel is squeezed until its controls overlap; a window smaller than
+    // that (a high scale on a small screen) scrolls instead.
+    QSize needed;
+    for (const Tab& t : tabs_)
+        if (t.panel)
+            needed = needed.expandedTo(t.panel->minimumSizeHint());
+    if (needed == content_->minimumSize())
+        return;
+    content_->setMinimumSize(needed);
+    content_->resize(content_->size().expandedTo(needed));
+}
+
 } // namespace qr

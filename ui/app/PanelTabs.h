@@ -45,8 +45,16 @@ public:
     // Opens the tab delta places on, round the row, as its click does; the
     // focus goes with it.
     void step(int delta);
+    // Keeps content (the panels' parent) at least as large as the largest
+    // panel needs, now and whenever a panel's texts make it need more.
+    void keepFitting(QWidget* content);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fit();
+    QWidget* content_ = nullptr;
     struct Tab {
         PictureButton* button = nullptr;
         const PictureHolder* notSelected = nullptr;

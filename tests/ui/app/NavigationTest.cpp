@@ -378,7 +378,9 @@ TEST_F(Navigation, TheWindowOpensAtTheSizeEveryPanelNeedsAndKeepsIt) {
     EXPECT_GE(opened.height(), w->naturalSize().height());
     for (const TabLook& t : tabs()) {
         t.button->click();
-        QApplication::processEvents();
+        // The shown panel's texts, then the layouts above it, settle.
+        for (int pass = 0; pass < 3; ++pass)
+            QApplication::processEvents();
         EXPECT_EQ(w->size(), opened) << t.button->objectName().toStdString();
         // The shown panel has at least the room it asks for: nothing in it overlaps.
         EXPECT_GE(t.panel->width(), t.panel->minimumSizeHint().width()) << t.button->objectName().toStdString();
