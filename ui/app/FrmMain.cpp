@@ -420,6 +420,8 @@ void FrmMain::RefreshAllEditors() {
     picPEQ_->equaliser()->showBypassOf(picPEQ_->CurOutput());
     session_.resumeSends();
     picConfigure_->setVisible(true);
+    // The overview is shown: its tab alone is lit.
+    ResetTabImages();
     ImgOver()->setPictureOf(ImgOverS);
 }
 

@@ -140,7 +140,10 @@ std::vector<OfflineSettings::Row> OfflineSettings::group(const std::vector<Entry
 OfflineSettings::OfflineSettings(ParamOwner& owner, QWidget* control)
     : QObject(control), owner_(owner), job_(owner.job()), control_(control) {
     connect(&job_, &PacedJob::finished, this, [this](bool cancelled) {
-        if (mine() && job_.recording())
+        if (!mine())
+            return;
+        notePushed();
+        if (job_.recording())
             emit finished(cancelled);
     });
     ground_ = current();
@@ -166,6 +169,19 @@ bool OfflineSettings::keepIfChanged() {
 void OfflineSettings::forget() {
     offline_.reset();
     prepared_.clear();
+    pushed_.clear();
+}
+
+void OfflineSettings::notePushed() {
+    // A push, its undo or its redo ended: each prepared value the panel now
+    // holds is what the unit runs; one put back is the unit's own again.
+    for (const ElementValue& e : prepared_) {
+        const std::size_t offset = ParamOwner::element(e.cmd, e.channel, e.index).offset();
+        if (owner_.stored(e.cmd, e.channel, e.index) == e.value)
+            pushed_[offset] = e.value;
+        else
+            pushed_.erase(offset);
+    }
 }
 
 void OfflineSettings::takePrepared() {
@@ -176,6 +192,7 @@ void OfflineSettings::takePrepared() {
                ParamOwner::element(b.cmd, b.channel, b.index).offset();
     });
     unit_ = current();
+    pushed_.clear();
 }
 
 std::vector<OfflineSettings::Entry> OfflineSettings::entries() const {
@@ -185,7 +202,9 @@ std::vector<OfflineSettings::Entry> OfflineSettings::entries() const {
         if (now == e.value)
             continue;
         const std::size_t offset = ParamOwner::element(e.cmd, e.channel, e.index).offset();
-        out.push_back({e, now != unit_[offset]});
+        const auto pushed = pushed_.find(offset);
+        const int unitHad = pushed != pushed_.end() ? pushed->second : unit_[offset];
+        out.push_back({e, now != unitHad});
     }
     return out;
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -97,6 +98,7 @@ signals:
 private:
     bool mine() const;
     DeviceBytes current() const;
+    void notePushed();
 
     ParamOwner& owner_;
     PacedJob& job_;
@@ -106,6 +108,9 @@ private:
     // The prepared values, and the unit's image they are measured from.
     std::vector<ElementValue> prepared_;
     DeviceBytes unit_{};
+    // What a finished push (or its redo) left on the unit, where it differs
+    // from unit_: a later live edit there is a change on the unit since.
+    std::map<std::size_t, std::uint8_t> pushed_;
 };
 
 } // namespace qr

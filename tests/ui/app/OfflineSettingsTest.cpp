@@ -324,6 +324,26 @@ TEST_F(OfflinePrepared, ValueTheUnitChangedSinceIsLeftOutUnlessTicked) {
     }
 }
 
+// After the push the unit runs the prepared values: a live change of one
+// (a copy, an import) is the unit's own since, not offline work to send again.
+TEST_F(OfflinePrepared, AValueChangedLiveAfterThePushIsNotOfferedAgain) {
+    w->menuSendOffline_Click();
+    tick();
+    ASSERT_EQ(offline().count(), 0);
+    ASSERT_TRUE(owner.edit(Cmd::OutEqGain, 1, 0, unitBefore.get(field::outEqGain(1, 0))));
+    EXPECT_EQ(offline().count(), 0);
+    const auto entries = offline().entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_TRUE(entries[0].changedSince);
+    // set to the pushed value again, nothing differs; the push's undo puts
+    // the unit's old values back, which are offline work again
+    ASSERT_TRUE(owner.edit(Cmd::OutEqGain, 1, 0, 40));
+    EXPECT_TRUE(offline().entries().empty());
+    w->history()->undo();
+    tick();
+    EXPECT_EQ(offline().count(), kPrepared);
+}
+
 TEST_F(OfflinePrepared, DiscardForgetsAndUndoBringsThemBack) {
     notifier.tickAnswers = {{1, {}}};
     packets = 0;

@@ -236,6 +236,7 @@ TEST_F(TotalPreset, LoadThroughTheMenuShowsTheFileAndOffersTheStore) {
     EXPECT_FALSE(w->PicConfigure()->isHidden());
     EXPECT_TRUE(w->PicPEQ()->isHidden());
     EXPECT_TRUE(w->ImgOver()->showsPictureOf(ImgOverS));
+    EXPECT_TRUE(w->ImgPEQ()->showsPictureOf(ImgPEQN)); // only the overview's tab is lit
     EXPECT_TRUE(storeFrameOpen());
     EXPECT_TRUE(overview().ImgNumber(10)->isHidden());
     EXPECT_FALSE(w->PicNote()->isHidden());
