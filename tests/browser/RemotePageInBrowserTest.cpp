@@ -69,13 +69,7 @@ protected:
     // Stores the panel's settings, with OUT 3 at level, into memory m.
     void storeMemory(int m, std::uint8_t level) {
         poke().set(field::outLevel(2), level);
-        OverviewPanel& overview = *w->PicConfigure();
-        overview.ToggleStore();
-        overview.ImgNumber_Click(m);
-        ASSERT_TRUE(waitFor([&] { return notifier.texts().contains(QStringLiteral("下载完毕")); }));
-        session.Timer3()->stop();
-        notifier.shown.clear();
-        ASSERT_TRUE(w->isEnabled());
+        storeIntoMemory(m);
     }
 
     QTemporaryDir namesDir;

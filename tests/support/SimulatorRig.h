@@ -13,10 +13,12 @@
 #include "ui/app/FrmMain.h"
 #include "ui/editing/PacedJob.h"
 #include "ui/editing/ParamOwner.h"
+#include "ui/panels/OverviewPanel.h"
 
 #include <QFile>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <sys/ioctl.h>
@@ -96,6 +98,18 @@ protected:
                 ADD_FAILURE() << "qr5530ctl wrote " << bytes.size() << " bytes";
         }
         return unit;
+    }
+
+    // Stores the panel's settings into memory m as the overview's clicks
+    // do, and waits until the unit took them; their box is taken as read.
+    void storeIntoMemory(int m) {
+        OverviewPanel& overview = *w->PicConfigure();
+        overview.ToggleStore();
+        overview.ImgNumber_Click(m);
+        ASSERT_TRUE(waitFor([&] { return notifier.texts().contains(QStringLiteral("下载完毕")); }));
+        session.Timer3()->stop();
+        notifier.shown.clear();
+        ASSERT_TRUE(w->isEnabled());
     }
 
     PacedJob& job() { return owner.job(); }

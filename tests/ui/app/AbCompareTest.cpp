@@ -35,13 +35,7 @@ protected:
     void storeMemory(int m, std::uint8_t level, std::uint8_t gain) {
         poke().set(field::outLevel(2), level);
         poke().set(field::outEqGain(2, 4), gain);
-        OverviewPanel& overview = *w->PicConfigure();
-        overview.ToggleStore();
-        overview.ImgNumber_Click(m);
-        ASSERT_TRUE(waitFor([&] { return notifier.texts().contains(QStringLiteral("下载完毕")); }));
-        session.Timer3()->stop();
-        notifier.shown.clear();
-        ASSERT_TRUE(w->isEnabled());
+        storeIntoMemory(m);
     }
     // Switches and waits for the unit's image.
     void switchTo(Side side) {
